@@ -1,0 +1,58 @@
+// The fixed-name operations and data every backend provides to the core.
+// Bound at link time; an operation a backend lacks is compiled out through
+// the HAVE_* points of its cpu.h.
+#pragma once
+#include "cpu.h"
+#include "error.h"
+
+struct mnemonic {
+  const char *name;
+  operand_type_t operand_type[MAX_OPERANDS];
+  mnemonic_encoding ext;
+};
+
+struct instruction {
+  int code;  // row of mnemonic_table; negative: an instruction of size 0
+#if MAX_QUALIFIERS > 0
+  char *qualifiers[MAX_QUALIFIERS];
+#endif
+  operand *operands[MAX_OPERANDS];
+#if HAVE_INSTRUCTION_ENCODING
+  instruction_encoding encoding;
+#endif
+};
+
+extern const mnemonic mnemonic_table[];
+extern const unsigned int mnemonic_count;
+extern int bytes_per_taddr;
+extern int bits_per_byte;
+extern const char *cpu_name;
+extern const char *cpu_banner;
+extern message_entry cpu_messages[];
+extern const int cpu_message_count;
+
+int parse_cpu_option(char *opt);
+int setup_cpu();
+char *parse_cpu_statement(char *s);
+#if HAVE_PARSE_INSTRUCTION
+char *parse_instruction(char *s, int *inst_len, char **ext, int *ext_len, int *ext_cnt);
+int fill_default_qualifiers(char **ext, int *ext_len);
+#endif
+#if HAVE_PREPARE_ENCODING
+void prepare_encoding(instruction_encoding *enc);
+#endif
+#if HAVE_MNEMONIC_AVAILABLE
+int mnemonic_available(int idx);
+#endif
+int parse_operand(char *text, int len, operand *op, operand_type_t required);
+operand *make_operand();
+#if HAVE_DATA_OPERAND_TYPE_HOOK
+operand_type_t data_operand_type(int bits);
+#endif
+size_t instruction_size(instruction *ip, section *sec, taddr pc);
+data_block *eval_instruction(instruction *ip, section *sec, taddr pc);
+data_block *eval_datadef(operand *op, size_t bitsize, section *sec, taddr pc);
+#if HAVE_BYTE_OPERATORS
+int eval_byte_operator(int type, taddr val, taddr *result, int cnst);
+int find_byte_select_base(expr *p, symbol **base, section *sec, taddr pc);
+#endif

@@ -1,0 +1,3 @@
+// Placeholder until the dump program lands.
+#include <cstdio>
+int main() { return 1; }

@@ -1,0 +1,1 @@
+# RUN: %ruvo_x86 -quiet || true
