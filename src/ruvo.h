@@ -10,6 +10,8 @@
 #include "error.h"
 #include "cpu_interface.h"
 #include "syntax_interface.h"
+#include "supp.h"
+#include "hostpath.h"
 
 constexpr int DEPS_LIST = 1;
 constexpr int DEPS_MAKE = 2;
