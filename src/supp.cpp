@@ -1,0 +1,341 @@
+#include "supp.h"
+
+#include <cctype>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "ruvo.h"
+
+namespace {
+
+constexpr size_t host_word = sizeof(size_t);
+constexpr size_t debug_header = 2 * host_word;
+
+[[noreturn]] void out_of_memory() {
+  report_general(17);
+  exit_program();  // the message is fatal; this only guards a disabled table row
+}
+
+[[noreturn]] void write_error() {
+  report_output(2);
+  exit_program();
+}
+
+// A write counts only when the stream took all of it and has no error
+// pending from an earlier buffered write.
+void check_written(FILE *f, bool ok) {
+  if (!ok || ferror(f)) write_error();
+}
+
+size_t *debug_header_of(void *block) {
+  return reinterpret_cast<size_t *>(static_cast<unsigned char *>(block) - debug_header);
+}
+
+uint64_t field_mask(int width) { return width >= 64 ? ~uint64_t(0) : (uint64_t(1) << width) - 1; }
+
+// The field's shift inside its container, or -1 when the field does not fit.
+int bit_field_shift(int big_endian, int container_bits, int offset, int width) {
+  if (container_bits <= 0 || container_bits > 64 || container_bits % 8 != 0 || offset < 0 ||
+      width < 1 || width > 64 || container_bits - offset < width)
+    return -1;
+  return big_endian ? container_bits - offset - width : offset;
+}
+
+}  // namespace
+
+void *alloc_mem(size_t n) {
+  if (n == 0) {
+    if (debug_mode) printf("Warning! Allocating 0 bytes. Adjusted to 1 byte.\n");
+    n = 1;
+  }
+  // A request near SIZE_MAX would wrap to a tiny block in the rounding.
+  if (n > SIZE_MAX - debug_header - host_word) out_of_memory();
+  n = (n + host_word - 1) & ~(host_word - 1);
+  if (!debug_mode) {
+    void *p = malloc(n);
+    if (!p) out_of_memory();
+    return p;
+  }
+  auto *hdr = static_cast<size_t *>(malloc(n + debug_header));
+  if (!hdr) out_of_memory();
+  hdr[0] = 0;
+  hdr[1] = n;
+  unsigned char *p = reinterpret_cast<unsigned char *>(hdr) + debug_header;
+  memset(p, 0xDD, n);
+  return p;
+}
+
+void *alloc_zeroed(size_t n) {
+  void *p = alloc_mem(n);
+  memset(p, 0, n);
+  return p;
+}
+
+void *realloc_mem(void *block, size_t n) {
+  // realloc of 0 bytes may free the block and return null.
+  size_t want = n ? n : 1;
+  if (!debug_mode) {
+    void *p = realloc(block, want);
+    if (!p) out_of_memory();
+    return p;
+  }
+  if (want > SIZE_MAX - debug_header) out_of_memory();
+  auto *hdr = static_cast<size_t *>(realloc(block ? debug_header_of(block) : nullptr,
+                                             want + debug_header));
+  if (!hdr) out_of_memory();
+  if (!block) hdr[0] = 0;
+  hdr[1] = n;
+  return reinterpret_cast<unsigned char *>(hdr) + debug_header;
+}
+
+void free_mem(void *block) {
+  if (!block) return;
+  if (!debug_mode) {
+    free(block);
+    return;
+  }
+  size_t *hdr = debug_header_of(block);
+  memset(block, 0xFF, hdr[1]);
+  free(hdr);
+}
+
+void list_init(list *l) {
+  l->first = reinterpret_cast<list_node *>(&l->null_word);
+  l->null_word = nullptr;
+  l->last = reinterpret_cast<list_node *>(l);
+}
+
+list_node *list_add_tail(list *l, list_node *node) {
+  list_node *old_last = l->last;
+  node->next = old_last->next;
+  old_last->next = node;
+  node->prev = old_last;
+  l->last = node;
+  return node;
+}
+
+list_node *list_remove_head(list *l) {
+  list_node *node = l->first;
+  if (!node->next) return nullptr;  // only the tail sentinel is left
+  l->first = node->next;
+  node->next->prev = node->prev;
+  return node;
+}
+
+void list_remove(list_node *node) {
+  node->next->prev = node->prev;
+  node->prev->next = node->next;
+}
+
+uint64_t read_value(int big_endian, const uint8_t *buf, size_t n) {
+  if (n > 8) internal_error(146, "supp");
+  uint64_t v = 0;
+  for (size_t i = 0; i < n; i++) v = (v << 8) | buf[big_endian ? i : n - 1 - i];
+  return v;
+}
+
+uint8_t *write_value(int big_endian, uint8_t *buf, size_t n, uint64_t value) {
+  if (n > 8) internal_error(170, "supp");
+  for (size_t i = 0; i < n; i++) {
+    buf[big_endian ? n - 1 - i : i] = uint8_t(value);
+    value >>= 8;
+  }
+  return buf + n;
+}
+
+uint8_t *write_value_ext(int big_endian, uint8_t *buf, size_t pad, size_t n, uint64_t value) {
+  if (n > 8) internal_error(197, "supp");
+  uint8_t sign = (value >> 63) ? 0xFF : 0x00;
+  if (big_endian) {
+    memset(buf, sign, pad);
+    write_value(1, buf + pad, n, value);
+  } else {
+    write_value(0, buf, n, value);
+    memset(buf + n, sign, pad);
+  }
+  return buf + pad + n;
+}
+
+uint64_t read_bits(int big_endian, const uint8_t *buf, int container_bits, int offset, int width) {
+  int shift = bit_field_shift(big_endian, container_bits, offset, width);
+  if (shift < 0) {
+    internal_error(229, "supp");
+    return 0;
+  }
+  uint64_t container = read_value(big_endian, buf, size_t(container_bits / 8));
+  return (container >> shift) & field_mask(width);
+}
+
+void write_bits(int big_endian, uint8_t *buf, int container_bits, int offset, int width,
+                uint64_t value) {
+  int shift = bit_field_shift(big_endian, container_bits, offset, width);
+  if (shift < 0) internal_error(246, "supp");
+  size_t n = size_t(container_bits / 8);
+  uint64_t mask = field_mask(width);
+  uint64_t container = read_value(big_endian, buf, n);
+  container = (container & ~(mask << shift)) | ((value & mask) << shift);
+  write_value(big_endian, buf, n, container);
+}
+
+int bits_overflow(int is_signed, int bits, uint64_t value) {
+  if (is_signed) {
+    if (bits <= 0) return 1;
+    if (bits >= 64) return 0;
+    // The bits from bits-1 upward must all equal the sign bit.
+    uint64_t high = value >> (bits - 1);
+    uint64_t all = ~uint64_t(0) >> (bits - 1);
+    return high != 0 && high != all;
+  }
+  if (bits <= 0) return value != 0;
+  if (bits >= 64) return 0;
+  return (value >> bits) != 0;
+}
+
+int count_ones(taddr value) {
+  taddr_unsigned v = taddr_unsigned(value);
+  int n = 0;
+  for (; v; v &= taddr_unsigned(v - 1)) n++;
+  return n;
+}
+
+void store_taddr(uint8_t *buf, taddr value, size_t n) {
+  if (n > sizeof(taddr)) internal_error(273, "supp");
+  write_value(RUVO_BIG_ENDIAN, buf, n, uint64_t(taddr_unsigned(value)));
+}
+
+uint8_t *write_ieee32(int big_endian, uint8_t *buf, floatval value) {
+  float f = float(value);
+  uint32_t bits;
+  memcpy(&bits, &f, sizeof bits);
+  return write_value(big_endian, buf, 4, bits);
+}
+
+uint8_t *write_ieee64(int big_endian, uint8_t *buf, floatval value) {
+  double d = double(value);
+  uint64_t bits;
+  memcpy(&bits, &d, sizeof bits);
+  return write_value(big_endian, buf, 8, bits);
+}
+
+uint8_t *write_ext96(int big_endian, uint8_t *buf, floatval value) {
+  double d = double(value);
+  uint64_t bits;
+  memcpy(&bits, &d, sizeof bits);
+  uint8_t be[12] = {};
+  if ((bits << 1) != 0) {
+    uint32_t sign = uint32_t(bits >> 63);
+    uint32_t exponent = uint32_t((bits >> 52) & 0x7FF) + 15360;
+    uint64_t mantissa = ((bits & 0xFFFFFFFFFFFFFull) << 11) | (uint64_t(1) << 63);
+    write_value(1, be, 2, (sign << 15) | (exponent & 0x7FFF));
+    write_value(1, be + 4, 8, mantissa);
+  } else if (bits >> 63) {
+    be[0] = 0x80;  // minus zero keeps its sign
+  }
+  for (size_t i = 0; i < 12; i++) buf[i] = be[big_endian ? i : 11 - i];
+  return buf + 12;
+}
+
+int float_in_range(floatval value, int bits) {
+  return value >= -ldexpl(1.0L, bits - 1) && value < ldexpl(1.0L, bits);
+}
+
+void file_put8(FILE *f, uint32_t value) { check_written(f, fputc(int(value & 0xFF), f) != EOF); }
+
+void file_put16(FILE *f, uint32_t value, int big_endian) {
+  uint8_t b[2];
+  write_value(big_endian, b, 2, value);
+  file_put_block(f, b, 2);
+}
+
+void file_put32(FILE *f, uint32_t value, int big_endian) {
+  uint8_t b[4];
+  write_value(big_endian, b, 4, value);
+  file_put_block(f, b, 4);
+}
+
+void file_put_block(FILE *f, const void *buf, size_t n) {
+  if (n == 0) return;
+  check_written(f, fwrite(buf, 1, n, f) == n);
+}
+
+void file_put_zeros(FILE *f, size_t n) {
+  static const uint8_t zeros[256] = {};
+  while (n > 0) {
+    size_t chunk = n < sizeof zeros ? n : sizeof zeros;
+    file_put_block(f, zeros, chunk);
+    n -= chunk;
+  }
+}
+
+void file_align(FILE *f, taddr pos, taddr alignment) {
+  file_put_zeros(f, size_t(taddr_unsigned(align_padding(pos, alignment))));
+}
+
+int64_t file_size(FILE *f) {
+  long pos = ftell(f);
+  if (pos < 0 || fseek(f, 0, SEEK_END) != 0) return -1;
+  long size = ftell(f);
+  if (fseek(f, pos, SEEK_SET) != 0 || size < 0) return -1;
+  return size;
+}
+
+taddr align_padding(taddr value, taddr alignment) {
+  if (alignment == 0) return 0;
+  taddr_unsigned v = taddr_unsigned(value), a = taddr_unsigned(alignment);
+  taddr_unsigned aligned = taddr_unsigned(taddr_unsigned(v + a - 1) & taddr_unsigned(-a));
+  return taddr(taddr_unsigned(aligned - v));
+}
+
+taddr align_padding_exp(taddr value, int n) {
+  if (n < 0) return 0;
+  // 2^n at or beyond the taddr width is 0 modulo 2^width: pad up to a
+  // wrap-around boundary, which is the plain negation.
+  if (n >= RUVO_TADDR_BITS) return taddr(taddr_unsigned(-taddr_unsigned(value)));
+  return align_padding(value, taddr(taddr_unsigned(taddr_unsigned(1) << n)));
+}
+
+int is_abs_path(const char *path) {
+  if (path[0] == '/' || path[0] == host_path_separator) return 1;
+  if (host_drive_separator && strchr(path, host_drive_separator)) return 1;
+  return 0;
+}
+
+int compare_nocase(const char *a, const char *b) {
+  for (;; a++, b++) {
+    int ca = tolower(static_cast<unsigned char>(*a));
+    int cb = tolower(static_cast<unsigned char>(*b));
+    if (ca != cb || ca == 0) return ca - cb;
+  }
+}
+
+int compare_nocase_n(const char *a, const char *b, size_t n) {
+  for (; n > 0; n--, a++, b++) {
+    int ca = tolower(static_cast<unsigned char>(*a));
+    int cb = tolower(static_cast<unsigned char>(*b));
+    if (ca != cb || ca == 0) return ca - cb;
+  }
+  return 0;
+}
+
+char *copy_string(const char *text) { return copy_string_n(text, strlen(text)); }
+
+char *copy_string_n(const char *text, size_t n) {
+  if (n == SIZE_MAX) out_of_memory();
+  char *p = static_cast<char *>(alloc_mem(n + 1));
+  memcpy(p, text, n);
+  p[n] = '\0';
+  return p;
+}
+
+char *lower_string(char *text) {
+  for (char *p = text; *p; p++) *p = char(tolower(static_cast<unsigned char>(*p)));
+  return text;
+}
+
+int is_graphic_string(const char *text) {
+  for (; *text; text++)
+    if (!isgraph(static_cast<unsigned char>(*text))) return 0;
+  return 1;
+}
