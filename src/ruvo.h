@@ -12,6 +12,9 @@
 #include "syntax_interface.h"
 #include "supp.h"
 #include "hostpath.h"
+#include "source.h"
+#include "output.h"
+#include "pending.h"
 
 constexpr int DEPS_LIST = 1;
 constexpr int DEPS_MAKE = 2;
@@ -54,5 +57,18 @@ extern taddr addr_min;
 extern hash_table *mnemonic_hash;
 extern const char *core_banner;
 
+// Accepted listing options that the listing writer does not use.
+extern int listing_page_feed;
+extern int listing_no_source;
+extern int listing_page_length;
+
+void set_output_format(const char *name);
+void first_option_pass(int argc, char **argv);
+void select_output_module();
+void fill_mnemonic_hash();
+void second_option_pass(int argc, char **argv);
+void parse_pass();
+void print_statistics();
+void write_output();
 [[noreturn]] void exit_program();
 int ruvo_main(int argc, char **argv);

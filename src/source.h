@@ -1,0 +1,72 @@
+// The records of the input side: files read into memory, include
+// directories and the stack of sources being read (files, macro expansions,
+// repeat bodies).
+#pragma once
+#include <cstddef>
+
+#include "cpu.h"
+#include "syntax.h"
+#include "core_types.h"
+
+struct macro_arg;
+
+// Slots for bound macro arguments; the extra last slot holds the repeat
+// variable's current value.
+constexpr int max_macro_args = MAX_MACRO_ARGS;
+
+// One include directory, never freed.
+struct include_dir {
+  include_dir *next;
+  char *path;   // host form, ends in the separator unless empty (= current dir)
+  int compdir;  // 1 once a file was found below the input file's directory
+};
+
+// One file read into memory once, never freed.
+struct source_text {
+  source_text *next;
+  include_dir *incpath;  // directory it was found through; null for an absolute name
+  int index;             // 1 for the first file read
+  char *name;            // host form
+  char *text;            // the bytes, an appended line feed (counted) and a NUL (not counted)
+  size_t size;
+};
+
+// One input being read: a file, a macro expansion or a repeat body.
+struct source {
+  source *parent;
+  int parent_line;  // the parent's line when this source was entered
+  source_text *srcfile;  // null for macro expansions and repeat bodies
+  char *name;
+  char *text;
+  int size;
+  source *defsrc;  // where an expansion's body was defined
+  int defline;
+  struct macro *macro;
+  int repeat;  // passes still to read, counting the current one
+  char *irpname;
+  macro_arg *irpvals;
+  int cond_level;
+  macro_arg *argnames;
+  int num_params;  // -1 for a source that is no macro expansion
+  char *param[max_macro_args + 1];
+  int param_len[max_macro_args + 1];
+#if HAVE_PARAM_QUALIFIERS
+  int num_quals;
+  char *qual;
+  int qual_len;
+#endif
+  unsigned id;
+  char *srcptr;  // start of the next line
+  int line;      // line last read, from 1; 0 before the first
+  unsigned bufsize;
+  char *linebuf;  // first byte always NUL, the line starts at the second
+#if HAVE_REPEAT_COUNTER
+  int reptcnt;
+#endif
+};
+
+extern source *current_source;
+extern source_text *source_text_list;
+extern int source_text_count;
+extern include_dir *include_dir_list;
+extern unsigned source_count;
