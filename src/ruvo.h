@@ -12,6 +12,8 @@
 #include "syntax_interface.h"
 #include "supp.h"
 #include "hostpath.h"
+#include "symtab.h"
+#include "parse.h"
 #include "source.h"
 #include "output.h"
 #include "pending.h"

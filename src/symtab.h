@@ -1,0 +1,47 @@
+// Chained hash tables from names to one opaque word, and the string hash
+// they are built on. Every name-keyed table of the assembler is one of these.
+#pragma once
+#include <cstddef>
+
+#include "core_types.h"
+
+// The word an entry carries: a record pointer or an index, as the table's
+// owner decides.
+union hash_data {
+  void *ptr;
+  size_t idx;
+};
+
+struct hash_entry {
+  const char *name;  // the caller's text, not copied: must outlive the entry
+  hash_data data;
+  hash_entry *next;  // next entry of the same bucket
+};
+
+struct hash_table {
+  hash_entry **buckets;
+  size_t size;     // bucket count, fixed at creation
+  int collisions;  // insert collisions under -debug, plus entries passed by lookups
+};
+
+hash_table *create_hash_table(size_t n);
+
+// h = h * 33 + c from 5381, in the host's size_t.
+size_t string_hash(const char *text);
+size_t string_hash_len(const char *text, size_t n);
+size_t string_hash_nocase(const char *text);
+size_t string_hash_len_nocase(const char *text, size_t n);
+
+// Head insertion, no duplicate check; folded hash when ignore_case is set.
+hash_entry *hash_insert(hash_table *table, const char *name, hash_data data);
+// Unlinks and frees the newest entry of that name; a missing name is fatal.
+void hash_remove(hash_table *table, const char *name, int nocase);
+
+// 1 and *data for the newest entry of that name, 0 (and *data untouched) when
+// none. The plain forms fold when ignore_case is set; the _nocase forms always
+// fold. The _len forms take a key of len bytes that need not be terminated;
+// the entry's name must end where the key ends.
+int hash_lookup(hash_table *table, const char *name, hash_data *data);
+int hash_lookup_nocase(hash_table *table, const char *name, hash_data *data);
+int hash_lookup_len(hash_table *table, const char *name, size_t len, hash_data *data);
+int hash_lookup_len_nocase(hash_table *table, const char *name, size_t len, hash_data *data);
