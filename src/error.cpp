@@ -1,12 +1,361 @@
-// Placeholder until the message module lands.
-#include "ruvo.h"
+// Numbered messages: tables, the printer with its include/macro chain and
+// source echo, the repeat filter, the error limit and fatal ends.
 #include <cstdarg>
-#include <cstdlib>
+#include <cstring>
+
+#include "ruvo.h"
+
 int error_count;
 int warning_count;
-void report_general(int n, ...) { fprintf(stderr, "\nerror %d\n", n + 1); error_count++; }
-void report_syntax(int n, ...) { fprintf(stderr, "\nerror %d\n", n + 1001); error_count++; }
-void report_cpu(int n, ...) { fprintf(stderr, "\nerror %d\n", n + 2001); error_count++; }
-void report_output(int n, ...) { fprintf(stderr, "\nerror %d\n", n + 3001); error_count++; }
-void suppress_warning(int) {}
-void internal_error(int where, const char *module) { report_general(4, 0, where, module); exit_program(); }
+
+source *last_message_source;
+int last_message_line;
+int last_message_number;
+char *echo_buffer;
+size_t echo_buffer_size;
+
+namespace {
+
+constexpr uint32_t ERR = MSG_ERROR;
+constexpr uint32_t WARN = MSG_WARNING;
+constexpr uint32_t FATAL = MSG_FATAL | MSG_ERROR;
+constexpr uint32_t NOPOS = MSG_NO_POSITION;
+
+constexpr int general_base = 1;
+constexpr int syntax_base = 1001;
+constexpr int cpu_base = 2001;
+constexpr int output_base = 3001;
+
+}  // namespace
+
+message_entry general_messages[] = {
+    {"illegal operand types", ERR},
+    {"unknown mnemonic <%s>", ERR},
+    {"unknown section <%s>", ERR},
+    {"no current section specified", ERR},
+    {"internal error %d in line %d of %s", FATAL},
+    {"symbol <%s> redefined", WARN},
+    {"%c expected", WARN},
+    {"cannot resolve section <%s>, maximum number of passes reached", FATAL | NOPOS},
+    {"instruction not supported on selected architecture", ERR},
+    {"number or identifier expected", ERR},
+    {"could not initialize %s module", FATAL | NOPOS},
+    {"multiple input files", ERR | NOPOS},
+    {"could not open <%s> for input", FATAL},
+    {"could not open <%s> for output", FATAL | NOPOS},
+    {"unknown option <%s>", ERR | NOPOS},
+    {"no input file specified", FATAL | NOPOS},
+    {"could not initialize output module <%s>", FATAL | NOPOS},
+    {"out of memory", FATAL | NOPOS},
+    {"symbol <%s> recursively defined", FATAL},
+    {"fail: %s", ERR},
+    {"section offset is lower than current pc", FATAL},
+    {"target data type overflow (%d bits)", WARN},
+    {"undefined symbol <%s>", ERR | NOPOS},
+    {"trailing garbage after option -%c", WARN | NOPOS},
+    {"missing macro parameters", ERR},
+    {"missing end directive for macro \"%s\"", FATAL},
+    {"macro definition inside macro \"%s\"", FATAL},
+    {"maximum number of %d macro arguments exceeded", ERR},
+    {"option %s was specified twice", WARN | NOPOS},
+    {"read error on <%s>", FATAL | NOPOS},
+    {"expression must be constant", ERR},
+    {"initialized data in bss", WARN},
+    {"missing end directive in repeat-block", FATAL},
+    {"#%d is not a valid warning message", ERR | NOPOS},
+    {"relocation not allowed", ERR},
+    {"illegal escape sequence \\%c", WARN},
+    {"no current macro to exit", ERR},
+    {"internal symbol %s redefined by user", FATAL},
+    {"illegal relocation", ERR},
+    {"label name conflicts with mnemonic", WARN},
+    {"label name conflicts with directive", WARN},
+    {"division by zero", ERR},
+    {"illegal macro argument", ERR},
+    {"reloc org is already set", FATAL},
+    {"reloc org was not set", ERR},
+    {"address space overflow", ERR},
+    {"bad file-offset argument", ERR},
+    {"assertion \"%s\" failed: %s", ERR},
+    {"cannot declare structure within structure", ERR},
+    {"no structure", ERR},
+    {"instruction has been auto-aligned", WARN},
+    {"macro name conflicts with mnemonic", WARN},
+    {"macro name conflicts with directive", WARN},
+    {"non-relocatable expression in equate <%s>", ERR | NOPOS},
+    {"initialized data in offset section", WARN},
+    {"illegal structure recursion", FATAL},
+    {"maximum number of macro recursions (%d) reached", FATAL},
+    {"data has been auto-aligned", WARN},
+    {"register symbol <%s> redefined", ERR},
+    {"cannot evaluate constant huge integer expression", ERR},
+    {"cannot evaluate floating point expression", ERR},
+    {"imported symbol <%s> was not referenced", WARN},
+    {"symbol <%s> already defined with %s scope", WARN},
+    {"unexpected \"else\" without \"if\"", ERR},
+    {"unexpected \"endif\" without \"if\"", ERR},
+    {"maximum if-nesting depth exceeded (%d levels)", FATAL},
+    {"\"endif\" missing for conditional block started at %s line %d", ERR},
+    {"repeatedly defined symbol <%s>", ERR},
+    {"macro <%s> does not exist", ERR},
+    {"register <%s> does not exist", ERR},
+    {"register symbol <%s> has wrong type", ERR},
+    {"cannot mix positional and keyword arguments", ERR},
+    {"undefined macro argument name", ERR},
+    {"required macro argument %d was left out", ERR},
+    {"label <%s> redefined", ERR},
+};
+const int general_message_count = sizeof(general_messages) / sizeof(general_messages[0]);
+static_assert(sizeof(general_messages) / sizeof(general_messages[0]) == 75);
+
+message_entry output_messages[] = {
+    {"sections must not overlap", FATAL | NOPOS},
+    {"output module doesn't support cpu %s", ERR | NOPOS},
+    {"write error", FATAL | NOPOS},
+    {"section attributes <%s> not supported", ERR | NOPOS},
+    {"reloc type %d, size %u, mask 0x%lx (symbol %s + 0x%lx) not supported", ERR | NOPOS},
+    {"reloc type %d not supported", ERR | NOPOS},
+    {"undefined symbol <%s>", ERR | NOPOS},
+    {"output module doesn't allow multiple sections of the same type (%s)", FATAL | NOPOS},
+    {"undefined symbol <%s> at %s+0x%lx, reloc type %d", ERR},
+    {"section <%s>: alignment padding (%lu) not a multiple of %lu at 0x%llx", WARN | NOPOS},
+    {"weak symbol <%s> not supported by output format, treating as global", WARN | NOPOS},
+    {"address 0x%llx out of range for selected format", ERR | NOPOS},
+    {"reloc type %d, mask 0x%lx to symbol %s + 0x%lx does not fit into %u bits", ERR},
+    {"data definition following a databss space directive", WARN},
+};
+const int output_message_count = sizeof(output_messages) / sizeof(output_messages[0]);
+static_assert(sizeof(output_messages) / sizeof(output_messages[0]) == 14);
+
+namespace {
+
+// Copies line number `line` (from 1) of the text into the echo buffer, cut
+// to `room` - 1 characters. LF, CR, LF CR and CR LF each end one line.
+// Returns false when the text ends before that line.
+bool find_echo_line(const char *text, size_t size, int line, size_t room) {
+  size_t i = 0;
+  for (int n = 1; n < line; n++) {
+    while (i < size && text[i] != '\n' && text[i] != '\r') i++;
+    if (i >= size) return false;
+    char c = text[i++];
+    if (i < size && (text[i] == '\n' || text[i] == '\r') && text[i] != c) i++;
+  }
+  if (i >= size) return false;
+  size_t n = 0;
+  while (i < size && n + 1 < room && text[i] != '\n' && text[i] != '\r' && text[i] != '\0')
+    echo_buffer[n++] = text[i++];
+  echo_buffer[n] = '\0';
+  return true;
+}
+
+bool echo_source_line(FILE *f, source *src) {
+  size_t room = src->bufsize ? src->bufsize : 1;
+  if (echo_buffer_size < room) {
+    echo_buffer = static_cast<char *>(realloc_mem(echo_buffer, room));
+    echo_buffer_size = room;
+  }
+  // Nothing has been read yet: there is no line to show.
+  if (src->line < 1) return true;
+  if (!src->text || src->size < 0) return false;
+  if (!find_echo_line(src->text, size_t(src->size), src->line, room)) return false;
+  fprintf(f, ">%s\n", echo_buffer);
+  return true;
+}
+
+// One line per enclosing source; repeated expansions from one line fold into
+// " %d times".
+void print_source_chain(FILE *f, source *child) {
+  while (child->parent) {
+    source *parent = child->parent;
+    fputs(child->num_params < 0 ? "\tincluded" : "\tcalled", f);
+    fprintf(f, " from line %d of ", child->parent_line);
+    print_source_name(f, parent);
+    int line = child->parent_line;
+    source *next = parent;
+    if (parent->parent && parent->parent_line == line) {
+      int count = 1;
+      source *last = parent;
+      for (source *anc = parent->parent; anc && strcmp(anc->name, last->name) == 0;
+           anc = anc->parent) {
+        count++;
+        last = anc;
+        if (!anc->parent || anc->parent_line != line) break;
+      }
+      if (count > 1) {
+        fprintf(f, " %d times", count);
+        next = last;
+      }
+    }
+    fputs("\n", f);
+    child = next;
+  }
+}
+
+void set_table_flags(message_entry *table, int count, uint32_t flags, va_list args) {
+  for (int n = va_arg(args, int); n != 0; n = va_arg(args, int)) {
+    if (n < 0 || n >= count) internal_error(__LINE__, "error");
+    table[n].flags = flags;
+  }
+}
+
+}  // namespace
+
+void print_message(int n, va_list args, message_entry *table, int base) {
+  uint32_t flags = table[n].flags;
+  int shown = n + base;
+  if ((flags & MSG_DISABLED) || ((flags & MSG_WARNING) && hide_warnings)) return;
+
+  source *src = current_source;
+  FILE *f;
+  if ((flags & 0x33) == MSG_INFO) {
+    if (dependencies_only) return;
+    f = stdout;
+    if (src) {
+      last_message_source = src;
+      last_message_line = src->line;
+      last_message_number = shown;
+    }
+  } else {
+    f = stderr;
+    if (src && last_message_source == src && last_message_line == src->line &&
+        last_message_number == shown)
+      return;
+    if (src) {
+      last_message_source = src;
+      last_message_line = src->line;
+      last_message_number = shown;
+    }
+  }
+
+  fputs("\n", f);
+  if (current_listing) current_listing->error = shown;
+  if (flags & MSG_FATAL) fputs("fatal ", f);
+  if (flags & MSG_ERROR) {
+    error_count++;
+    fputs("error", f);
+  } else if (flags & MSG_WARNING) {
+    warning_count++;
+    fputs("warning", f);
+  } else if (flags & MSG_INFO) {
+    fputs("message", f);
+  }
+  fprintf(f, " %d", shown);
+
+  bool echo_failed = false;
+  if (flags & MSG_NO_POSITION) {
+    fputs(": ", f);
+    vfprintf(f, table[n].text, args);
+    fputs("\n", f);
+  } else {
+    if (src) {
+      fprintf(f, " in line %d of ", src->line);
+      print_source_name(f, src);
+    }
+    fputs(": ", f);
+    vfprintf(f, table[n].text, args);
+    fputs("\n", f);
+    if (src) {
+      print_source_chain(f, src);
+      echo_failed = !echo_source_line(f, src);
+    }
+  }
+  fflush(f);
+  if (echo_failed) internal_error(__LINE__, "error");
+
+  if (flags & MSG_FATAL) {
+    fputs("aborting...\n", f);
+    exit_program();
+  }
+  if ((flags & MSG_ERROR) && error_limit != 0 && error_count >= error_limit) {
+    fputs("***maximum number of errors reached!***\n", f);
+    exit_program();
+  }
+}
+
+void report_general(int n, ...) {
+  va_list args;
+  va_start(args, n);
+  print_message(n, args, general_messages, general_base);
+  va_end(args);
+}
+
+void report_syntax(int n, ...) {
+  va_list args;
+  va_start(args, n);
+  print_message(n, args, syntax_messages, syntax_base);
+  va_end(args);
+}
+
+void report_cpu(int n, ...) {
+  va_list args;
+  va_start(args, n);
+  print_message(n, args, cpu_messages, cpu_base);
+  va_end(args);
+}
+
+void report_output(int n, ...) {
+  va_list args;
+  va_start(args, n);
+  print_message(n, args, output_messages, output_base);
+  va_end(args);
+}
+
+void suppress_table_warning(message_entry *table, int shown, int base, int count) {
+  int n = shown - base;
+  if (n >= 0 && n < count && (table[n].flags & MSG_WARNING))
+    table[n].flags |= MSG_DISABLED;
+  else
+    report_general(33, shown);
+}
+
+void suppress_warning(int shown) {
+  if (shown > output_base - 1)
+    suppress_table_warning(output_messages, shown, output_base, output_message_count);
+  else if (shown > cpu_base - 1)
+    suppress_table_warning(cpu_messages, shown, cpu_base, cpu_message_count);
+  else if (shown > syntax_base - 1)
+    suppress_table_warning(syntax_messages, shown, syntax_base, syntax_message_count);
+  else if (shown > 0)
+    suppress_table_warning(general_messages, shown, general_base, general_message_count);
+}
+
+void set_general_message_flags(uint32_t flags, ...) {
+  va_list args;
+  va_start(args, flags);
+  set_table_flags(general_messages, general_message_count, flags, args);
+  va_end(args);
+}
+
+void set_syntax_message_flags(uint32_t flags, ...) {
+  va_list args;
+  va_start(args, flags);
+  set_table_flags(syntax_messages, syntax_message_count, flags, args);
+  va_end(args);
+}
+
+void set_cpu_message_flags(uint32_t flags, ...) {
+  va_list args;
+  va_start(args, flags);
+  set_table_flags(cpu_messages, cpu_message_count, flags, args);
+  va_end(args);
+}
+
+void print_source_name(FILE *f, source *src) {
+  fputc('"', f);
+  if (source_text *st = src->srcfile) {
+    if (include_dir *dir = st->incpath) {
+      if (dir->compdir && input_dir) fputs(input_dir, f);
+      fputs(dir->path, f);
+    }
+    fputs(st->name, f);
+  } else if (src->name) {
+    fputs(src->name, f);
+  }
+  fputc('"', f);
+}
+
+void internal_error(int where, const char *module) {
+  report_general(4, 0, where, module);
+  // Only reached when the repeat filter swallowed the message.
+  exit_program();
+}

@@ -1,0 +1,4 @@
+// The hunk and hunkexe formats are recognised by name but not built: the setup refuses.
+#include "ruvo.h"
+
+int setup_hunk_output(const char **, output_emit_t *, output_option_t *) { return 0; }

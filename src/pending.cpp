@@ -1,0 +1,93 @@
+// Stand-ins for operations whose modules are not built yet, so that every
+// program links and runs. Each owner deletes its block when the real module
+// lands.
+#include <cstring>
+
+#include "ruvo.h"
+
+// symbol
+int setup_symbol_tables() { return 1; }
+symbol *set_expr_symbol(const char *, expr *) { return nullptr; }
+symbol *get_internal_symbol(const char *) { return nullptr; }
+void dump_symbol(FILE *, symbol *) {}
+symbol *symbol_list;
+
+// expr: consumes the whole text so that no trailing garbage is seen.
+expr *read_expr(char **s) {
+  *s += strlen(*s);
+  return nullptr;
+}
+expr *num_leaf(taddr) { return nullptr; }
+
+// parse
+source *current_source;
+source_text *source_text_list;
+int source_text_count;
+include_dir *include_dir_list;
+unsigned source_count;
+
+include_dir *add_include_dir(const char *path) {
+  include_dir **tail = &include_dir_list;
+  while (*tail) tail = &(*tail)->next;
+  include_dir *dir = static_cast<include_dir *>(alloc_zeroed(sizeof(include_dir)));
+  dir->path = add_path_separator(path);
+  *tail = dir;
+  return dir;
+}
+
+// parse: reads the file whole and makes it the current source.
+source *include_input_file(const char *path) {
+  FILE *f = fopen(path, "r");
+  if (!f) {
+    report_general(12, path);
+    return nullptr;
+  }
+  size_t size = 0, room = 65536;
+  char *text = static_cast<char *>(alloc_mem(room + 2));
+  for (size_t got; (got = fread(text + size, 1, room - size, f)) > 0;) {
+    size += got;
+    if (size == room) {
+      room *= 2;
+      text = static_cast<char *>(realloc_mem(text, room + 2));
+    }
+  }
+  fclose(f);
+  text[size++] = '\n';
+  text[size] = '\0';
+  source_text *st = static_cast<source_text *>(alloc_zeroed(sizeof(source_text)));
+  st->index = ++source_text_count;
+  st->name = copy_string(path);
+  st->text = text;
+  st->size = size;
+  st->next = source_text_list;
+  source_text_list = st;
+  source *src = static_cast<source *>(alloc_zeroed(sizeof(source)));
+  src->parent = current_source;
+  src->parent_line = current_source ? current_source->line : 0;
+  src->srcfile = st;
+  src->name = copy_string(path);
+  src->text = text;
+  src->size = int(size);
+  src->repeat = 1;
+  src->num_params = -1;
+  src->id = source_count++;
+  src->srcptr = text;
+  src->bufsize = 256;
+  src->linebuf = static_cast<char *>(alloc_zeroed(256));
+  current_source = src;
+  return src;
+}
+source *include_file(const char *name) { return include_input_file(name); }
+int setup_parse() { return 1; }
+
+// resolve
+void resolve() {}
+void final_pass() {}
+void check_symbols() {}
+
+// listing: the dependency list is empty until files are recorded.
+listing *current_listing;
+void emit_listing(const char *) {}
+void write_dependencies(FILE *f) {
+  if (dependency_mode == DEPS_MAKE) fputs("\n", f);
+}

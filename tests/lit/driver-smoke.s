@@ -1,1 +1,0 @@
-# RUN: %ruvo_x86 -quiet || true
