@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "ruvo.h"
 
@@ -41,6 +42,19 @@ int bit_field_shift(int big_endian, int container_bits, int offset, int width) {
       width < 1 || width > 64 || container_bits - offset < width)
     return -1;
   return big_endian ? container_bits - offset - width : offset;
+}
+
+// A conversion to a narrower floating type whose range the value exceeds is
+// undefined; round it as IEEE does: to the largest finite value while below
+// half a unit past it, else to infinity.
+template <typename T>
+T narrow_float(floatval value) {
+  constexpr int digits = std::numeric_limits<T>::digits;
+  const floatval largest = floatval(std::numeric_limits<T>::max());
+  if (std::isnan(value) || fabsl(value) <= largest) return T(value);
+  const floatval halfway = ldexpl(2.0L - ldexpl(1.0L, -digits), std::numeric_limits<T>::max_exponent - 1);
+  T magnitude = fabsl(value) < halfway ? std::numeric_limits<T>::max() : std::numeric_limits<T>::infinity();
+  return std::signbit(value) ? -magnitude : magnitude;
 }
 
 }  // namespace
@@ -206,21 +220,21 @@ void store_taddr(uint8_t *buf, taddr value, size_t n) {
 }
 
 uint8_t *write_ieee32(int big_endian, uint8_t *buf, floatval value) {
-  float f = float(value);
+  float f = narrow_float<float>(value);
   uint32_t bits;
   memcpy(&bits, &f, sizeof bits);
   return write_value(big_endian, buf, 4, bits);
 }
 
 uint8_t *write_ieee64(int big_endian, uint8_t *buf, floatval value) {
-  double d = double(value);
+  double d = narrow_float<double>(value);
   uint64_t bits;
   memcpy(&bits, &d, sizeof bits);
   return write_value(big_endian, buf, 8, bits);
 }
 
 uint8_t *write_ext96(int big_endian, uint8_t *buf, floatval value) {
-  double d = double(value);
+  double d = narrow_float<double>(value);
   uint64_t bits;
   memcpy(&bits, &d, sizeof bits);
   uint8_t be[12] = {};

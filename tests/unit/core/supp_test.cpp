@@ -14,6 +14,18 @@ namespace {
 
 constexpr size_t word = sizeof(size_t);
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool address_sanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool address_sanitizer = true;
+#else
+constexpr bool address_sanitizer = false;
+#endif
+#else
+constexpr bool address_sanitizer = false;
+#endif
+
 size_t rounded(size_t n) { return ((n ? n : 1) + word - 1) / word * word; }
 
 size_t debug_size_word(void *block) {
@@ -103,16 +115,21 @@ TEST(SuppAlloc, ReallocKeepsContentsAndRecordsTheExactSize) {
 }
 
 TEST(SuppAllocDeathTest, ExhaustedHeapIsFatalOutOfMemory) {
+  // Sizes that would wrap in the rounding never reach the heap.
   EXPECT_EXIT(alloc_mem(SIZE_MAX - 2), ExitedWithCode(1), "error 18");
-  EXPECT_EXIT(alloc_mem(SIZE_MAX / 2), ExitedWithCode(1), "error 18");
   EXPECT_EXIT(
       {
         debug_mode = 1;
         alloc_mem(SIZE_MAX - 2);
       },
       ExitedWithCode(1), "error 18");
-  EXPECT_EXIT(realloc_mem(nullptr, SIZE_MAX / 2), ExitedWithCode(1), "error 18");
   EXPECT_EXIT(copy_string_n("x", SIZE_MAX), ExitedWithCode(1), "error 18");
+  // The sanitizer's allocator aborts on an impossible size instead of
+  // returning null, so the heap's own refusal is seen only without it.
+  if (!address_sanitizer) {
+    EXPECT_EXIT(alloc_mem(SIZE_MAX / 2), ExitedWithCode(1), "error 18");
+    EXPECT_EXIT(realloc_mem(nullptr, SIZE_MAX / 2), ExitedWithCode(1), "error 18");
+  }
 }
 
 struct test_record {
@@ -337,6 +354,11 @@ TEST(SuppFloat, IeeeBytesOfKnownValues) {
       {0.0L, 0x00000000u, 0x0000000000000000ull},
       {-0.0L, 0x80000000u, 0x8000000000000000ull},
       {65504.0L, 0x477FE000u, 0x40EFFC0000000000ull},
+      // Beyond a format's range: the largest finite value, then infinity.
+      {3.4028235e38L, 0x7F7FFFFFu, 0x47EFFFFFE54DAFF8ull},
+      {3.4028236e38L, 0x7F800000u, 0x47EFFFFFF514A7BCull},
+      {-1e39L, 0xFF800000u, 0xC8078287F49C4A1Dull},
+      {floatval(INFINITY), 0x7F800000u, 0x7FF0000000000000ull},
   };
   for (const row &r : rows)
     for (int be = 0; be <= 1; be++) {
@@ -346,7 +368,17 @@ TEST(SuppFloat, IeeeBytesOfKnownValues) {
       EXPECT_EQ(write_ieee64(be, b, r.value), b + 8);
       EXPECT_EQ(read_value(be, b, 8), r.dbl) << double(r.value) << " " << be;
     }
+  if (sizeof(floatval) > sizeof(double)) {
+    uint8_t b8[8];
+    write_ieee64(0, b8, 1e400L);
+    EXPECT_EQ(read_value(0, b8, 8), 0x7FF0000000000000ull);
+    write_ieee64(0, b8, -1e400L);
+    EXPECT_EQ(read_value(0, b8, 8), 0xFFF0000000000000ull);
+  }
   uint8_t b[4];
+  write_ieee32(1, b, std::numeric_limits<floatval>::quiet_NaN());
+  EXPECT_EQ(b[0] & 0x7F, 0x7F);
+  EXPECT_GE(b[1], 0x80);  // exponent all ones, fraction not zero
   write_ieee32(1, b, 1.0L);
   EXPECT_EQ(memcmp(b, "\x3F\x80\x00\x00", 4), 0);
   write_ieee32(0, b, 1.0L);
