@@ -17,4 +17,5 @@ inline bool is_id_start(char c) {
 inline bool is_id_char(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
-inline bool is_id_lone_forbidden(char) { return false; }
+// A lone "_" or "." is no identifier.
+inline bool is_id_lone_forbidden(char c) { return c == '_' || c == '.'; }
