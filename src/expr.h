@@ -1,0 +1,95 @@
+// Expression trees: the parser of operand text, constant folding and the
+// evaluators that give a tree its value, constant flag and relocation base.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+
+#include "cpu.h"  // fixes the taddr width and the build's HAVE_* points
+#include "core_types.h"
+#include "hugeint.h"
+
+// The numbering is fixed: the evaluators dispatch on it and
+// EXPR_NUM < EXPR_HUGE < EXPR_FLOAT orders the value classes.
+enum expr_type : int32_t {
+  EXPR_ADD = 0,
+  EXPR_SUB = 1,
+  EXPR_MUL = 2,
+  EXPR_DIV = 3,
+  EXPR_MOD = 4,
+  EXPR_NEG = 5,
+  EXPR_CPL = 6,
+  EXPR_LAND = 7,
+  EXPR_LOR = 8,
+  EXPR_BAND = 9,
+  EXPR_BOR = 10,
+  EXPR_XOR = 11,
+  EXPR_NOT = 12,
+  EXPR_SHL = 13,
+  EXPR_SHR = 14,
+  EXPR_SHRU = 15,
+  EXPR_LT = 16,
+  EXPR_GT = 17,
+  EXPR_LE = 18,
+  EXPR_GE = 19,
+  EXPR_NE = 20,
+  EXPR_EQ = 21,
+  EXPR_NUM = 22,
+  EXPR_HUGE = 23,
+  EXPR_FLOAT = 24,
+  EXPR_SYM = 25,
+#if HAVE_BYTE_OPERATORS
+  EXPR_LOBYTE = 26,
+  EXPR_HIBYTE = 27,
+#endif
+};
+
+enum base_kind : int32_t {
+  BASE_ABSOLUTE = -1,
+  BASE_ILLEGAL = 0,
+  BASE_SYMBOL = 1,
+  BASE_PCREL = 2,
+};
+
+struct expr {
+  expr_type type;
+  expr *left;   // the only operand of a one-operand node
+  expr *right;
+  union {
+    taddr value;           // EXPR_NUM
+    hugeint huge_value;    // EXPR_HUGE
+    floatval float_value;  // EXPR_FLOAT
+    struct symbol *symbol; // EXPR_SYM
+  };
+};
+
+// Parser state: one parse runs to its end before another starts.
+extern char *expr_cursor;
+extern expr_type parse_number_type;
+extern int pc_makes_label;
+extern symbol *pc_dummy_symbol;
+extern char pc_symbol_char;
+
+// Entry points: parse the longest expression at *s, fold it and move *s
+// behind it and the blanks after it. Never null.
+expr *read_expr(char **s);
+expr *read_expr_pc_label(char **s);
+expr *read_expr_huge(char **s);
+expr *read_expr_float(char **s);
+
+expr *alloc_expr_node();
+expr *new_expr_node(expr_type type, expr *left, expr *right);
+expr *num_leaf(taddr value);
+expr *huge_leaf(hugeint value);
+expr *float_leaf(floatval value);
+expr *pc_symbol_node();
+expr *clone_expr(expr *tree);
+void discard_expr(expr *tree);
+
+void fold_constants(expr *tree);
+int compute_expr(expr *tree, taddr *out, section *sec, taddr pc);
+base_kind locate_base(expr *tree, symbol **base, section *sec, taddr pc);
+expr_type widest_leaf_type(expr *tree);
+int compute_expr_float(expr *tree, floatval *out);
+int compute_expr_huge(expr *tree, hugeint *out);
+void dump_expr(FILE *f, expr *tree);
+taddr read_const_expr(char **s);

@@ -1,0 +1,100 @@
+// Symbols: labels, expression symbols (equates and set values), imports, the
+// assembler's internal symbols and, where the build has them, named registers.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+#include "cpu.h"  // fixes the taddr width before core_types.h
+#include "core_types.h"
+
+using symbol_type = int32_t;
+constexpr symbol_type SYM_LAB = 1;   // label
+constexpr symbol_type SYM_IMP = 2;   // import: referenced, not defined
+constexpr symbol_type SYM_EXPR = 3;  // expression symbol
+
+// Object types, kept in the low bits of the flags.
+constexpr uint32_t OBJTYPE_MASK = 0x7;
+constexpr uint32_t OBJ_NONE = 0;
+constexpr uint32_t OBJ_OBJECT = 1;
+constexpr uint32_t OBJ_FUNCTION = 2;
+constexpr uint32_t OBJ_SECTION = 3;
+constexpr uint32_t OBJ_FILE = 4;
+
+constexpr uint32_t EXPORT = 0x8;
+constexpr uint32_t EVAL_BUSY = 0x10;  // guard while an expression symbol's tree is walked
+constexpr uint32_t COMMON = 0x20;
+constexpr uint32_t WEAK = 0x40;
+constexpr uint32_t LOCAL = 0x80;
+constexpr uint32_t INTERNAL = 0x100;
+constexpr uint32_t PROT = 0x200;  // survives rollback_symbols
+constexpr uint32_t REF = 0x400;
+constexpr uint32_t ABS = 0x800;
+constexpr uint32_t EQU = 0x1000;
+constexpr uint32_t REGL = 0x2000;
+constexpr uint32_t USED_IN_EXPR = 0x4000;
+constexpr uint32_t BINDING_MASK = 0xC8;  // EXPORT | WEAK | LOCAL
+
+struct symbol {
+  symbol *next;  // next older symbol of symbol_list
+  symbol_type type;
+  uint32_t flags;
+  const char *name;  // owned, never freed
+  struct expr *expr;  // tree of an expression symbol
+  struct expr *size;  // size expression, or null
+  struct section *section;  // section of a label
+  taddr value;
+  taddr align;  // alignment (and value) of a COMMON symbol
+  uint32_t index;  // free for the output writers
+};
+
+extern symbol *symbol_list;
+extern hash_table *symbol_hash;
+extern symbol *symbol_mark;
+extern unsigned long temp_label_count;
+extern const char *recent_global_label;
+
+int setup_symbol_tables();
+symbol *lookup_symbol(const char *name);
+void enter_symbol(symbol *sym);
+void add_symbol_alias(symbol *sym, const char *name);
+
+symbol *import_symbol(const char *name);
+symbol *set_expr_symbol(const char *name, expr *tree);
+symbol *set_equate_symbol(const char *name, expr *tree);
+int reject_defined_symbol(const char *name);
+symbol *set_label_symbol(section *sec, const char *name);
+symbol *make_temp_label(section *sec);
+symbol *get_internal_symbol(const char *name);
+expr *set_internal_symbol(const char *name, taddr value);
+
+// A blank, the global name, a blank, the local name; a global length of 0
+// stands for the whole of recent_global_label.
+char *build_local_name(const char *global, size_t global_len, const char *local,
+                       size_t local_len);
+int is_local_name(const char *name);
+const char *swap_last_global_label(const char *name);
+
+void mark_symbols();
+void rollback_symbols();
+
+void dump_symbol(FILE *f, symbol *sym);
+const char *binding_name(symbol *sym);
+
+#if HAVE_REGISTER_SYMBOLS
+struct register_symbol {
+  const char *name;
+  uint32_t type;    // operand-type mask of the backend
+  uint32_t flags;   // 1: needs a REX bit, 2: byte register that needs a REX prefix
+  uint32_t number;
+};
+
+extern hash_table *register_hash;
+
+void hash_register_symbol(register_symbol *reg);
+register_symbol *lookup_register(const char *name, size_t len);
+register_symbol *lookup_register_nocase(const char *name, size_t len);
+register_symbol *set_register_symbol(int redefine, int nocase, const char *name, uint32_t type,
+                                     uint32_t flags, uint32_t number);
+int remove_register_symbol(const char *name, int nocase, uint32_t type);
+#endif
