@@ -16,6 +16,10 @@ size_t echo_buffer_size;
 
 namespace {
 
+// Set while the internal error about a missing echo line is printed, so that
+// it does not look for the same line again.
+bool echo_failed_before;
+
 constexpr uint32_t ERR = MSG_ERROR;
 constexpr uint32_t WARN = MSG_WARNING;
 constexpr uint32_t FATAL = MSG_FATAL | MSG_ERROR;
@@ -256,11 +260,14 @@ void print_message(int n, va_list args, message_entry *table, int base) {
     fputs("\n", f);
     if (src) {
       print_source_chain(f, src);
-      echo_failed = !echo_source_line(f, src);
+      if (!echo_failed_before) echo_failed = !echo_source_line(f, src);
     }
   }
   fflush(f);
-  if (echo_failed) internal_error(__LINE__, "error");
+  if (echo_failed) {
+    echo_failed_before = true;
+    internal_error(__LINE__, "error");
+  }
 
   if (flags & MSG_FATAL) {
     fputs("aborting...\n", f);
