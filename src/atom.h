@@ -1,0 +1,191 @@
+// Sections and their contents: the section list with org, offset and
+// relocated-org blocks, the atoms that make up a section, their payloads,
+// sizing, the appenders and make_instruction.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+#include "cpu.h"  // fixes the taddr width before core_types.h
+#include "core_types.h"
+
+struct instruction;
+struct operand;
+struct listing;
+
+constexpr uint32_t SEC_HAS_LABELS = 0x1;
+constexpr uint32_t SEC_RESOLVE_WARN = 0x2;   // an atom that keeps changing is being sized
+constexpr uint32_t SEC_UNALLOCATED = 0x4;    // offset or structure section: never output
+constexpr uint32_t SEC_LOCAL_LABELS = 0x8;   // labels get the section name as global part
+constexpr uint32_t SEC_ABSOLUTE = 0x10;      // org section, or inside a relocated org
+constexpr uint32_t SEC_WAS_ABSOLUTE = 0x20;  // SEC_ABSOLUTE before the relocated org began
+constexpr uint32_t SEC_IN_RORG = 0x40;       // a relocated org is open (parse time)
+
+struct section {
+  section *next;
+  char *name;
+  char *attr;  // attribute letters; "u" marks uninitialised contents
+  atom *first;
+  atom *last;
+  taddr align;
+  uint8_t pad[8];  // fill pattern for alignment gaps
+  int padbytes;
+  uint32_t flags;
+  uint32_t memattr;
+  taddr org;
+  taddr pc;
+  uint32_t idx;  // numbered by the listing and the output writers
+};
+
+extern section *section_list;
+extern section *section_list_tail;
+extern section *active_section;
+extern unsigned long offset_section_count;
+
+section *lookup_section(const char *name, const char *attr);
+section *create_section(const char *name, const char *attr, int align);
+void make_current_section(section *sec);
+void select_section(const char *name, const char *attr);
+section *open_org_section(taddr address);
+// name null: a generated OFFSET%06lu name; offset -1: no offset given.
+section *select_offset_section(const char *name, taddr offset);
+section *get_default_section();
+void begin_rorg(taddr address);
+int finish_rorg();
+int finish_open_rorg();
+void dump_section(FILE *f, section *sec);
+
+enum atom_type : int32_t {
+  ATOM_LABEL = 1,
+  ATOM_DATA = 2,
+  ATOM_INST = 3,
+  ATOM_SPACE = 4,
+  ATOM_DATADEF = 5,
+  ATOM_LINE = 6,
+  ATOM_RESERVED = 7,
+  ATOM_TEXT = 8,
+  ATOM_EXPR = 9,
+  ATOM_ROFFS = 10,
+  ATOM_RORG = 11,
+  ATOM_RORG_END = 12,
+  ATOM_ASSERT = 13,
+  ATOM_NLIST = 14,
+};
+
+enum print_format : uint16_t {
+  PRINT_HEX = 0,
+  PRINT_SIGNED = 1,
+  PRINT_UNSIGNED = 2,
+  PRINT_BINARY = 3,
+  PRINT_ASCII = 4,
+};
+
+// Finished contents: bytes in target byte order and their relocations.
+struct data_block {
+  size_t size;
+  uint8_t *data;
+  reloc_node *relocs;
+};
+
+// A fill pattern repeated count times; also alignment padding (count 0).
+struct space_block {
+  size_t count;
+  struct expr *count_expr;
+  size_t element_size;  // 1 up to sizeof(taddr)
+  uint8_t fill[8];
+  struct expr *fill_expr;  // null: the constant pattern in fill
+  reloc_node *relocs;
+  taddr max_padding;  // largest padding an alignment space may make; 0 = no limit
+  uint32_t flags;
+};
+
+struct datadef_block {
+  size_t bits;
+  struct operand *operand;
+};
+
+struct expr_block {
+  struct expr *expr;
+  print_format format;
+  uint16_t bits;  // 1 to 64
+};
+
+struct assert_block {
+  struct expr *expr;  // null: the assertion always fails
+  char *expr_text;
+  char *message;  // null = empty
+};
+
+struct nlist_block {
+  char *name;  // may be null
+  int type;
+  int other;
+  int desc;
+  struct expr *value;  // may be null
+};
+
+// One pointer-sized word; ATOM_LINE and ATOM_RESERVED hold an integer.
+union atom_content {
+  void *ptr;
+  symbol *label;
+  data_block *data;
+  instruction *inst;
+  space_block *space;
+  datadef_block *datadef;
+  int line_number;
+  int reserved;
+  char *text;
+  expr_block *exprb;
+  struct expr *roffs;
+  taddr *rorg;
+  assert_block *assertion;
+  nlist_block *nlist;
+};
+
+struct atom {
+  atom *next;
+  atom_type type;
+  taddr align;  // 0 or 1: none; else a power of two
+  size_t last_size;
+  uint32_t changes;  // slow resolve passes that changed the size
+  struct source *source;
+  int line;
+  struct listing *listing;
+  atom_content content;
+};
+
+// Makers: a new unlinked atom, alignment 1 unless given.
+atom *make_label_atom(symbol *sym);
+atom *make_data_atom(data_block *db, taddr align);
+atom *make_inst_atom(instruction *ip);
+atom *make_space_atom(expr *count, size_t element_size, expr *fill);
+atom *make_datadef_atom(size_t bits, operand *op);
+atom *make_line_atom(int line);
+atom *make_reserved_atom(int value);
+atom *make_text_atom(const char *text);
+atom *make_expr_atom(expr *tree, int format, int bits);
+atom *make_roffs_atom(expr *offset);
+atom *make_rorg_atom(taddr address);
+atom *make_rorg_end_atom();
+atom *make_assert_atom(expr *tree, const char *expr_text, const char *message);
+atom *make_nlist_atom(const char *name, int type, int other, int desc, expr *value);
+
+data_block *new_data_block();
+space_block *new_space_block(expr *count, size_t element_size, expr *fill);
+
+void append_atom(section *sec, atom *a);
+size_t size_of_atom(atom *a, section *sec, taddr pc);
+atom *copy_atom(atom *a);
+
+atom *append_value_atom(section *sec, size_t n, taddr align, taddr value);
+atom *append_bytes_atom(section *sec, const uint8_t *bytes, size_t n);
+// One 1-byte data atom per encoded byte; the last one is returned.
+atom *append_uleb128_atom(section *sec, uint64_t value);
+atom *append_sleb128_atom(section *sec, int64_t value);
+
+// Tries the mnemonic's table rows until one takes all operands; null after a
+// message (or after parse_operand reported one).
+instruction *make_instruction(const char *name, int len, int n, char **ops, int *op_lens);
+
+void dump_atom(FILE *f, atom *a);
+void dump_expr_value(expr_block *eb, section *sec, taddr pc);
