@@ -81,6 +81,7 @@ source *include_file(const char *name) { return include_input_file(name); }
 int setup_parse() { return 1; }
 
 // resolve
+int final_pass_flag;
 void resolve() {}
 void final_pass() {}
 void check_symbols() {}

@@ -32,6 +32,7 @@ source *include_input_file(const char *path);
 int setup_parse();
 
 // resolve
+extern int final_pass_flag;  // 1 from the start of the final pass on
 void resolve();
 void final_pass();
 void check_symbols();

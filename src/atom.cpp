@@ -1,0 +1,636 @@
+// Sections and atoms: the section list, org/offset/rorg blocks, atom makers,
+// sizing, the appenders, make_instruction and the debug dumps.
+#include "atom.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "expr.h"
+#include "reloc.h"
+#include "ruvo.h"
+#include "symbol.h"
+
+section *section_list;
+section *section_list_tail;
+section *active_section;
+unsigned long offset_section_count;
+
+static inline taddr add_taddr(taddr a, uint64_t b) {
+  return taddr(taddr_unsigned(taddr_unsigned(a) + taddr_unsigned(b)));
+}
+
+static inline unsigned long long masked(taddr v) {
+  return static_cast<unsigned long long>(uint64_t(taddr_unsigned(v)) & addr_mask);
+}
+
+// Sections
+
+section *lookup_section(const char *name, const char *) {
+  for (section *s = section_list; s; s = s->next)
+    if (!strcmp(s->name, name)) return s;
+  return nullptr;
+}
+
+section *create_section(const char *name, const char *attr, int align) {
+  if (unnamed_sections) name = "";
+  if (section *s = lookup_section(name, attr)) return s;
+  section *s = static_cast<section *>(alloc_zeroed(sizeof(section)));
+  s->name = copy_string(name);
+  s->attr = copy_string(attr);
+  s->align = taddr(align);
+  s->padbytes = 1;
+  if (section_list_tail)
+    section_list_tail->next = s;
+  else
+    section_list = s;
+  section_list_tail = s;
+  return s;
+}
+
+void make_current_section(section *sec) { active_section = sec; }
+
+void select_section(const char *name, const char *attr) {
+  if (unnamed_sections) name = "";
+  if (section *s = lookup_section(name, attr))
+    active_section = s;
+  else
+    report_general(2, name);
+}
+
+section *open_org_section(taddr address) {
+  char name[32];
+  snprintf(name, sizeof name, "seg%llx", masked(address));
+  section *s = create_section(name, "acrwx", 1);
+  s->org = address;
+  s->pc = address;
+  s->flags |= SEC_ABSOLUTE;
+  return s;
+}
+
+section *select_offset_section(const char *name, taddr offset) {
+  char generated[32];
+  if (!name) {
+    if (offset != -1) offset_section_count++;
+    snprintf(generated, sizeof generated, "OFFSET%06lu", offset_section_count);
+    name = generated;
+  }
+  section *s = create_section(name, "u", 1);
+  s->flags |= SEC_UNALLOCATED;
+  if (offset != -1) {
+    s->org = offset;
+    s->pc = offset;
+  }
+  active_section = s;
+  return s;
+}
+
+section *get_default_section() {
+  if (active_section) return active_section;
+  if (!default_section_name || !default_section_attrs) return nullptr;
+  active_section = create_section(default_section_name, default_section_attrs, 1);
+  return active_section;
+}
+
+void begin_rorg(taddr address) {
+  section *s = get_default_section();
+  if (!s) {
+    report_general(3);
+    return;
+  }
+  if (s->flags & SEC_IN_RORG) finish_rorg();
+  append_atom(s, make_rorg_atom(address));
+  s->flags |= SEC_IN_RORG;
+  if (s->flags & SEC_ABSOLUTE) {
+    s->flags |= SEC_WAS_ABSOLUTE;
+  } else {
+    s->flags &= ~SEC_WAS_ABSOLUTE;
+    s->flags |= SEC_ABSOLUTE;
+  }
+}
+
+int finish_rorg() {
+  section *s = get_default_section();
+  if (!s) {
+    report_general(3);
+    return 0;
+  }
+  if (!(s->flags & SEC_IN_RORG)) {
+    report_general(44);
+    return 0;
+  }
+  append_atom(s, make_rorg_end_atom());
+  if (s->flags & SEC_WAS_ABSOLUTE)
+    s->flags |= SEC_ABSOLUTE;
+  else
+    s->flags &= ~SEC_ABSOLUTE;
+  s->flags &= ~SEC_IN_RORG;
+  return 1;
+}
+
+int finish_open_rorg() {
+  if (active_section && (active_section->flags & SEC_IN_RORG)) return finish_rorg();
+  return 0;
+}
+
+void dump_section(FILE *f, section *sec) {
+  fprintf(f, "section %s (attr=<%s> align=%llu):\n", sec->name, sec->attr, masked(sec->align));
+  taddr pos = sec->org;
+  for (atom *a = sec->first; a; a = a->next) {
+    pos = atom_aligned_pc(a, pos);
+    fprintf(f, "%8llx: ", masked(pos));
+    dump_atom(f, a);
+    fprintf(f, "\n");
+    pos = add_taddr(pos, size_of_atom(a, sec, pos));
+  }
+}
+
+// Atom makers
+
+static atom *new_atom(atom_type type, taddr align) {
+  atom *a = static_cast<atom *>(alloc_zeroed(sizeof(atom)));
+  a->type = type;
+  a->align = align;
+  return a;
+}
+
+atom *make_label_atom(symbol *sym) {
+  atom *a = new_atom(ATOM_LABEL, 1);
+  a->content.label = sym;
+  return a;
+}
+
+atom *make_data_atom(data_block *db, taddr align) {
+  atom *a = new_atom(ATOM_DATA, align);
+  a->content.data = db;
+  return a;
+}
+
+atom *make_inst_atom(instruction *ip) {
+  atom *a = new_atom(ATOM_INST, instruction_alignment);
+  a->content.inst = ip;
+  return a;
+}
+
+atom *make_space_atom(expr *count, size_t element_size, expr *fill) {
+  if (element_size == 0) internal_error(553, "atom");
+  atom *a = new_atom(ATOM_SPACE, 1);
+  a->content.space = new_space_block(count, element_size, fill);
+  return a;
+}
+
+atom *make_datadef_atom(size_t bits, operand *op) {
+  datadef_block *d = static_cast<datadef_block *>(alloc_zeroed(sizeof(datadef_block)));
+  d->bits = bits;
+  d->operand = op;
+  atom *a = new_atom(ATOM_DATADEF, 1);
+  a->content.datadef = d;
+  return a;
+}
+
+atom *make_line_atom(int line) {
+  atom *a = new_atom(ATOM_LINE, 1);
+  a->content.line_number = line;
+  return a;
+}
+
+atom *make_reserved_atom(int value) {
+  atom *a = new_atom(ATOM_RESERVED, 1);
+  a->content.reserved = value;
+  return a;
+}
+
+atom *make_text_atom(const char *text) {
+  atom *a = new_atom(ATOM_TEXT, 1);
+  a->content.text = copy_string(text ? text : "\n");
+  return a;
+}
+
+atom *make_expr_atom(expr *tree, int format, int bits) {
+  if (!tree || bits < 1 || bits > 64 || format < PRINT_HEX || format > PRINT_ASCII)
+    internal_error(604, "atom");
+  expr_block *eb = static_cast<expr_block *>(alloc_zeroed(sizeof(expr_block)));
+  eb->expr = tree;
+  eb->format = print_format(format);
+  eb->bits = uint16_t(bits);
+  atom *a = new_atom(ATOM_EXPR, 1);
+  a->content.exprb = eb;
+  return a;
+}
+
+atom *make_roffs_atom(expr *offset) {
+  atom *a = new_atom(ATOM_ROFFS, 1);
+  a->content.roffs = offset;
+  return a;
+}
+
+atom *make_rorg_atom(taddr address) {
+  taddr *p = static_cast<taddr *>(alloc_mem(sizeof(taddr)));
+  *p = address;
+  atom *a = new_atom(ATOM_RORG, 1);
+  a->content.rorg = p;
+  return a;
+}
+
+atom *make_rorg_end_atom() { return new_atom(ATOM_RORG_END, 1); }
+
+atom *make_assert_atom(expr *tree, const char *expr_text, const char *message) {
+  assert_block *ab = static_cast<assert_block *>(alloc_zeroed(sizeof(assert_block)));
+  ab->expr = tree;
+  // Copies: the texts usually point into a line buffer that is reused.
+  ab->expr_text = copy_string(expr_text ? expr_text : "");
+  ab->message = message ? copy_string(message) : nullptr;
+  atom *a = new_atom(ATOM_ASSERT, 1);
+  a->content.assertion = ab;
+  return a;
+}
+
+atom *make_nlist_atom(const char *name, int type, int other, int desc, expr *value) {
+  nlist_block *nb = static_cast<nlist_block *>(alloc_zeroed(sizeof(nlist_block)));
+  nb->name = name ? copy_string(name) : nullptr;
+  nb->type = type;
+  nb->other = other;
+  nb->desc = desc;
+  nb->value = value;
+  atom *a = new_atom(ATOM_NLIST, 1);
+  a->content.nlist = nb;
+  return a;
+}
+
+data_block *new_data_block() {
+  return static_cast<data_block *>(alloc_zeroed(sizeof(data_block)));
+}
+
+space_block *new_space_block(expr *count, size_t element_size, expr *fill) {
+  // Zeroed whole, so that the pattern of a fill expression reads as zeros
+  // until the final pass stores it.
+  space_block *sb = static_cast<space_block *>(alloc_zeroed(sizeof(space_block)));
+  sb->count_expr = count;
+  sb->element_size = element_size;
+  sb->fill_expr = fill;
+  return sb;
+}
+
+// List and size
+
+void append_atom(section *sec, atom *a) {
+  if (!sec) sec = get_default_section();
+  if (!sec) {
+    report_general(3);
+    return;
+  }
+  a->changes = 0;
+  a->source = current_source;
+  a->line = current_source ? current_source->line : 0;
+  if (atom *prev = sec->last) {
+    prev->next = a;
+    // A label on the line of an aligned item must land on the aligned address.
+    if (prev->type == ATOM_LABEL && prev->line == a->line &&
+        (a->type == ATOM_INST || a->type == ATOM_SPACE || a->type == ATOM_DATADEF))
+      prev->align = a->align;
+  } else {
+    sec->first = a;
+  }
+  sec->last = a;
+  sec->pc = atom_aligned_pc(a, sec->pc);
+  a->last_size = size_of_atom(a, sec, sec->pc);
+  sec->pc = add_taddr(sec->pc, a->last_size);
+  if (a->align > sec->align) sec->align = a->align;
+  if (listing_on && current_listing) {
+    a->listing = current_listing;
+    if (!current_listing->atom) current_listing->atom = a;
+  } else {
+    a->listing = nullptr;
+  }
+}
+
+// The fill value of a space: stored into the pattern, and relocated once per
+// element when it has a base. Final pass only.
+static void size_space_fill(space_block *sb, section *sec, taddr pc) {
+  if (sb->element_size > sizeof(taddr)) {
+    report_general(30);
+    return;
+  }
+  taddr fill = 0;
+  symbol *base = nullptr;
+  if (!compute_expr(sb->fill_expr, &fill, sec, pc)) {
+    base_kind kind = locate_base(sb->fill_expr, &base, sec, pc);
+    // An absolute relocation per element cannot express a distance from the
+    // place of the fill, so a pc-relative fill has no usable base either.
+    if (kind == BASE_ILLEGAL || kind == BASE_PCREL) {
+      report_general(38);
+      base = nullptr;
+    } else if (kind == BASE_ABSOLUTE) {
+      base = nullptr;
+    }
+  }
+  store_taddr(sb->fill, fill, sb->element_size);
+  if (base && !sb->relocs && sb->count) {
+    for (size_t i = 0; i < sb->count; i++)
+      add_reloc(&sb->relocs, base, fill, RELOC_ABS, 0, sb->element_size * 8,
+                i * sb->element_size);
+    if (pic_mode) check_pic_relocs(sb->relocs);
+  }
+}
+
+static size_t size_of_space(space_block *sb, section *sec, taddr pc) {
+  taddr count = 0;
+  int constant = compute_expr(sb->count_expr, &count, sec, pc);
+  if (constant || !final_pass_flag) {
+    if (count < 0) {
+      // Never a request for nearly the whole address space; while the passes
+      // still move labels the count may be negative for a moment.
+      if (final_pass_flag) report_general(45);
+      sb->count = 0;
+    } else {
+      sb->count = size_t(taddr_unsigned(count));
+    }
+  } else {
+    report_general(30);
+  }
+  if (final_pass_flag && sb->fill_expr) size_space_fill(sb, sec, pc);
+  return sb->count * sb->element_size;
+}
+
+size_t size_of_atom(atom *a, section *sec, taddr pc) {
+  switch (a->type) {
+    case ATOM_DATA:
+      return a->content.data->size;
+    case ATOM_INST:
+      return a->content.inst->code < 0 ? 0 : instruction_size(a->content.inst, sec, pc);
+    case ATOM_SPACE:
+      return size_of_space(a->content.space, sec, pc);
+    case ATOM_DATADEF:
+      return (a->content.datadef->bits + 7) / 8;
+    case ATOM_ROFFS: {
+      taddr offset = 0;
+      compute_expr(a->content.roffs, &offset, sec, pc);
+      taddr size = taddr(taddr_unsigned(taddr_unsigned(offset) + taddr_unsigned(sec->org) -
+                                        taddr_unsigned(pc)));
+      return size < 0 ? 0 : size_t(taddr_unsigned(size));
+    }
+    case ATOM_LABEL:
+    case ATOM_LINE:
+    case ATOM_RESERVED:
+    case ATOM_TEXT:
+    case ATOM_EXPR:
+    case ATOM_RORG:
+    case ATOM_RORG_END:
+    case ATOM_ASSERT:
+    case ATOM_NLIST:
+      return 0;
+  }
+  internal_error(275, "atom");
+}
+
+atom *copy_atom(atom *a) {
+  atom *c = static_cast<atom *>(alloc_mem(sizeof(atom)));
+  *c = *a;
+  c->next = nullptr;
+  c->source = nullptr;
+  c->line = 0;
+  c->listing = nullptr;
+  if (a->type == ATOM_INST) {
+    c->content.inst = static_cast<instruction *>(alloc_mem(sizeof(instruction)));
+    *c->content.inst = *a->content.inst;
+  } else if (a->type == ATOM_DATADEF) {
+    c->content.datadef = static_cast<datadef_block *>(alloc_mem(sizeof(datadef_block)));
+    *c->content.datadef = *a->content.datadef;
+  }
+  return c;
+}
+
+// Appenders
+
+atom *append_value_atom(section *sec, size_t n, taddr align, taddr value) {
+  data_block *db = new_data_block();
+  db->size = n;
+  db->data = static_cast<uint8_t *>(alloc_mem(n > 1 ? n : 1));
+  if (n <= 1)
+    db->data[0] = uint8_t(taddr_unsigned(value));
+  else
+    write_value(RUVO_BIG_ENDIAN, db->data, n, uint64_t(int64_t(value)));
+  atom *a = make_data_atom(db, align);
+  append_atom(sec, a);
+  return a;
+}
+
+atom *append_bytes_atom(section *sec, const uint8_t *bytes, size_t n) {
+  data_block *db = new_data_block();
+  db->size = n;
+  db->data = static_cast<uint8_t *>(alloc_mem(n ? n : 1));
+  if (n) memcpy(db->data, bytes, n);
+  atom *a = make_data_atom(db, 1);
+  append_atom(sec, a);
+  return a;
+}
+
+atom *append_uleb128_atom(section *sec, uint64_t value) {
+  for (;;) {
+    uint8_t byte = uint8_t(value & 0x7f);
+    value >>= 7;
+    if (value == 0) return append_value_atom(sec, 1, 1, taddr(byte));
+    append_value_atom(sec, 1, 1, taddr(byte | 0x80));
+  }
+}
+
+atom *append_sleb128_atom(section *sec, int64_t value) {
+  for (;;) {
+    uint8_t byte = uint8_t(uint64_t(value) & 0x7f);
+    value >>= 7;  // arithmetic: keeps the sign
+    if ((value == 0 && !(byte & 0x40)) || (value == -1 && (byte & 0x40)))
+      return append_value_atom(sec, 1, 1, taddr(byte));
+    append_value_atom(sec, 1, 1, taddr(byte | 0x80));
+  }
+}
+
+// Instructions
+
+// Slot counts per row and the records parse_operand fills while a row is
+// tried; only a matching row's records are copied out.
+static operand working_operands[MAX_OPERANDS];
+
+static int row_slot_count(const mnemonic &row) {
+  int n = 0;
+  while (n < MAX_OPERANDS && row.operand_type[n]) n++;
+  return n;
+}
+
+// Matches the operands against one row; 1 matched, 0 failed, -1 dropped.
+static int match_row(unsigned idx, int n, char **ops, int *op_lens, int *first_slot) {
+  const mnemonic &row = mnemonic_table[idx];
+  int slots = row_slot_count(row);
+  if (slots && n == 0) return 0;
+  int i = 0, j = 0;
+  while (i < n && j < slots) {
+    int r = parse_operand(ops[i], op_lens[i], &working_operands[j], row.operand_type[j]);
+    if (r == -1) return -1;
+    if (r == 0) return 0;
+    first_slot[i] = j;
+    if (r == 2) {
+      // Two slots for one operand: the second must exist.
+      if (j + 1 >= slots) return 0;
+      j += 2;
+    } else {
+      j += 1;
+    }
+    i++;
+  }
+  return j >= slots && i >= n ? 1 : 0;
+}
+
+instruction *make_instruction(const char *name, int len, int n, char **ops, int *op_lens) {
+  instruction *ip = static_cast<instruction *>(alloc_zeroed(sizeof(instruction)));
+#if HAVE_PREPARE_ENCODING
+  prepare_encoding(&ip->encoding);
+#endif
+  // Cleared in every build, not only x86: a backend then never sees a
+  // previous statement's leftovers.
+  for (operand &w : working_operands) w = operand{};
+
+  hash_data found;
+  if (!mnemonic_hash || !hash_lookup_len_nocase(mnemonic_hash, name, size_t(len), &found)) {
+    char *copy = copy_string_n(name, size_t(len));
+    report_general(1, copy);
+    free_mem(copy);
+    free_mem(ip);
+    return nullptr;
+  }
+  // Operand i starts at a slot >= i, so more operands than slots never match.
+  int first_slot[MAX_OPERANDS];
+  int refused = 0;
+  for (unsigned idx = unsigned(found.idx);;) {
+#if HAVE_MNEMONIC_AVAILABLE
+    refused = !mnemonic_available(int(idx));
+#endif
+    if (!refused) {
+      mark_symbols();
+      int r = match_row(idx, n, ops, op_lens, first_slot);
+      if (r == -1) {
+        free_mem(ip);
+        rollback_symbols();
+        return nullptr;
+      }
+      if (r == 1) {
+        for (int m = 0; m < n; m++) {
+          operand *op = static_cast<operand *>(alloc_mem(sizeof(operand)));
+          *op = working_operands[first_slot[m]];
+          ip->operands[m] = op;
+        }
+        ip->code = int(idx);
+        return ip;
+      }
+    }
+    rollback_symbols();
+    idx++;
+    if (idx >= mnemonic_count) break;
+    const char *next = mnemonic_table[idx].name;
+    if (compare_nocase_n(next, name, size_t(len)) || next[len] != '\0') break;
+  }
+  report_general(refused ? 8 : 0);
+  free_mem(ip);
+  return nullptr;
+}
+
+// Debug output
+
+void dump_atom(FILE *f, atom *a) {
+  switch (a->type) {
+    case ATOM_LABEL:
+      fprintf(f, "symbol: ");
+      dump_symbol(f, a->content.label);
+      return;
+    case ATOM_DATA: {
+      data_block *db = a->content.data;
+      fprintf(f, "data(%lu): ", static_cast<unsigned long>(db->size));
+      for (size_t i = 0; i < db->size; i++) fprintf(f, "%02x ", db->data[i]);
+      for (reloc_node *rn = db->relocs; rn; rn = rn->next) dump_reloc(f, rn->type, rn->reloc);
+      return;
+    }
+    case ATOM_INST: {
+      instruction *ip = a->content.inst;
+      fprintf(f, "inst %d(%s) ", ip->code, ip->code < 0 ? "deleted" : mnemonic_table[ip->code].name);
+      for (int i = 0; i < MAX_OPERANDS; i++) fprintf(f, "%p ", static_cast<void *>(ip->operands[i]));
+      return;
+    }
+    case ATOM_SPACE: {
+      space_block *sb = a->content.space;
+      fprintf(f, "space(%lu,fill=", static_cast<unsigned long>(sb->count * sb->element_size));
+      for (size_t i = 0; i < sb->element_size && i < sizeof sb->fill; i++)
+        fprintf(f, "%02x%c", sb->fill[i], i + 1 == sb->element_size ? ')' : ' ');
+      for (reloc_node *rn = sb->relocs; rn; rn = rn->next) dump_reloc(f, rn->type, rn->reloc);
+      return;
+    }
+    case ATOM_DATADEF:
+      fprintf(f, "datadef(%lu bits)", static_cast<unsigned long>(a->content.datadef->bits));
+      return;
+    case ATOM_LINE:
+      fprintf(f, "line: %d of %s", a->content.line_number, input_name ? input_name : "");
+      return;
+    case ATOM_TEXT:
+      fprintf(f, "text: \"%s\"", a->content.text);
+      return;
+    case ATOM_EXPR:
+      fprintf(f, "expr: ");
+      dump_expr(f, a->content.exprb->expr);
+      return;
+    case ATOM_ROFFS:
+      fprintf(f, "roffs: offset ");
+      dump_expr(f, a->content.roffs);
+      return;
+    case ATOM_RORG:
+      fprintf(f, "rorg: relocate to 0x%llx", masked(*a->content.rorg));
+      return;
+    case ATOM_RORG_END:
+      fprintf(f, "rorg end");
+      return;
+    case ATOM_ASSERT: {
+      assert_block *ab = a->content.assertion;
+      fprintf(f, "assert: %s (message: %s)\n", ab->expr_text, ab->message ? ab->message : "");
+      return;
+    }
+    case ATOM_NLIST: {
+      nlist_block *nb = a->content.nlist;
+      fprintf(f, "nlist: %s (type %d, other %d, desc %d) with value ", nb->name ? nb->name : "<NULL>",
+              nb->type, nb->other, nb->desc);
+      if (nb->value)
+        dump_expr(f, nb->value);
+      else
+        fprintf(f, "NULL");
+      return;
+    }
+    case ATOM_RESERVED:
+      break;
+  }
+  internal_error(366, "atom");
+}
+
+void dump_expr_value(expr_block *eb, section *sec, taddr pc) {
+  taddr value = 0;
+  compute_expr(eb->expr, &value, sec, pc);
+  unsigned bits = eb->bits;
+  uint64_t mask = bits >= 64 ? ~uint64_t(0) : (uint64_t(1) << bits) - 1;
+  uint64_t v = uint64_t(int64_t(value)) & mask;
+  switch (eb->format) {
+    case PRINT_HEX:
+      printf("%llX", static_cast<unsigned long long>(v));
+      return;
+    case PRINT_SIGNED: {
+      if (bits < 64 && (v >> (bits - 1)) & 1) v |= ~mask;
+      printf("%lld", static_cast<long long>(v));
+      return;
+    }
+    case PRINT_UNSIGNED:
+      printf("%llu", static_cast<unsigned long long>(v));
+      return;
+    case PRINT_BINARY:
+      for (unsigned i = bits; i-- > 0;) putchar((v >> i) & 1 ? '1' : '0');
+      return;
+    case PRINT_ASCII:
+      for (unsigned i = (bits + 7) / 8; i-- > 0;) {
+        int c = int((v >> (8 * i)) & 0xff);
+        putchar(isprint(c) ? c : '.');
+      }
+      return;
+  }
+  internal_error(409, "atom");
+}
