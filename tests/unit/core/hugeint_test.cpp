@@ -298,7 +298,7 @@ TEST(Hugeint, FromFloat) {
       {-std::ldexp(1.0L, 100), -p2(100)},
       {std::ldexp(1.0L, 127), MIN128},  // wraps like every result
       {-std::ldexp(1.0L, 127), MIN128},
-      // Beyond 2^128 the magnitude wraps modulo 2^128; no value gives 0.
+      // Beyond 2^128 the magnitude wraps modulo 2^128.
       {std::ldexp(1.0L, 128) + std::ldexp(1.0L, 70), p2(70)},
       {std::ldexp(3.0L, 130), 0},
       {std::numeric_limits<floatval>::infinity(), 0},
