@@ -177,6 +177,35 @@ TEST_F(reader_fixture, HugeCountsAreBoundedByTheFile) {
   }
 }
 
+// Two symbols, a section with contents, a standard and a special relocation,
+// and an empty section.
+const std::vector<uint8_t> full_object = {
+    0x52, 0x55, 0x4f, 0x46, 0x02, 0x08, 0x04, 0x78, 0x38, 0x36, 0x00, 0x02, 0x02, 0x2e, 0x74, 0x65,
+    0x78, 0x74, 0x00, 0x01, 0x03, 0x01, 0x00, 0x00, 0x73, 0x74, 0x61, 0x72, 0x74, 0x00, 0x01, 0x08,
+    0x01, 0x84, 0x00, 0x02, 0x00, 0x00, 0x03, 0x2e, 0x74, 0x65, 0x78, 0x74, 0x00, 0x61, 0x63, 0x72,
+    0x78, 0x00, 0x01, 0x04, 0x05, 0x02, 0x05, 0xe8, 0xfc, 0xff, 0xff, 0xff, 0x02, 0x01, 0x00, 0x20,
+    0x84, 0xff, 0xff, 0xff, 0xff, 0x84, 0xfc, 0xff, 0xff, 0xff, 0x02, 0x14, 0x02, 0x01, 0x02, 0x2e,
+    0x64, 0x61, 0x74, 0x61, 0x00, 0x61, 0x64, 0x72, 0x77, 0x00, 0x00, 0x01, 0x04, 0x00, 0x00,
+};
+
+// Every proper prefix of a complete object is damaged: each one stops with
+// status 1 and one stop message, and nothing is read past its end (the
+// prefix is copied into a buffer of its own length for the sanitizers).
+TEST(dump_ruof_buffer, EveryPrefixStops) {
+  capture whole_out, whole_err;
+  ASSERT_EQ(dump_ruof_buffer(full_object.data(), full_object.size(), whole_out.f, whole_err.f), 0);
+  for (size_t n = 0; n < full_object.size(); n++) {
+    std::vector<uint8_t> prefix(full_object.begin(), full_object.begin() + static_cast<std::ptrdiff_t>(n));
+    capture o, e;
+    EXPECT_EQ(dump_ruof_buffer(prefix.data(), prefix.size(), o.f, e.f), 1) << n;
+    std::string message = e.text();
+    EXPECT_TRUE(message == "Not a RUOF file!\n" || message == "\nObject file is corrupt! Aborting.\n" ||
+                message == "\nSection \".text\" is corrupt! Aborting.\n")
+        << n << ": " << message;
+    EXPECT_EQ(whole_out.text().compare(0, o.text().size(), o.text()), 0) << n;
+  }
+}
+
 TEST(ruofdump_main, WrongArgumentCountIsUsage) {
   char prog[] = "ruofdump", a[] = "a", b[] = "b";
   char *one[] = {prog, nullptr};

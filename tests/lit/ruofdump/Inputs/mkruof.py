@@ -5,15 +5,17 @@
     mkruof.py DIR        writes DIR/x.o for every DIR/x.desc
 
 Description lines (fields are key=value, shell-quoted; '#' starts a comment):
-    header  magic=RUOF endian=2 bpb=8 n=4 cpu=x86 sections=auto symbols=auto
+    header  magic=RUOF endian=2 bpb=8 n=4 cpu=x86 sections=auto symbols=auto pack=auto
     symbol  name= type=1 flags=0 sec=0 value=0 size=0
     section name= attrs= flags=0 align=1 total=auto relocs=auto filesize=auto data=HEX
     reloc   type=1 off=0 bitoff=0 size=32 mask=-1 addend=0 sym=1
     special type=18 size=auto data=HEX
     raw     HEX...          bytes as they stand
+    include FILE            the lines of FILE (beside this one) in place
     truncate N              keep the first N bytes (N < 0: drop -N from the end)
-Numbers are packed with the header's n (the long form 0x80+n, then n bytes
-least significant first, for anything above 127 as an n-byte unsigned);
+Numbers are packed with pack bytes (by default the header's n, at most 8, or
+4 when n is raw): the long form 0x80+pack, then pack bytes least significant
+first, for anything above 127 as an unsigned of that width;
 "raw:HEX" writes a number's bytes verbatim. Lines are written in order; the
 auto counts count the symbol/section lines, or the reloc/special lines up to
 the next section.
@@ -23,7 +25,8 @@ import shlex
 import sys
 
 DEFAULTS = {
-    "header": dict(magic="RUOF", endian="2", bpb="8", n="4", cpu="x86", sections="auto", symbols="auto"),
+    "header": dict(magic="RUOF", endian="2", bpb="8", n="4", cpu="x86", sections="auto", symbols="auto",
+                   pack="auto"),
     "symbol": dict(name="", type="1", flags="0", sec="0", value="0", size="0"),
     "section": dict(name="", attrs="", flags="0", align="1", total="auto", relocs="auto", filesize="auto", data=""),
     "reloc": dict(type="1", off="0", bitoff="0", size="32", mask="-1", addend="0", sym="1"),
@@ -56,6 +59,9 @@ def parse(path):
             if not words:
                 continue
             kind, rest = words[0], words[1:]
+            if kind == "include":
+                items += parse(os.path.join(os.path.dirname(path), rest[0]))
+                continue
             if kind in ("raw", "truncate"):
                 items.append((kind, rest))
                 continue
@@ -75,7 +81,10 @@ def build(items):
     n = 4
     for kind, fields in items:
         if kind == "header":
-            n = int(fields["n"], 0)
+            if fields["pack"] != "auto":
+                n = int(fields["pack"], 0)
+            elif not fields["n"].startswith("raw:"):
+                n = min(int(fields["n"], 0), 8)
     symbol_count = sum(1 for kind, _ in items if kind == "symbol")
     section_count = sum(1 for kind, _ in items if kind == "section")
 
