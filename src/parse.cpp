@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "ruvo.h"
+#include "atom.h"
 
 namespace {
 
@@ -175,6 +176,21 @@ char *copy_quoted(uint8_t *buf, char *s, char delim, int width) {
   }
   if (*s == delim) s++;
   return s;
+}
+
+data_block *quoted_to_data(char **s, char delim, int width) {
+  if (width <= 0 || width % 8 != 0) internal_error(37, "parse");
+  size_t count;
+  char *end = check_quoted(*s, delim, &count);
+  if (count == 1) return nullptr;
+  data_block *db = new_data_block();
+  db->size = count * (static_cast<size_t>(width) / 8);
+  if (db->size) {
+    db->data = static_cast<uint8_t *>(alloc_mem(db->size));
+    copy_quoted(db->data, *s, delim, width);
+  }
+  *s = end;
+  return db;
 }
 
 int is_parenthesized(char *s, char *end) {

@@ -8,6 +8,7 @@
 
 #include "ruvo.h"
 #include "parse.h"
+#include "atom.h"
 
 namespace {
 
@@ -272,6 +273,51 @@ TEST(CopyQuotedDeathTest, WidthNotAMultipleOfEightIsInternal) {
   line l("\"ab\"");
   uint8_t buf[8];
   EXPECT_EXIT(copy_quoted(buf, l.text(), '"', 12), testing::ExitedWithCode(1),
+              "internal error 0 in line [0-9]+ of parse");
+}
+
+TEST(QuotedToData, BlocksOfElementsAndTheOneCharacterCase) {
+  escapes_guard g(1);
+  struct row {
+    const char *text;
+    int width;
+    int made;          // 0: no block, the cursor stays
+    const char *data;  // the block's bytes
+    size_t size;
+    size_t cursor;
+  };
+  static const row rows[] = {
+      {"\"ab\",x", 8, 1, "ab", 2, 4},
+      {"\"ab\",x", 16, 1, "a\0b\0", 4, 4},
+      {"'a\\0b'", 32, 1, "a\0\0\0\0\0\0\0b\0\0\0", 12, 6},
+      {"\"\"", 8, 1, "", 0, 2},
+      {"\"\"", 16, 1, "", 0, 2},
+      {"'x' ", 8, 0, "", 0, 0},
+      {"'\\n'", 8, 0, "", 0, 0},
+      {"''''", 8, 0, "", 0, 0},
+  };
+  for (const row &r : rows) {
+    line l(r.text);
+    char *cursor = l.text();
+    data_block *db = quoted_to_data(&cursor, r.text[0], r.width);
+    EXPECT_EQ(l.at(cursor), r.cursor) << r.text;
+    if (!r.made) {
+      EXPECT_EQ(db, nullptr) << r.text;
+      continue;
+    }
+    ASSERT_NE(db, nullptr) << r.text;
+    ASSERT_EQ(db->size, r.size) << r.text;
+    EXPECT_EQ(db->relocs, nullptr);
+    if (r.size == 0) EXPECT_EQ(db->data, nullptr) << r.text;
+    for (size_t i = 0; i < r.size; i++)
+      EXPECT_EQ(db->data[i], static_cast<uint8_t>(r.data[i])) << r.text << " " << i;
+  }
+}
+
+TEST(QuotedToDataDeathTest, WidthNotAMultipleOfEightIsInternal) {
+  line l("\"ab\"");
+  char *cursor = l.text();
+  EXPECT_EXIT(quoted_to_data(&cursor, '"', 12), testing::ExitedWithCode(1),
               "internal error 0 in line [0-9]+ of parse");
 }
 
