@@ -307,6 +307,17 @@ void report_output(int n, ...) {
   va_end(args);
 }
 
+void report_output_at_atom(int n, atom *a, ...) {
+  source *saved = current_source;
+  current_source = a->source;
+  if (a->source) a->source->line = a->line;
+  va_list args;
+  va_start(args, a);
+  print_message(n, args, output_messages, output_base);
+  va_end(args);
+  current_source = saved;
+}
+
 void suppress_table_warning(message_entry *table, int shown, int base, int count) {
   int n = shown - base;
   if (n >= 0 && n < count && (table[n].flags & MSG_WARNING))

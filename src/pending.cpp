@@ -5,28 +5,36 @@
 
 #include "ruvo.h"
 
+// Weak, so that a module's real definitions take over as soon as they are
+// linked, even before its stand-ins are deleted here.
+#define PENDING __attribute__((weak))
+
 // symbol
-int setup_symbol_tables() { return 1; }
-symbol *set_expr_symbol(const char *, expr *) { return nullptr; }
-symbol *get_internal_symbol(const char *) { return nullptr; }
-void dump_symbol(FILE *, symbol *) {}
-symbol *symbol_list;
+PENDING int setup_symbol_tables() { return 1; }
+PENDING symbol *set_expr_symbol(const char *, expr *) { return nullptr; }
+PENDING symbol *get_internal_symbol(const char *) { return nullptr; }
+PENDING void dump_symbol(FILE *, symbol *) {}
+PENDING symbol *symbol_list;
 
 // expr: consumes the whole text so that no trailing garbage is seen.
-expr *read_expr(char **s) {
+PENDING expr *read_expr(char **s) {
   *s += strlen(*s);
   return nullptr;
 }
-expr *num_leaf(taddr) { return nullptr; }
+PENDING expr *num_leaf(taddr) { return nullptr; }
+PENDING int compute_expr(expr *, taddr *out, section *, taddr) {
+  *out = 0;
+  return 1;
+}
 
 // parse
-source *current_source;
-source_text *source_text_list;
-int source_text_count;
-include_dir *include_dir_list;
-unsigned source_count;
+PENDING source *current_source;
+PENDING source_text *source_text_list;
+PENDING int source_text_count;
+PENDING include_dir *include_dir_list;
+PENDING unsigned source_count;
 
-include_dir *add_include_dir(const char *path) {
+PENDING include_dir *add_include_dir(const char *path) {
   include_dir **tail = &include_dir_list;
   while (*tail) tail = &(*tail)->next;
   include_dir *dir = static_cast<include_dir *>(alloc_zeroed(sizeof(include_dir)));
@@ -36,7 +44,7 @@ include_dir *add_include_dir(const char *path) {
 }
 
 // parse: reads the file whole and makes it the current source.
-source *include_input_file(const char *path) {
+PENDING source *include_input_file(const char *path) {
   FILE *f = fopen(path, "r");
   if (!f) {
     report_general(12, path);
@@ -77,18 +85,18 @@ source *include_input_file(const char *path) {
   current_source = src;
   return src;
 }
-source *include_file(const char *name) { return include_input_file(name); }
-int setup_parse() { return 1; }
+PENDING source *include_file(const char *name) { return include_input_file(name); }
+PENDING int setup_parse() { return 1; }
 
 // resolve
-int final_pass_flag;
-void resolve() {}
-void final_pass() {}
-void check_symbols() {}
+PENDING int final_pass_flag;
+PENDING void resolve() {}
+PENDING void final_pass() {}
+PENDING void check_symbols() {}
 
 // listing: the dependency list is empty until files are recorded.
-listing *current_listing;
-void emit_listing(const char *) {}
-void write_dependencies(FILE *f) {
+PENDING listing *current_listing;
+PENDING void emit_listing(const char *) {}
+PENDING void write_dependencies(FILE *f) {
   if (dependency_mode == DEPS_MAKE) fputs("\n", f);
 }

@@ -8,17 +8,6 @@
 #include "core_types.h"
 #include "source.h"
 
-// symbol
-int setup_symbol_tables();
-symbol *set_expr_symbol(const char *name, expr *tree);
-symbol *get_internal_symbol(const char *name);
-void dump_symbol(FILE *f, symbol *sym);
-extern symbol *symbol_list;
-
-// expr
-expr *read_expr(char **s);
-expr *num_leaf(taddr value);
-
 // parse (sources, include paths)
 include_dir *add_include_dir(const char *path);
 source *include_file(const char *name);

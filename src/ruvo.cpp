@@ -6,12 +6,6 @@
 #include <cstring>
 
 #include "ruvo.h"
-#if __has_include("atom.h")
-#include "atom.h"
-#endif
-#if __has_include("symbol.h")
-#include "symbol.h"
-#endif
 
 const char *format_name = "test";
 int show_banners = 1;
@@ -351,7 +345,6 @@ void parse_pass() {
 
 void print_statistics() {
   printf("\n");
-#if __has_include("atom.h")
   for (section *s = section_list; s; s = s->next) {
     uint64_t size = ((uint64_t(taddr_unsigned(s->pc)) & addr_mask) -
                      (uint64_t(taddr_unsigned(s->org)) & addr_mask)) &
@@ -360,7 +353,6 @@ void print_statistics() {
            static_cast<unsigned long>(uint32_t(taddr_unsigned(s->align))),
            static_cast<unsigned long long>(size), size == 1 ? ' ' : 's');
   }
-#endif
 }
 
 void write_output() {
@@ -368,11 +360,7 @@ void write_output() {
   output_file = fopen(output_name, "wb");
   if (!output_file) report_general(13, output_name);
   output_created = true;
-#if __has_include("atom.h")
   output_emit_fn(output_file, section_list, symbol_list);
-#else
-  output_emit_fn(output_file, nullptr, symbol_list);
-#endif
 }
 
 void exit_program() {
@@ -385,16 +373,12 @@ void exit_program() {
   if (error_count && output_name && output_created) remove(output_name);
   if (debug_mode) {
     printf("Sections:\n");
-#if __has_include("atom.h")
     for (section *s = section_list; s; s = s->next) dump_section(stdout, s);
-#endif
     printf("Symbols:\n");
-#if __has_include("symbol.h")
     for (symbol *sym = symbol_list; sym; sym = sym->next) {
       dump_symbol(stdout, sym);
       printf("\n");
     }
-#endif
   }
   fflush(stdout);
   std::exit(error_count || (warnings_fail && warning_count) ? 1 : 0);

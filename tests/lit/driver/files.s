@@ -50,3 +50,6 @@
 # file is written.
 # RUN: %ruvo_6502 -quiet -o %t.o -depend=list %S/Inputs/empty.s
 # RUN: not test -e %t.o
+# RUN: not %ruvo_x86 -quiet -o %t.o -depend=make %S/Inputs/empty.s > /dev/full 2> %t.err
+# RUN: FileCheck --check-prefix=DEPFULL --match-full-lines %s < %t.err
+# RUN: not test -e %t.o
