@@ -7,7 +7,10 @@
 #include <cstring>
 #include <limits>
 
+#include "atom.h"
+#include "expr.h"
 #include "ruvo.h"
+#include "symbol.h"
 
 namespace {
 
@@ -287,6 +290,70 @@ void file_align(FILE *f, taddr pos, taddr alignment) {
   file_put_zeros(f, size_t(taddr_unsigned(align_padding(pos, alignment))));
 }
 
+void file_put_space(FILE *f, const space_block *sb) {
+  size_t n = sb->element_size;
+  if (n > sizeof sb->fill) internal_error(300, "supp");  // the pattern holds at most 8 bytes
+  if (n == 0 || sb->count == 0) return;
+  // Whole patterns batched into one buffer, so a long fill is not a write per element.
+  uint8_t chunk[256];
+  size_t per_chunk = sizeof chunk / n;
+  for (size_t i = 0; i < per_chunk; i++) memcpy(chunk + i * n, sb->fill, n);
+  for (size_t left = sb->count; left > 0;) {
+    size_t k = left < per_chunk ? left : per_chunk;
+    file_put_block(f, chunk, k * n);
+    left -= k;
+  }
+}
+
+namespace {
+
+taddr_unsigned padding_before(const atom *a, taddr pc) {
+  if (a->align == 0) return 0;
+  return taddr_unsigned(align_padding(pc, a->align));
+}
+
+// An alignment space that may pad at most max_padding bytes pads nothing
+// when more would be needed.
+bool padding_exceeds_limit(const space_block *sb, taddr_unsigned padding) {
+  return sb->max_padding != 0 && taddr_unsigned(sb->max_padding) < padding;
+}
+
+}  // namespace
+
+taddr file_put_padding(FILE *f, const atom *a, const section *sec, taddr pc) {
+  taddr_unsigned padding = padding_before(a, pc);
+  if (padding == 0) return pc;
+  // The limit is checked for every space, as atom_aligned_pc does, so the
+  // bytes written always agree with the addresses computed.
+  if (a->type == ATOM_SPACE && padding_exceeds_limit(a->content.space, padding)) return pc;
+  const uint8_t *pattern;
+  size_t len;
+  if (a->type == ATOM_SPACE && a->content.space->count == 0) {
+    const space_block *sb = a->content.space;  // an alignment directive pads with its own fill
+    pattern = sb->fill;
+    len = sb->element_size;
+  } else {
+    pattern = sec->pad;
+    len = sec->padbytes > 0 ? size_t(sec->padbytes) : 0;
+  }
+  if (len > 8) internal_error(301, "supp");
+  // Leading zeros put the pattern on pattern-length boundaries counted from
+  // the aligned address.
+  if (len == 0) {
+    file_put_zeros(f, padding);
+  } else {
+    file_put_zeros(f, padding % len);
+    for (taddr_unsigned k = padding / len; k > 0; k--) file_put_block(f, pattern, len);
+  }
+  return taddr(taddr_unsigned(taddr_unsigned(pc) + padding));
+}
+
+taddr atom_aligned_pc(const atom *a, taddr pc) {
+  taddr_unsigned padding = padding_before(a, pc);
+  if (a->type == ATOM_SPACE && padding_exceeds_limit(a->content.space, padding)) return pc;
+  return taddr(taddr_unsigned(taddr_unsigned(pc) + padding));
+}
+
 int64_t file_size(FILE *f) {
   long pos = ftell(f);
   if (pos < 0 || fseek(f, 0, SEEK_END) != 0) return -1;
@@ -308,6 +375,34 @@ taddr align_padding_exp(taddr value, int n) {
   // wrap-around boundary, which is the plain negation.
   if (n >= RUVO_TADDR_BITS) return taddr(taddr_unsigned(-taddr_unsigned(value)));
   return align_padding(value, taddr(taddr_unsigned(taddr_unsigned(1) << n)));
+}
+
+taddr get_symbol_value(symbol *sym) {
+  if (sym->flags & COMMON) return sym->align;
+  switch (sym->type) {
+    case SYM_LAB:
+      return sym->value;
+    case SYM_EXPR: {
+      if (!sym->expr) internal_error(637, "supp");
+      taddr v = 0;
+      compute_expr(sym->expr, &v, nullptr, 0);
+      return v;
+    }
+    default:
+      return 0;
+  }
+}
+
+taddr get_symbol_size(symbol *sym) {
+  if (!sym->size) return 0;
+  taddr v = 0;
+  compute_expr(sym->size, &v, nullptr, 0);
+  return v;
+}
+
+taddr get_section_size(const section *sec) {
+  if (!sec) return 0;
+  return taddr(taddr_unsigned(taddr_unsigned(sec->pc) - taddr_unsigned(sec->org)));
 }
 
 int is_abs_path(const char *path) {

@@ -5,7 +5,10 @@
 #include <limits>
 #include <vector>
 
+#include "atom.h"
+#include "expr.h"
 #include "ruvo.h"
+#include "symbol.h"
 #include "supp.h"
 
 using testing::ExitedWithCode;
@@ -583,4 +586,153 @@ TEST(SuppString, GraphicStrings) {
       {"", 1}, {"abc!~", 1}, {"a b", 0}, {"tab\t", 0}, {"\x7F", 0}, {"\x80", 0},
   };
   for (const row &r : rows) EXPECT_EQ(is_graphic_string(r.text), r.graphic) << r.text;
+}
+
+namespace {
+
+atom padded_atom(atom_type type, taddr align, space_block *sb) {
+  atom a{};
+  a.type = type;
+  a.align = align;
+  a.content.space = sb;
+  return a;
+}
+
+section pattern_section(const char *pattern, int len) {
+  section sec{};
+  memcpy(sec.pad, pattern, size_t(len));
+  sec.padbytes = len;
+  return sec;
+}
+
+}  // namespace
+
+TEST(SuppPadding, AlignedPcAndPaddingBytesAgree) {
+  section sec = pattern_section("\x90\x91", 2);
+  space_block align_space{};
+  align_space.element_size = 1;
+  align_space.fill[0] = 0xEE;
+  space_block limited = align_space;
+  limited.max_padding = 3;
+  space_block sized_space = limited;  // a fill with a count: the section pattern pads it
+  sized_space.count = 4;
+  space_block big = align_space;
+  big.element_size = 4;
+  memcpy(big.fill, "\x01\x02\x03\x04", 4);
+  struct row {
+    const char *name;
+    atom a;
+    taddr pc, aligned;
+    std::vector<uint8_t> bytes;
+  };
+  const row rows[] = {
+      {"no alignment", padded_atom(ATOM_DATA, 0, nullptr), 5, 5, {}},
+      {"alignment 1", padded_atom(ATOM_DATA, 1, nullptr), 5, 5, {}},
+      {"already aligned", padded_atom(ATOM_DATA, 8, nullptr), 16, 16, {}},
+      {"section pattern, 5 bytes", padded_atom(ATOM_DATA, 8, nullptr), 3, 8,
+       {0x00, 0x90, 0x91, 0x90, 0x91}},
+      {"section pattern, even", padded_atom(ATOM_INST, 16, nullptr), 12, 16,
+       {0x90, 0x91, 0x90, 0x91}},
+      {"alignment space fill", padded_atom(ATOM_SPACE, 4, &align_space), 1, 4, {0xEE, 0xEE, 0xEE}},
+      {"4-byte space fill", padded_atom(ATOM_SPACE, 8, &big), 2, 8,
+       {0x00, 0x00, 0x01, 0x02, 0x03, 0x04}},
+      {"within max padding", padded_atom(ATOM_SPACE, 4, &limited), 1, 4, {0xEE, 0xEE, 0xEE}},
+      {"beyond max padding", padded_atom(ATOM_SPACE, 8, &limited), 4, 4, {}},
+      {"counted space beyond max", padded_atom(ATOM_SPACE, 8, &sized_space), 4, 4, {}},
+      {"wraps at the top", padded_atom(ATOM_DATA, 4, nullptr), -2, 0, {0x90, 0x91}},
+  };
+  for (const row &r : rows) {
+    EXPECT_EQ(atom_aligned_pc(&r.a, r.pc), r.aligned) << r.name;
+    FILE *f = tmpfile();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(file_put_padding(f, &r.a, &sec, r.pc), r.aligned) << r.name;
+    EXPECT_EQ(read_back(f), r.bytes) << r.name;
+    fclose(f);
+  }
+}
+
+TEST(SuppPadding, CountedSpaceWithinLimitUsesTheSectionPattern) {
+  section sec = pattern_section("\xAB", 1);
+  space_block sb{};
+  sb.count = 2;
+  sb.element_size = 1;
+  sb.fill[0] = 0xEE;
+  atom a = padded_atom(ATOM_SPACE, 4, &sb);
+  FILE *f = tmpfile();
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(file_put_padding(f, &a, &sec, 1), 4);
+  EXPECT_EQ(read_back(f), (std::vector<uint8_t>{0xAB, 0xAB, 0xAB}));
+  fclose(f);
+}
+
+TEST(SuppFile, SpacePatternRepeated) {
+  struct row {
+    size_t element_size, count;
+  };
+  static const row rows[] = {{1, 0}, {1, 1}, {1, 1000}, {2, 3}, {3, 200}, {sizeof(taddr), 77}, {8, 33}};
+  for (const row &r : rows) {
+    space_block sb{};
+    sb.element_size = r.element_size;
+    sb.count = r.count;
+    memcpy(sb.fill, "\x11\x22\x33\x44\x55\x66\x77\x88", 8);
+    FILE *f = tmpfile();
+    ASSERT_NE(f, nullptr);
+    file_put_space(f, &sb);
+    std::vector<uint8_t> got = read_back(f);
+    ASSERT_EQ(got.size(), r.element_size * r.count) << r.element_size << " " << r.count;
+    for (size_t i = 0; i < got.size(); i++)
+      ASSERT_EQ(got[i], sb.fill[i % r.element_size]) << r.element_size << " " << i;
+    fclose(f);
+  }
+}
+
+TEST(SuppSizes, SectionSize) {
+  EXPECT_EQ(get_section_size(nullptr), 0);
+  section sec{};
+  sec.org = 0x100;
+  sec.pc = 0x180;
+  EXPECT_EQ(get_section_size(&sec), 0x80);
+  sec.org = std::numeric_limits<taddr>::max();
+  sec.pc = std::numeric_limits<taddr>::min();
+  EXPECT_EQ(get_section_size(&sec), 1);  // wraps at the taddr width
+}
+
+TEST(SuppSizes, SymbolValueAndSize) {
+  expr forty{}, two{}, sum{};
+  forty.type = EXPR_NUM;
+  forty.value = 40;
+  two.type = EXPR_NUM;
+  two.value = 2;
+  sum.type = EXPR_ADD;
+  sum.left = &forty;
+  sum.right = &two;
+
+  symbol lab{};
+  lab.type = SYM_LAB;
+  lab.value = 0x1234;
+  EXPECT_EQ(get_symbol_value(&lab), 0x1234);
+  symbol common = lab;
+  common.flags = COMMON;
+  common.align = 16;
+  EXPECT_EQ(get_symbol_value(&common), 16);
+  symbol imp{};
+  imp.type = SYM_IMP;
+  imp.value = 99;
+  EXPECT_EQ(get_symbol_value(&imp), 0);
+  symbol equ{};
+  equ.type = SYM_EXPR;
+  equ.expr = &sum;
+  EXPECT_EQ(get_symbol_value(&equ), 42);
+
+  EXPECT_EQ(get_symbol_size(&lab), 0);
+  lab.size = &two;
+  EXPECT_EQ(get_symbol_size(&lab), 2);
+  lab.size = &sum;
+  EXPECT_EQ(get_symbol_size(&lab), 42);
+}
+
+TEST(SuppSizesDeathTest, ExpressionSymbolWithoutExpression) {
+  symbol broken{};
+  broken.type = SYM_EXPR;
+  EXPECT_EXIT(get_symbol_value(&broken), ExitedWithCode(1), "error 5");
 }
