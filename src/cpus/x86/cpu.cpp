@@ -2,6 +2,7 @@
 // tables. The other operations are still the do-nothing versions.
 #include "ruvo.h"
 #include "symbol.h"
+#include "x86.h"
 
 namespace {
 
@@ -105,7 +106,8 @@ static_assert(sizeof cpu_messages / sizeof cpu_messages[0] == 26);
 int parse_cpu_option(char *) { return 0; }
 int setup_cpu() { return 1; }
 char *parse_cpu_statement(char *s) { return s; }
-#if HAVE_PARSE_INSTRUCTION
+// Stand-ins until the selection, sizing and encoding module exists.
+#if !__has_include("encode.cpp")
 char *parse_instruction(char *s, int *inst_len, char **, int *, int *ext_cnt) {
   char *p = s;
   while (*p && *p != ' ' && *p != '\t') p++;
@@ -113,11 +115,15 @@ char *parse_instruction(char *s, int *inst_len, char **, int *, int *ext_cnt) {
   *ext_cnt = 0;
   return p;
 }
+void prepare_encoding(instruction_encoding *enc) {
+  *enc = instruction_encoding{};
+  enc->last_size = -1;
+  record_code_mode(enc);
+}
+size_t instruction_size(instruction *, section *, taddr) { return 0; }
+data_block *eval_instruction(instruction *, section *, taddr) { return nullptr; }
+#endif
 int fill_default_qualifiers(char **, int *) { return 0; }
-#endif
-#if HAVE_PREPARE_ENCODING
-void prepare_encoding(instruction_encoding *enc) { *enc = instruction_encoding{}; }
-#endif
 #if HAVE_MNEMONIC_AVAILABLE
 int mnemonic_available(int) { return 1; }
 #endif
@@ -126,8 +132,6 @@ operand *make_operand() { return nullptr; }
 #if HAVE_DATA_OPERAND_TYPE_HOOK
 operand_type_t data_operand_type(int) { return 0; }
 #endif
-size_t instruction_size(instruction *, section *, taddr) { return 0; }
-data_block *eval_instruction(instruction *, section *, taddr) { return nullptr; }
 data_block *eval_datadef(operand *, size_t, section *, taddr) { return nullptr; }
 #if HAVE_BYTE_OPERATORS
 int eval_byte_operator(int, taddr, taddr *, int) { return 0; }

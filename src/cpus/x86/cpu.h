@@ -199,6 +199,10 @@ struct instruction_encoding {
   uint8_t mod, reg, rm;          // ModRM fields
   uint8_t scale, index, base;    // SIB fields
   int16_t last_size;             // size of the previous sizing call, -1 before
+  // Added for mixed-mode sources: the code_mode at the instruction's place,
+  // stored by prepare_encoding (record_code_mode of x86.h); sizing and
+  // encoding read it here, not the global code_mode.
+  uint8_t code_mode;
 };
 
 // operand flags.
