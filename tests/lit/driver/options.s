@@ -58,3 +58,10 @@
 # With the name in the next argument, that argument is tested on: -D -Idir
 # adds an include directory.
 # RUN: %ruvo_x86 -quiet -o %t -D -I%S %S/Inputs/empty.s 2>&1 | count 0
+
+# -debug is taken by the first pass; at exit the sections and symbols are
+# dumped on standard output, also after a fatal message.
+# RUN: %ruvo_x86 -quiet -o %t %S/Inputs/empty.s -debug | FileCheck --check-prefix=DEBUG %s
+# RUN: not %ruvo_6502 -debug -quiet 2>/dev/null | FileCheck --check-prefix=DEBUG %s
+# DEBUG: Sections:
+# DEBUG: Symbols:
