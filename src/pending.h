@@ -38,5 +38,7 @@ struct listing {
   char txt[120];  // not NUL-terminated when full
 };
 extern listing *current_listing;
+// A listing file whose writes or fclose fail is the fatal write error
+// (report_output(2)), never a silent success.
 void emit_listing(const char *name);
 void write_dependencies(FILE *f);
