@@ -55,8 +55,10 @@ T narrow_float(floatval value) {
   constexpr int digits = std::numeric_limits<T>::digits;
   const floatval largest = floatval(std::numeric_limits<T>::max());
   if (std::isnan(value) || fabsl(value) <= largest) return T(value);
-  const floatval halfway = ldexpl(2.0L - ldexpl(1.0L, -digits), std::numeric_limits<T>::max_exponent - 1);
-  T magnitude = fabsl(value) < halfway ? std::numeric_limits<T>::max() : std::numeric_limits<T>::infinity();
+  const floatval halfway =
+      ldexpl(2.0L - ldexpl(1.0L, -digits), std::numeric_limits<T>::max_exponent - 1);
+  T magnitude = fabsl(value) < halfway ? std::numeric_limits<T>::max()
+                                       : std::numeric_limits<T>::infinity();
   return std::signbit(value) ? -magnitude : magnitude;
 }
 

@@ -164,7 +164,8 @@ TEST(SuppList, AddWalkRemove) {
 
   list_remove(&r[2].node);
   std::vector<int> ids;
-  for (list_node *n = l.first; n->next; n = n->next) ids.push_back(reinterpret_cast<test_record *>(n)->id);
+  for (list_node *n = l.first; n->next; n = n->next)
+    ids.push_back(reinterpret_cast<test_record *>(n)->id);
   EXPECT_EQ(ids, (std::vector<int>{0, 1, 3}));
 
   EXPECT_EQ(list_remove_head(&l), &r[0].node);
@@ -486,7 +487,8 @@ TEST(SuppFileDeathTest, FailedWritesAreFatalWriteErrors) {
       {"align", false, [](FILE *f) { file_align(f, 1, 8); }},
       {"put8 buffered", true, [](FILE *f) { for (int i = 0; i < 100000; i++) file_put8(f, 1); }},
       {"zeros buffered", true, [](FILE *f) { file_put_zeros(f, 100000); }},
-      {"put32 buffered", true, [](FILE *f) { for (int i = 0; i < 100000; i++) file_put32(f, 1, 0); }},
+      {"put32 buffered", true,
+       [](FILE *f) { for (int i = 0; i < 100000; i++) file_put32(f, 1, 0); }},
   };
   for (const row &r : rows)
     EXPECT_EXIT(
@@ -669,7 +671,9 @@ TEST(SuppFile, SpacePatternRepeated) {
   struct row {
     size_t element_size, count;
   };
-  static const row rows[] = {{1, 0}, {1, 1}, {1, 1000}, {2, 3}, {3, 200}, {sizeof(taddr), 77}, {8, 33}};
+  static const row rows[] = {
+      {1, 0}, {1, 1}, {1, 1000}, {2, 3}, {3, 200}, {sizeof(taddr), 77}, {8, 33},
+  };
   for (const row &r : rows) {
     space_block sb{};
     sb.element_size = r.element_size;
