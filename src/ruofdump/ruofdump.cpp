@@ -68,7 +68,7 @@ constexpr size_t min_section_record = 7;
 size_t bytes_left() { return file_size - read_cursor; }
 
 // Messages go behind whatever of the report is already out.
-void stop_with(int status) {
+[[noreturn]] void stop_with(int status) {
   std::fflush(dump_out);
   throw dump_stop{status};
 }
@@ -102,16 +102,14 @@ uint64_t entries_for(uint64_t count, size_t min_record) {
 }
 
 void *alloc_entries(uint64_t count, size_t entry_size, const char *what) {
-  if (count > SIZE_MAX / entry_size) {
-    std::fflush(dump_out);
-    std::fprintf(dump_err, "Cannot allocate %ld bytes for %s!\n", static_cast<long>(INT64_MAX), what);
-    throw dump_stop{1};
-  }
-  size_t bytes = static_cast<size_t>(count) * entry_size;
-  void *p = dump_alloc(bytes);
+  // A request beyond the host's size type fails like any other.
+  bool fits = count <= SIZE_MAX / entry_size;
+  size_t bytes = fits ? static_cast<size_t>(count) * entry_size : 0;
+  void *p = fits ? dump_alloc(bytes) : nullptr;
   if (p == nullptr) {
+    unsigned long long asked = fits ? bytes : ~0ull;
     std::fflush(dump_out);
-    std::fprintf(dump_err, "Cannot allocate %ld bytes for %s!\n", static_cast<long>(bytes), what);
+    std::fprintf(dump_err, "Cannot allocate %llu bytes for %s!\n", asked, what);
     throw dump_stop{1};
   }
   return p;
@@ -360,7 +358,12 @@ int dump_ruof_buffer(const uint8_t *buf, size_t size, FILE *out, FILE *err) {
   } catch (const dump_stop &stop) {
     status = stop.status;
   }
-  std::fflush(dump_out);
+  // A report that could not be written is no success.
+  if (std::fflush(dump_out) != 0 || std::ferror(dump_out)) {
+    if (status == 0)
+      std::fputs("Cannot write the report!\n", dump_err);
+    status = 1;
+  }
   std::free(symbols);
   std::free(sections);
   symbols = nullptr;

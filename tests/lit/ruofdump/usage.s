@@ -16,3 +16,11 @@
 # RUN: not %ruofdump %t.empty > %t.out 2> %t.err
 # RUN: count 0 < %t.out
 # RUN: count 0 < %t.err
+
+# A report that cannot be written is a failure, not a success.
+# RUN: python3 %S/Inputs/mkruof.py %S/Inputs/tiny.desc %t.o
+# RUN: %ruofdump %t.o | FileCheck --check-prefix=TINY %s
+# RUN: not %ruofdump %t.o > /dev/full 2> %t.err
+# RUN: FileCheck --check-prefix=FULL --match-full-lines %s < %t.err
+# TINY: RUOF z80 (little endian), 8 bits per byte, 2 bytes per word.
+# FULL: Cannot write the report!
