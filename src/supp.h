@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "core_types.h"
+#include "cpu.h"  // fixes the taddr width before core_types.h
 
 struct space_block;
 
