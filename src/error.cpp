@@ -362,7 +362,7 @@ void print_source_name(FILE *f, source *src) {
   fputc('"', f);
   if (source_text *st = src->srcfile) {
     if (include_dir *dir = st->incpath) {
-      if (dir->compdir && input_dir) fputs(input_dir, f);
+      if (st->compdir && input_dir) fputs(input_dir, f);
       fputs(dir->path, f);
     }
     fputs(st->name, f);

@@ -8,18 +8,6 @@
 #include "core_types.h"
 #include "source.h"
 
-// parse (sources, include paths)
-include_dir *add_include_dir(const char *path);
-source *include_file(const char *name);
-// The command-line input: opened at the path exactly as given, never searched
-// through the include directories (a same-named file in the current or an -I
-// directory must not be assembled instead). Otherwise like include_file: the
-// source_text gets a null incpath and the path as its name, and the new
-// source becomes current. Not found: general message 13, result null.
-source *include_input_file(const char *path);
-// parse (structures, macros)
-int setup_parse();
-
 // resolve
 extern int final_pass_flag;  // 1 from the start of the final pass on
 void resolve();

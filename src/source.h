@@ -29,6 +29,7 @@ struct source_text {
   char *name;            // host form
   char *text;            // the bytes, an appended line feed (counted) and a NUL (not counted)
   size_t size;
+  int compdir;  // 1 when found below the input file's directory joined with incpath
 };
 
 // One input being read: a file, a macro expansion or a repeat body.
