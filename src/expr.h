@@ -75,6 +75,9 @@ expr *read_expr(char **s);
 expr *read_expr_pc_label(char **s);
 expr *read_expr_huge(char **s);
 expr *read_expr_float(char **s);
+// The number reader of the primaries: digits at `digits` in the radix the
+// syntax's prefix gave, `start` being where the prefix began.
+expr *read_number(char *start, char *digits, int radix);
 
 expr *alloc_expr_node();
 expr *new_expr_node(expr_type type, expr *left, expr *right);

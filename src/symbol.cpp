@@ -1,0 +1,340 @@
+#include "symbol.h"
+
+#include <cstring>
+
+#include "atom.h"
+#include "expr.h"
+#include "ruvo.h"
+
+symbol *symbol_list;
+hash_table *symbol_hash;
+symbol *symbol_mark;
+unsigned long temp_label_count;
+const char *recent_global_label = "";
+#if HAVE_REGISTER_SYMBOLS
+hash_table *register_hash;
+#endif
+
+namespace {
+
+constexpr size_t symbol_hash_size = 65536;
+
+// General messages by their shown numbers.
+constexpr int msg_no_section = 4 - 1;
+constexpr int msg_internal_redefined = 38 - 1;
+constexpr int msg_label_mnemonic = 40 - 1;
+constexpr int msg_label_directive = 41 - 1;
+constexpr int msg_repeatedly_defined = 68 - 1;
+#if HAVE_REGISTER_SYMBOLS
+constexpr int msg_register_redefined = 59 - 1;
+constexpr int msg_no_register = 70 - 1;
+constexpr int msg_register_wrong_type = 71 - 1;
+constexpr size_t register_hash_size = 64;
+#endif
+constexpr int msg_label_redefined = 75 - 1;
+
+// Lists and hashes a record whose name the symbol already owns.
+symbol *new_symbol(const char *name, symbol_type type) {
+  symbol *sym = static_cast<symbol *>(alloc_zeroed(sizeof(symbol)));
+  sym->type = type;
+  sym->name = name;
+  enter_symbol(sym);
+  return sym;
+}
+
+const char *object_type_name(uint32_t t) {
+  static const char *const names[] = {"", "obj", "func", "sect", "file"};
+  return t < 5 ? names[t] : "???";
+}
+
+}  // namespace
+
+int setup_symbol_tables() {
+  symbol_hash = create_hash_table(symbol_hash_size);
+#if HAVE_REGISTER_SYMBOLS
+  register_hash = create_hash_table(register_hash_size);
+#endif
+  return 1;
+}
+
+symbol *lookup_symbol(const char *name) {
+  hash_data d;
+  return hash_lookup(symbol_hash, name, &d) ? static_cast<symbol *>(d.ptr) : nullptr;
+}
+
+void enter_symbol(symbol *sym) {
+  sym->next = symbol_list;
+  symbol_list = sym;
+  hash_data d;
+  d.ptr = sym;
+  hash_insert(symbol_hash, sym->name, d);
+}
+
+void add_symbol_alias(symbol *sym, const char *name) {
+  hash_data d;
+  d.ptr = sym;
+  hash_insert(symbol_hash, name, d);
+}
+
+symbol *import_symbol(const char *name) {
+  if (symbol *sym = lookup_symbol(name)) return sym;
+  return new_symbol(copy_string(name), SYM_IMP);
+}
+
+symbol *set_expr_symbol(const char *name, expr *tree) {
+  symbol *sym = lookup_symbol(name);
+  if (!sym) {
+    sym = new_symbol(copy_string(name), SYM_EXPR);
+    sym->expr = tree;
+    return sym;
+  }
+  if (sym->flags & EQU) report_general(msg_repeatedly_defined, name);
+  if (sym->type == SYM_LAB) {
+    // A label keeps its record: turning it into an expression would leave
+    // its label atom moving a symbol that no longer has a section.
+    report_general(msg_label_redefined, name);
+    return sym;
+  }
+  sym->type = SYM_EXPR;
+  sym->section = nullptr;
+  sym->expr = tree;
+  return sym;
+}
+
+symbol *set_equate_symbol(const char *name, expr *tree) {
+  reject_defined_symbol(name);
+  symbol *sym = set_expr_symbol(name, tree);
+  if (sym->type == SYM_EXPR) sym->flags |= EQU;
+  return sym;
+}
+
+int reject_defined_symbol(const char *name) {
+  symbol *sym = lookup_symbol(name);
+  if (sym && sym->type != SYM_IMP) {
+    report_general(msg_repeatedly_defined, name);
+    return 1;
+  }
+  return 0;
+}
+
+symbol *set_label_symbol(section *sec, const char *name) {
+  if (label_check) {
+    hash_data d;
+    if (mnemonic_hash && hash_lookup_nocase(mnemonic_hash, name, &d))
+      report_general(msg_label_mnemonic);
+    else if (directive_hash && hash_lookup_nocase(directive_hash, name, &d))
+      report_general(msg_label_directive);
+  }
+  if (!sec) sec = get_default_section();
+  if (!sec) {
+    report_general(msg_no_section);
+    return import_symbol(name);
+  }
+  sec->flags |= SEC_HAS_LABELS;
+  char *local_name = nullptr;
+  if (sec->flags & SEC_LOCAL_LABELS) {
+    local_name = build_local_name(sec->name, strlen(sec->name), name, strlen(name));
+    name = local_name;
+  }
+
+  symbol *sym = lookup_symbol(name);
+  if (sym && sym->type != SYM_IMP) {
+    report_general(msg_label_redefined, name);
+    // The first definition stays in force for lookups; the second label atom
+    // moves a detached copy.
+    symbol *copy = static_cast<symbol *>(alloc_mem(sizeof(symbol)));
+    *copy = *sym;
+    copy->next = nullptr;
+    sym = copy;
+    if (local_name) free_mem(local_name);
+  } else if (sym) {
+    if (local_name) free_mem(local_name);
+  } else {
+    sym = new_symbol(local_name ? local_name : copy_string(name), SYM_LAB);
+  }
+
+  sym->type = SYM_LAB;
+  sym->section = sec;
+  sym->value = sec->pc;
+  if (!is_local_name(sym->name)) recent_global_label = sym->name;
+  if (sec->flags & SEC_ABSOLUTE)
+    sym->flags |= ABS;
+  else
+    sym->flags &= ~ABS;
+  return sym;
+}
+
+symbol *make_temp_label(section *sec) {
+  char name[32];
+  snprintf(name, sizeof name, " *tmp%09lu*", temp_label_count++);
+  return set_label_symbol(sec, name);
+}
+
+symbol *get_internal_symbol(const char *name) {
+  if (symbol *sym = lookup_symbol(name)) {
+    if (sym->type != SYM_EXPR || (sym->flags & (EXPORT | COMMON | WEAK)))
+      report_general(msg_internal_redefined, name);
+    return sym;
+  }
+  symbol *sym = set_expr_symbol(name, num_leaf(0));
+  sym->flags |= INTERNAL;
+  return sym;
+}
+
+expr *set_internal_symbol(const char *name, taddr value) {
+  symbol *sym = get_internal_symbol(name);
+  expr *previous = sym->expr;
+  if (!previous) internal_error(384, "symbol");
+  taddr current;
+  compute_expr(previous, &current, nullptr, 0);
+  if (current != value) sym->expr = num_leaf(value);
+  return previous;
+}
+
+char *build_local_name(const char *global, size_t global_len, const char *local,
+                       size_t local_len) {
+  if (global_len == 0) {
+    global = recent_global_label;
+    global_len = strlen(global);
+  }
+  char *name = static_cast<char *>(alloc_mem(global_len + local_len + 3));
+  name[0] = ' ';
+  memcpy(name + 1, global, global_len);
+  name[global_len + 1] = ' ';
+  memcpy(name + global_len + 2, local, local_len);
+  name[global_len + local_len + 2] = '\0';
+  return name;
+}
+
+int is_local_name(const char *name) { return name[0] == ' '; }
+
+const char *swap_last_global_label(const char *name) {
+  const char *previous = recent_global_label;
+  recent_global_label = name;
+  return previous;
+}
+
+void mark_symbols() { symbol_mark = symbol_list; }
+
+void rollback_symbols() {
+  if (!symbol_mark) return;
+  symbol *kept = symbol_mark;
+  for (symbol *sym = symbol_list, *next; sym && sym != symbol_mark; sym = next) {
+    next = sym->next;
+    if (sym->flags & PROT) {
+      sym->next = kept;
+      kept = sym;
+    } else {
+      hash_remove(symbol_hash, sym->name, ignore_case);
+      free_mem(sym);
+    }
+  }
+  symbol_list = kept;
+  symbol_mark = nullptr;
+}
+
+void dump_symbol(FILE *f, symbol *sym) {
+  if (!sym) internal_error(34, "symbol");
+  fprintf(f, "%s ", sym->name);
+  switch (sym->type) {
+    case SYM_LAB:
+      fprintf(f, "LAB (0x%llx) ",
+              static_cast<unsigned long long>(static_cast<uint64_t>(int64_t{sym->value}) &
+                                              addr_mask));
+      break;
+    case SYM_IMP:
+      fputs("IMP ", f);
+      break;
+    case SYM_EXPR:
+      fputs("EXPR(", f);
+      dump_expr(f, sym->expr);
+      fputs(") ", f);
+      break;
+    default:
+      break;
+  }
+  if (!(sym->flags & (INTERNAL | USED_IN_EXPR))) fputs("UNUSED ", f);
+  static const struct {
+    uint32_t flag;
+    const char *text;
+  } flag_names[] = {
+      {INTERNAL, "INTERNAL "}, {EXPORT, "EXPORT "}, {COMMON, "COMMON "}, {WEAK, "WEAK "},
+      {LOCAL, "LOCAL "},       {PROT, "PROT "},     {REF, "REF "},       {ABS, "ABS "},
+      {EQU, "EQU "},           {REGL, "REGL "},
+  };
+  for (const auto &fn : flag_names)
+    if (sym->flags & fn.flag) fputs(fn.text, f);
+  if (uint32_t t = sym->flags & OBJTYPE_MASK) fprintf(f, "type=%s ", object_type_name(t));
+  if (sym->size) {
+    fputs("size=", f);
+    dump_expr(f, sym->size);
+    fputc(' ', f);
+  }
+  if (sym->align)
+    fprintf(f, "align=%lu ",
+            static_cast<unsigned long>(static_cast<uint32_t>(static_cast<taddr_unsigned>(sym->align))));
+  if (sym->section) fprintf(f, "sec=%s ", sym->section->name);
+}
+
+const char *binding_name(symbol *sym) {
+  if (sym->flags & EXPORT) return "global";
+  if (sym->flags & WEAK) return "weak";
+  if (sym->flags & LOCAL) return "local";
+  return "unknown";
+}
+
+#if HAVE_REGISTER_SYMBOLS
+void hash_register_symbol(register_symbol *reg) {
+  hash_data d;
+  d.ptr = reg;
+  hash_insert(register_hash, reg->name, d);
+}
+
+register_symbol *lookup_register(const char *name, size_t len) {
+  hash_data d;
+  return hash_lookup_len(register_hash, name, len, &d) ? static_cast<register_symbol *>(d.ptr)
+                                                       : nullptr;
+}
+
+register_symbol *lookup_register_nocase(const char *name, size_t len) {
+  hash_data d;
+  return hash_lookup_len_nocase(register_hash, name, len, &d)
+             ? static_cast<register_symbol *>(d.ptr)
+             : nullptr;
+}
+
+register_symbol *set_register_symbol(int redefine, int nocase, const char *name, uint32_t type,
+                                     uint32_t flags, uint32_t number) {
+  size_t len = strlen(name);
+  register_symbol *reg = nocase ? lookup_register_nocase(name, len) : lookup_register(name, len);
+  if (reg) {
+    if (!redefine) {
+      report_general(msg_register_redefined, name);
+      return reg;
+    }
+  } else {
+    reg = static_cast<register_symbol *>(alloc_zeroed(sizeof(register_symbol)));
+    reg->name = copy_string(name);
+    hash_register_symbol(reg);
+  }
+  reg->type = type;
+  reg->flags = flags;
+  reg->number = number;
+  return reg;
+}
+
+int remove_register_symbol(const char *name, int nocase, uint32_t type) {
+  size_t len = strlen(name);
+  register_symbol *reg = nocase ? lookup_register_nocase(name, len) : lookup_register(name, len);
+  if (!reg) {
+    report_general(msg_no_register, name);
+    return 0;
+  }
+  if (reg->type != type) {
+    report_general(msg_register_wrong_type, name);
+    return 0;
+  }
+  hash_remove(register_hash, reg->name, ignore_case);
+  return 1;
+}
+#endif
