@@ -1,6 +1,12 @@
 // x86 backend: the instruction, register, processor-selection and message
-// tables. The other operations are still the do-nothing versions.
+// tables; options, set-up, code-mode statements, operand parsing, data
+// definitions and the -cpudebug traces. Selection, sizing and encoding are
+// in encode.cpp.
+#include <cstdlib>
+#include <cstring>
+
 #include "ruvo.h"
+#include "reloc.h"
 #include "symbol.h"
 #include "x86.h"
 
@@ -103,9 +109,6 @@ message_entry cpu_messages[] = {
 const int cpu_message_count = sizeof cpu_messages / sizeof cpu_messages[0];
 static_assert(sizeof cpu_messages / sizeof cpu_messages[0] == 26);
 
-int parse_cpu_option(char *) { return 0; }
-int setup_cpu() { return 1; }
-char *parse_cpu_statement(char *s) { return s; }
 // Stand-ins until the selection, sizing and encoding module exists.
 #if !__has_include("encode.cpp")
 char *parse_instruction(char *s, int *inst_len, char **, int *, int *ext_cnt) {
@@ -123,17 +126,380 @@ void prepare_encoding(instruction_encoding *enc) {
 size_t instruction_size(instruction *, section *, taddr) { return 0; }
 data_block *eval_instruction(instruction *, section *, taddr) { return nullptr; }
 #endif
+
 int fill_default_qualifiers(char **, int *) { return 0; }
-#if HAVE_MNEMONIC_AVAILABLE
-int mnemonic_available(int) { return 1; }
-#endif
-int parse_operand(char *, int, operand *, operand_type_t) { return 0; }
-operand *make_operand() { return nullptr; }
-#if HAVE_DATA_OPERAND_TYPE_HOOK
-operand_type_t data_operand_type(int) { return 0; }
-#endif
-data_block *eval_datadef(operand *, size_t, section *, taddr) { return nullptr; }
-#if HAVE_BYTE_OPERATORS
-int eval_byte_operator(int, taddr, taddr *, int) { return 0; }
-int find_byte_select_base(expr *, symbol **, section *, taddr) { return 0; }
-#endif
+
+namespace {
+
+// Backend message rows (shown number minus 2001).
+constexpr int msg_not_supported_size = 20;
+constexpr int msg_trailing_garbage = 1;
+constexpr int msg_immediate_with_jmpabs = 3;
+constexpr int msg_base_expected = 4;
+constexpr int msg_index_expected = 5;
+constexpr int msg_missing_paren = 6;
+constexpr int msg_unknown_register = 8;
+constexpr int msg_memory_expected = 14;
+// General message rows (shown number minus 1).
+constexpr int msg_illegal_reloc = 39 - 1;
+constexpr int msg_float_eval = 61 - 1;
+
+constexpr uint32_t ADDRESS_REGISTER_TYPES = Reg16 | Reg32 | Reg64;
+
+bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_name_start(char c) { return is_letter(c) || c == '_' || c == '$' || c == '.' || c == '@'; }
+bool is_name_char(char c) { return is_letter(c) || is_digit(c) || c == '.' || c == '_' || c == '$'; }
+
+bool is_segment_register(const register_symbol *reg) {
+  return (reg->type & (SegReg2 | SegReg3)) != 0;
+}
+
+// %rip is the one register whose type is BaseIndex alone.
+bool is_rip(const register_symbol *reg) { return reg->type == BaseIndex; }
+
+int operand_error(int n) {
+  report_cpu(n);
+  return -1;
+}
+
+// A register operand at '%' (step 2 of the operand syntax), or a segment
+// override when a segment register is followed by ':': 1 register, 2
+// override (*pp then after the colon and its blanks), -1 after a message.
+int read_register_or_segment(char **pp, operand *op, uint32_t *given) {
+  char *q = *pp;
+  register_symbol *reg = parse_register(&q);
+  if (!reg) return operand_error(msg_unknown_register);
+  char *after = skip_blanks(q);
+  if (is_segment_register(reg) && *after == ':') {
+    op->segment = reg;
+    *pp = skip_blanks(after + 1);
+    return 2;
+  }
+  op->base = reg;
+  op->flags |= OPF_REGISTER;
+  *given |= reg->type & ~BaseIndex;
+  *pp = q;
+  return 1;
+}
+
+// Base and index are checked here, where the text is, so that no row can
+// take a group that has no encoding: a 16-bit group is (%bx|%bp)[,%si|%di]
+// or (%si) or (%di), outside 64-bit code; a 32- or 64-bit group takes any
+// register of its width as base and any but %esp/%rsp as index; %rip takes
+// no index.
+int check_base_index(const operand *op) {
+  const register_symbol *base = op->base, *index = op->index;
+  if (base && !is_rip(base)) {
+    if (!(base->type & ADDRESS_REGISTER_TYPES)) return operand_error(msg_base_expected);
+    if ((base->type & Reg16) && (!(base->type & BaseIndex) || code_mode == CODE_MODE_64))
+      return operand_error(msg_base_expected);
+  }
+  if (!index) return 1;
+  if (!(index->type & ADDRESS_REGISTER_TYPES) || !(index->type & BaseIndex))
+    return operand_error(msg_index_expected);
+  if (base && (is_rip(base) ||
+               (base->type & ADDRESS_REGISTER_TYPES) != (index->type & ADDRESS_REGISTER_TYPES)))
+    return operand_error(msg_index_expected);
+  if (index->type & Reg16) {
+    if (!base) return operand_error(msg_base_expected);
+    if (index->number < 6) return operand_error(msg_index_expected);  // si 6, di 7
+    if (base->number != 3 && base->number != 5) return operand_error(msg_base_expected);
+  }
+  return 1;
+}
+
+// The group (base,index,scale) at '('.
+int read_base_index(char **pp, operand *op, uint32_t *given) {
+  char *p = skip_blanks(*pp + 1);
+  if (*p != ',') {
+    if (*p != '%') return operand_error(msg_base_expected);
+    register_symbol *reg = parse_register(&p);
+    if (!reg) return operand_error(msg_unknown_register);
+    op->base = reg;
+    p = skip_blanks(p);
+  }
+  if (*p == ',') {
+    p = skip_blanks(p + 1);
+    if (*p != '%') return operand_error(msg_index_expected);
+    register_symbol *reg = parse_register(&p);
+    if (!reg) return operand_error(msg_unknown_register);
+    op->index = reg;
+    p = skip_blanks(p);
+    if (*p == ',') {
+      p = skip_blanks(p + 1);
+      op->scale = read_expr(&p);
+      p = skip_blanks(p);
+    }
+  }
+  *given |= BaseIndex;
+  if (*p != ')') return operand_error(msg_missing_paren);
+  if (check_base_index(op) < 0) return -1;
+  *pp = p + 1;
+  return 1;
+}
+
+// A '(' opens a group only before a register, a ',' or a ')': otherwise it
+// belongs to the displacement expression, as in (8+4)(%ebp) or (1+2)*4.
+bool opens_group(const char *p) {
+  const char *q = skip_blanks(const_cast<char *>(p) + 1);
+  return *q == '%' || *q == ',' || *q == ')';
+}
+
+// A memory operand: a displacement, a group, or both.
+int read_memory(char **pp, operand *op, uint32_t *given, uint32_t required) {
+  char *p = *pp;
+  if (*p != '(' || !opens_group(p)) {
+    if (required & FloatAcc) {
+      *given |= FloatAcc | DISPLACEMENT_TYPES;
+      op->value = read_expr_float(&p);
+    } else {
+      *given |= DISPLACEMENT_TYPES;
+      op->value = read_expr(&p);
+    }
+    p = skip_blanks(p);
+  }
+  if (*p == '(' && read_base_index(&p, op, given) < 0) return -1;
+  *pp = p;
+  return 1;
+}
+
+// Everything after the leading blanks: 1 when read, -1 after a message.
+int read_operand(char **pp, operand *op, uint32_t *given, uint32_t required) {
+  char *p = *pp;
+  if (*p == '%') {
+    int r = read_register_or_segment(&p, op, given);
+    if (r != 2) {
+      *pp = p;
+      return r;
+    }
+    if (*p == '%' || *p == '$') return operand_error(msg_memory_expected);
+  }
+  if (*p == '*') {
+    *given |= JmpAbs;
+    p = skip_blanks(p + 1);
+    if (*p == '%') {
+      if (op->segment) return operand_error(msg_memory_expected);
+      int r = read_register_or_segment(&p, op, given);
+      if (r != 2) {
+        *pp = p;
+        return r;
+      }
+      if (*p == '%' || *p == '$') return operand_error(msg_memory_expected);
+    } else if (*p == '$') {
+      return operand_error(op->segment ? msg_memory_expected : msg_immediate_with_jmpabs);
+    }
+  } else if (*p == '$') {
+    *given |= IMMEDIATE_TYPES;
+    p++;
+    op->value = read_expr(&p);
+    *pp = p;
+    return 1;
+  }
+  int r = read_memory(&p, op, given, required);
+  *pp = p;
+  return r;
+}
+
+}  // namespace
+
+int register_allowed(const register_symbol *reg) {
+  if (code_mode == CODE_MODE_64) return 1;
+  return !(reg->flags & (REG_REX_BIT | REG_NEEDS_REX)) && !(reg->type & Reg64) && !is_rip(reg);
+}
+
+register_symbol *parse_register(char **s) {
+  char *p = skip_blanks(*s);
+  if (*p != '%') return nullptr;
+  char *name = p + 1;
+  if (!is_name_start(*name)) return nullptr;
+  char *end = name + 1;
+  while (is_name_char(*end)) end++;
+  // st(0) to st(9), in exactly these two spellings.
+  if (end - name == 2 && (!strncmp(name, "st(", 3) || !strncmp(name, "ST(", 3)) &&
+      is_digit(name[3]) && name[4] == ')')
+    end = name + 5;
+  register_symbol *reg = lookup_register_nocase(name, size_t(end - name));
+  if (!reg || !register_allowed(reg)) return nullptr;
+  *s = end;
+  return reg;
+}
+
+int parse_operand(char *text, int len, operand *op, operand_type_t required) {
+  if (cpu_debug & DEBUG_PARSE_OPERAND)
+    printf("parse_operand (reqs=%08lx): \"%.*s\"\n", static_cast<unsigned long>(required), len,
+           text);
+  // The core clears the record once per instruction, not per row.
+  op->flags = 0;
+  op->value = nullptr;
+  op->base = op->index = op->segment = nullptr;
+  op->scale = nullptr;
+  op->scale_code = 0;
+
+  char *p = skip_blanks(text);
+  uint32_t given = 0;
+  if (read_operand(&p, op, &given, required) < 0) return -1;
+
+  p = skip_blanks(p);
+  if (p < text + len && *p) report_cpu(msg_trailing_garbage);
+  op->given_type = given;
+  uint32_t overlap = required & given;
+  int fits = operand_type_fits(required, given);
+  if (cpu_debug & DEBUG_PARSE_OPERAND)
+    printf("\ttype given: %08lx  overlap with reqs: %08lx - %s\n",
+           static_cast<unsigned long>(given), static_cast<unsigned long>(overlap),
+           fits ? "MATCHED!" : "failed");
+  if (!fits) return 0;
+  op->type = overlap;
+  return 1;
+}
+
+operand *make_operand() { return static_cast<operand *>(alloc_zeroed(sizeof(operand))); }
+
+operand_type_t data_operand_type(int bits) {
+  int size = bits & 0xff;
+  if (bits & 0x100) return FloatAcc | (size <= 32 ? Disp32 : Disp64);
+  if (size <= 8) return Disp8;
+  if (size <= 16) return Disp16;
+  if (size <= 32) return Disp32;
+  if (size <= 64) return Disp64;
+  report_cpu(msg_not_supported_size, size);
+  return 0;
+}
+
+data_block *eval_datadef(operand *op, size_t bits, section *sec, taddr pc) {
+  data_block *db = new_data_block();
+  db->size = bits / 8;
+  db->data = static_cast<uint8_t *>(alloc_zeroed(db->size ? db->size : 1));
+  expr *value = op->value;
+  if (!value) return db;
+
+  // A value takes the directive's kind: a float directive converts integer
+  // values, an integer directive refuses floating-point ones.
+  if (op->given_type & FloatAcc) {
+    if (bits != 32 && bits != 64) {
+      report_cpu(msg_not_supported_size, int(bits));
+      return db;
+    }
+    floatval f;
+    if (!compute_expr_float(value, &f)) {
+      report_general(msg_float_eval);
+      return db;
+    }
+    if (bits == 32)
+      write_ieee32(0, db->data, f);
+    else
+      write_ieee64(0, db->data, f);
+    return db;
+  }
+  if (bits > 64) {
+    report_cpu(msg_not_supported_size, int(bits));
+    return db;
+  }
+  if (widest_leaf_type(value) == EXPR_FLOAT) {
+    report_general(msg_float_eval);
+    return db;
+  }
+  taddr v = 0;
+  if (!compute_expr(value, &v, sec, pc)) {
+    symbol *base = nullptr;
+    base_kind kind = locate_base(value, &base, sec, pc);
+    if (kind == BASE_SYMBOL || kind == BASE_PCREL)
+      add_reloc(&db->relocs, base, v, kind == BASE_PCREL ? RELOC_PC : RELOC_ABS, 0, bits, 0);
+    else if (kind != BASE_ABSOLUTE)
+      report_general(msg_illegal_reloc);
+  }
+  if (db->size) write_value(0, db->data, db->size, static_cast<uint64_t>(v));
+  return db;
+}
+
+int parse_cpu_option(char *opt) {
+  if (!strncmp(opt, "-cpudebug=", 10)) {
+    const char *text = opt + 10;
+    if (!*text) return 1;
+    char *end;
+    long value = strtol(text, &end, 0);
+    if (end == text) return 0;
+    cpu_debug = value;
+    return 1;
+  }
+  if (!strncmp(opt, "-m", 2)) {
+    for (int i = 0; i < cpu_selection_count; i++) {
+      const cpu_selection_entry &e = cpu_selection_table[i];
+      if (strcmp(opt + 2, e.name)) continue;
+      // A later selection replaces an earlier one, address width included.
+      cpu_selection = e.selection;
+      bytes_per_taddr = e.taddr_bytes ? e.taddr_bytes : 4;
+      return 1;
+    }
+  }
+  return 0;
+}
+
+int setup_cpu() {
+  if (!(cpu_selection & CPU_ONLY64)) cpu_selection |= CPU_NOT64;
+  struct remembered {
+    const char *name;
+    uint8_t *opcode;
+  };
+  static const remembered prefixes[] = {
+      {"addr16", &addr16_opcode}, {"data16", &data16_opcode}, {"lock", &lock_opcode},
+      {"wait", &wait_opcode},     {"cs", &cs_opcode},         {"ds", &ds_opcode},
+      {"es", &es_opcode},         {"fs", &fs_opcode},         {"gs", &gs_opcode},
+      {"ss", &ss_opcode},         {"rep", &rep_opcode},       {"repne", &repne_opcode},
+  };
+  for (unsigned i = 0; i < mnemonic_count; i++) {
+    const mnemonic &row = mnemonic_table[i];
+    uint8_t low = static_cast<uint8_t>(row.ext.opcode & 0xff);
+    for (const remembered &r : prefixes)
+      if (!strcmp(row.name, r.name)) *r.opcode = low;
+    if (!strcmp(row.name, "pop") && row.operand_type[0] == SegReg2) pop_segment_opcode = low;
+    if (!strcmp(row.name, "mov") && row.operand_type[1] == Acc) mov_moffs_opcode = low;
+    if (!strcmp(row.name, "jmp") && row.operand_type[0] == DISPLACEMENT_TYPES)
+      jmp_short_opcode = low;
+  }
+  for (register_symbol *reg = register_table; reg->name; reg++) hash_register_symbol(reg);
+  return 1;
+}
+
+char *parse_cpu_statement(char *s) {
+  if (!is_name_start(*s)) return s;
+  char *end = s + 1;
+  while (is_name_char(*end)) end++;
+  if (end - s != 7) return s;
+  static const struct {
+    const char *word;
+    int mode;
+  } modes[] = {{".code16", CODE_MODE_16}, {".code32", CODE_MODE_32}, {".code64", CODE_MODE_64}};
+  for (const auto &m : modes) {
+    if (!strncmp(s, m.word, 7)) {
+      code_mode = m.mode;
+      return end;
+    }
+  }
+  return s;
+}
+
+void print_operand_types(uint32_t type, char sep) {
+  bool first = true;
+  for (int bit = 0; bit < 32; bit++) {
+    if (!(type & (uint32_t{1} << bit))) continue;
+    if (!first) putchar(sep);
+    fputs(operand_type_names[bit], stdout);
+    first = false;
+  }
+}
+
+void print_instruction(const instruction *ip, const taddr *pc) {
+  const char *name = ip->code >= 0 ? mnemonic_table[ip->code].name : "";
+  const char *suffix = ip->qualifiers[0] ? ip->qualifiers[0] : "";
+  if (pc)
+    printf("  %08lx: \"%s\".\"%.1s\"\n", static_cast<unsigned long>(*pc), name, suffix);
+  else
+    printf("  \"%s\".\"%.1s\"\n", name, suffix);
+  for (int i = 0; i < MAX_OPERANDS && ip->operands[i]; i++) {
+    printf("operand %d: ", i + 1);
+    print_operand_types(ip->operands[i]->type, ' ');
+    putchar('\n');
+  }
+}
