@@ -84,7 +84,10 @@ struct macro {
 
 // Parameter index that stands for the repeat variable of irp/irpc.
 constexpr int REPEAT_VAR_INDEX = 10000;
-// Repeat kinds held in repeat_count; a count is 0 or more, -1 = no block.
+// Repeat kinds, held in repeat_kind apart from the count, so that no count
+// can be taken for an irp or irpc list.
+constexpr int REPEAT_NONE = -1;  // no repeat block is being collected
+constexpr int REPEAT_COUNT = 0;  // rept: repeat_count passes (none when 0 or less)
 constexpr int REPEAT_IRP = -100;
 constexpr int REPEAT_IRPC = -101;
 
@@ -96,7 +99,8 @@ extern int nocase_macros;
 extern const keyword_list *block_end_keywords;  // null when no body is collected
 extern int block_end_min_len;
 extern const keyword_list *block_nest_keywords;  // repeats only
-extern int repeat_count;       // count, REPEAT_IRP, REPEAT_IRPC, or -1
+extern int repeat_kind;        // REPEAT_COUNT, REPEAT_IRP, REPEAT_IRPC or REPEAT_NONE
+extern int repeat_count;       // passes of a REPEAT_COUNT block
 extern char *repeat_var_name;  // owned once handed to begin_repeat
 extern char *repeat_values;
 extern char *block_body_start;
@@ -109,7 +113,10 @@ extern section *structure_prev_section;
 // Include directories and files.
 include_dir *add_include_dir(const char *path);
 FILE *open_in_dir(const char *prefix, const char *dir, const char *name, const char *mode);
-FILE *search_include_dirs(const char *name, const char *mode, include_dir **found);
+// below_input_dir (when given) is set to 1 when the file was found below
+// input_dir joined with the directory.
+FILE *search_include_dirs(const char *name, const char *mode, include_dir **found,
+                          int *below_input_dir = nullptr);
 // Makes the file the current source (read once, shared by later includes);
 // null when nothing is to be read (not found, or -ignore-mult-inc).
 source *include_file(const char *name);
@@ -145,9 +152,11 @@ int exit_macro();
 int delete_macro(const char *name);
 int fetch_macro_qual(source *src, int index, char *buf, size_t room);
 
-// Repeat blocks. var_name and values are handed over (not copied).
-void begin_repeat(int count, char *var_name, char *values, const keyword_list *nest_keywords,
-                  const keyword_list *end_keywords);
+// Repeat blocks: kind REPEAT_COUNT with a count (rept), or REPEAT_IRP /
+// REPEAT_IRPC with the variable's name and the value text (count unused).
+// var_name and values come from alloc_mem and are handed over (not copied).
+void begin_repeat(int kind, int count, char *var_name, char *values,
+                  const keyword_list *nest_keywords, const keyword_list *end_keywords);
 void run_repeat(char *end);
 
 // Set-up and structures.

@@ -26,6 +26,12 @@ struct listing {
   char txt[120];  // not NUL-terminated when full
 };
 extern listing *current_listing;
+// Records in reading order; the line reader appends one per line read while
+// listing_on is set.
+extern listing *listing_list;
+extern listing *listing_tail;
+// Adds a file opened through the include search to the dependency list.
+void record_dependency(const char *name);
 // A listing file whose writes or fclose fail is the fatal write error
 // (report_output(2)), never a silent success.
 void emit_listing(const char *name);
