@@ -1,0 +1,70 @@
+// What the std line parser (syntax.cpp) and the std directives
+// (directives.cpp) share: the directive table, the module's option flags,
+// the keyword lists in their dotted and plain forms, the operand scanner
+// and the rows of the syntax message table.
+#pragma once
+#include "ruvo.h"
+
+// One row of the directive table: the name without its dot and the handler,
+// which gets the statement after the name and the blanks behind it.
+struct directive_entry {
+  const char *name;
+  void (*handler)(char *s);
+};
+
+// Defined with the handlers; setup_syntax hashes the names, the row index
+// being the data stored under each name.
+extern const directive_entry directive_table[];
+extern const int directive_count;
+
+// Module state, set by the options (and .abort).
+extern int align_data;          // -align
+extern int dot_not_needed;      // -nodotneeded
+extern int no_escapes;          // -noesc
+extern int alloc_commons;       // -ac
+extern taddr small_data_limit;  // -sdlimit=, -1 when not given
+extern int assembly_aborted;    // set by .abort: every further line is ignored
+
+// The undotted keyword lists, used instead of the dotted ones of
+// syntax_interface.h under -nodotneeded.
+extern const keyword_list plain_macro_end_keywords[];
+extern const keyword_list plain_repeat_start_keywords[];
+extern const keyword_list plain_repeat_end_keywords[];
+// The list in force: dotted, or plain when dot_not_needed is set.
+const keyword_list *active_macro_end_keywords();
+const keyword_list *active_repeat_start_keywords();
+const keyword_list *active_repeat_end_keywords();
+
+// Reads a directive name at *s (dotted, or bare under -nodotneeded) and
+// returns its row, cursor moved past the name; -1 and cursor unchanged when
+// there is none.
+int find_directive(char **s);
+// 1 when s begins with a directive, whose handler has then run; else 0.
+int dispatch_directive(char *s);
+// The NUL, '#' or depth-0 ',' that ends the operand starting at s; warns
+// about unbalanced parentheses.
+char *find_operand_end(char *s);
+
+// Rows of syntax_messages (report_syntax takes the row; shown = 1001 + row).
+enum std_syntax_message : int {
+  SMSG_MNEMONIC_EXPECTED = 0,    // unused
+  SMSG_INVALID_EXTENSION = 1,    // unused
+  SMSG_NO_SPACE_BEFORE_OPS = 2,  // unused
+  SMSG_TOO_MANY_CLOSING_PARENS = 3,
+  SMSG_MISSING_CLOSING_PARENS = 4,
+  SMSG_MISSING_OPERAND = 5,
+  SMSG_SCRATCH_AT_EOL = 6,
+  SMSG_SECTION_FLAGS_EXPECTED = 7,
+  SMSG_INVALID_DATA_OPERAND = 8,
+  SMSG_MEMORY_FLAGS_EXPECTED = 9,
+  SMSG_IDENTIFIER_EXPECTED = 10,
+  SMSG_ASSEMBLY_ABORTED = 11,
+  SMSG_UNEXPECTED_WITHOUT = 12,  // two %s: the end word and its opening word
+  SMSG_DEFAULT_FOR_REQUIRED = 13,
+  SMSG_INVALID_SECTION_TYPE = 14,
+  SMSG_SYNTAX_ERROR = 18,
+  SMSG_SECTION_NAME_EXPECTED = 20,
+  SMSG_FAIL_WARNING = 21,  // %lld
+  SMSG_FAIL_ERROR = 22,    // %lld
+  SMSG_ALIGNMENT_TOO_BIG = 23,
+};
