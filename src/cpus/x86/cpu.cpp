@@ -250,7 +250,10 @@ bool opens_group(const char *p) {
 int read_memory(char **pp, operand *op, uint32_t *given, uint32_t required) {
   char *p = *pp;
   if (*p != '(' || !opens_group(p)) {
-    if (required & FloatAcc) {
+    // Only a data request (FloatAcc with displacement bits) reads a float:
+    // an instruction row's FloatAcc is the register %st, which no
+    // expression may stand for.
+    if ((required & FloatAcc) && (required & DISPLACEMENT_TYPES)) {
       *given |= FloatAcc | DISPLACEMENT_TYPES;
       op->value = read_expr_float(&p);
     } else {

@@ -252,6 +252,9 @@ const fit_case fit_cases[] = {
     {"$1", Imm8 | Imm16, 1, Imm8 | Imm16},
     {"$1", Disp32, 0, 0},  // "$" in a data directive fits no data type
     {"%rip", ALL, 0, 0},
+    {"%st", FloatAcc, 1, FloatAcc},
+    {"sym", FloatAcc, 0, 0},  // an expression is no %st on an instruction row
+    {"sym", FloatAcc | Disp32, 1, FloatAcc | Disp32},  // but a float data value
 };
 
 TEST_F(X86Operand, FitAgainstRequiredType) {
