@@ -303,11 +303,22 @@ void append_atom(section *sec, atom *a) {
   }
 }
 
+// The listing, the writers and the -debug dump size atoms again after the
+// final pass, without a current source to filter repeats: a space reports
+// its final-pass error once.
+constexpr uint32_t SPACE_ERROR_REPORTED = 0x80000000u;
+
+static void space_error(space_block *sb, int n) {
+  if (sb->flags & SPACE_ERROR_REPORTED) return;
+  sb->flags |= SPACE_ERROR_REPORTED;
+  report_general(n);
+}
+
 // The fill value of a space: stored into the pattern, and relocated once per
 // element when it has a base. Final pass only.
 static void size_space_fill(space_block *sb, section *sec, taddr pc) {
   if (sb->element_size > sizeof(taddr)) {
-    report_general(30);
+    space_error(sb, 30);
     return;
   }
   taddr fill = 0;
@@ -317,7 +328,7 @@ static void size_space_fill(space_block *sb, section *sec, taddr pc) {
     // An absolute relocation per element cannot express a distance from the
     // place of the fill, so a pc-relative fill has no usable base either.
     if (kind == BASE_ILLEGAL || kind == BASE_PCREL) {
-      report_general(38);
+      space_error(sb, 38);
       base = nullptr;
     } else if (kind == BASE_ABSOLUTE) {
       base = nullptr;
@@ -339,13 +350,13 @@ static size_t size_of_space(space_block *sb, section *sec, taddr pc) {
     if (count < 0) {
       // Never a request for nearly the whole address space; while the passes
       // still move labels the count may be negative for a moment.
-      if (final_pass_flag) report_general(45);
+      if (final_pass_flag) space_error(sb, 45);
       sb->count = 0;
     } else {
       sb->count = size_t(taddr_unsigned(count));
     }
   } else {
-    report_general(30);
+    space_error(sb, 30);
   }
   if (final_pass_flag && sb->fill_expr) size_space_fill(sb, sec, pc);
   return sb->count * sb->element_size;

@@ -452,6 +452,9 @@ TEST_F(Atoms, NegativeSpaceCount) {
   EXPECT_EQ(a->content.space->count, 0u);
   EXPECT_EQ(error_count, 1);
   EXPECT_TRUE(contains(err, "error 46: address space overflow")) << err;
+  // Sized again after the final pass (listing, -debug dump): reported once.
+  EXPECT_EQ(final_size(a, s, 0, &size), "");
+  EXPECT_EQ(error_count, 1);
 }
 
 TEST_F(Atoms, SpaceFillWithLabelMakesOneRelocationPerElement) {
@@ -531,6 +534,9 @@ TEST_F(Atoms, SpaceFillCases) {
       EXPECT_EQ(error_count, 2) << c.name;  // once per relocation
     }
     EXPECT_EQ(a->content.space->fill[0], c.low_byte) << c.name;
+    int errors = error_count;
+    EXPECT_EQ(final_size(a, data, data->pc, &size), "") << c.name << ": reported once";
+    EXPECT_EQ(error_count, errors) << c.name;
   }
 }
 
