@@ -36,3 +36,7 @@ void record_dependency(const char *name);
 // (report_output(2)), never a silent success.
 void emit_listing(const char *name);
 void write_dependencies(FILE *f);
+// listing_on := flag && listing_wanted (the list/nolist directives).
+void listing_switch(int on);
+// Keeps a listing title (a copy of len characters) with the current line.
+void listing_set_title(const char *text, int len);

@@ -25,6 +25,8 @@ extern int alloc_commons;       // -ac
 extern taddr small_data_limit;  // -sdlimit=, -1 when not given
 extern int assembly_aborted;    // set by .abort: every further line is ignored
 
+// directives.cpp defines the keyword lists (the dotted ones declared in
+// syntax_interface.h and the plain ones below) and the active_* selectors.
 // The undotted keyword lists, used instead of the dotted ones of
 // syntax_interface.h under -nodotneeded.
 extern const keyword_list plain_macro_end_keywords[];
