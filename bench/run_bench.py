@@ -1,0 +1,111 @@
+#!/usr/bin/env python3
+"""Benchmark: ruvo_x86_std -Felf against GNU as on generated sources.
+
+For each mode (32- and 64-bit) the same source is assembled by both
+assemblers, alternating, several times. Before any figure is printed the
+.text bytes of both objects must be identical. Reported per assembler: median
+wall time, median user time, peak RSS; then the ruvo/GNU ratios.
+
+    bench/run_bench.py --ruvo build/ruvo_x86_std            # 1M lines, 32 and 64 bit
+    bench/run_bench.py --ruvo build/ruvo_x86_std --scaling  # 10k .. 4M lines
+"""
+import argparse
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def run_measured(cmd):
+    """Runs cmd; returns (wall seconds, user seconds, peak RSS in KiB)."""
+    start = time.perf_counter()
+    proc = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    _, status, usage = os.wait4(proc.pid, 0)
+    wall = time.perf_counter() - start
+    err = proc.stderr.read().decode(errors="replace")
+    proc.stderr.close()
+    code = os.waitstatus_to_exitcode(status)
+    if code != 0:
+        sys.exit("command failed (%d): %s\n%s" % (code, " ".join(cmd), err[-2000:]))
+    return wall, usage.ru_utime, usage.ru_maxrss
+
+
+def text_bytes(obj, tmp):
+    out = os.path.join(tmp, "text.bin")
+    subprocess.run(["objcopy", "-O", "binary", "-j", ".text", obj, out], check=True)
+    with open(out, "rb") as f:
+        return f.read()
+
+
+def generate(lines, bits, tmp):
+    src = os.path.join(tmp, "bench%d_%d.s" % (bits, lines))
+    if not os.path.exists(src):
+        subprocess.run([sys.executable, os.path.join(HERE, "gen_bench.py"), "-n", str(lines),
+                        "-b", str(bits), "-o", src], check=True)
+    return src
+
+
+def commands(ruvo, bits, src, tmp):
+    robj = os.path.join(tmp, "ruvo.o")
+    gobj = os.path.join(tmp, "gnu.o")
+    rcmd = [ruvo, "-quiet", "-Felf", "-o", robj, src] + (["-m64"] if bits == 64 else [])
+    gcmd = ["as", "--%d" % bits, "-o", gobj, src]
+    return rcmd, robj, gcmd, gobj
+
+
+def bench(ruvo, lines, bits, runs, tmp):
+    src = generate(lines, bits, tmp)
+    rcmd, robj, gcmd, gobj = commands(ruvo, bits, src, tmp)
+    r, g = [], []
+    for _ in range(runs):
+        r.append(run_measured(rcmd))
+        g.append(run_measured(gcmd))
+    if text_bytes(robj, tmp) != text_bytes(gobj, tmp):
+        sys.exit("%d-bit, %d lines: .text differs between ruvo and GNU as; no figures" %
+                 (bits, lines))
+    med = lambda xs, i: statistics.median(x[i] for x in xs)
+    return {"ruvo": (med(r, 0), med(r, 1), max(x[2] for x in r)),
+            "gnu": (med(g, 0), med(g, 1), max(x[2] for x in g))}
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--ruvo", default=os.path.join(HERE, "..", "build", "ruvo_x86_std"))
+    ap.add_argument("--lines", type=int, default=1000000)
+    ap.add_argument("--runs", type=int, default=5)
+    ap.add_argument("--bits", type=int, nargs="*", default=[32, 64])
+    ap.add_argument("--scaling", action="store_true",
+                    help="ruvo alone at 10k, 100k, 1M and 4M lines: time and memory per line")
+    ap.add_argument("--workdir", help="keep generated sources here (default: a temporary dir)")
+    a = ap.parse_args()
+    tmp = a.workdir or tempfile.mkdtemp(prefix="ruvo-bench-")
+    os.makedirs(tmp, exist_ok=True)
+
+    if a.scaling:
+        print("%-6s %10s %10s %12s %10s %14s" % ("bits", "lines", "wall s", "us/line", "RSS MiB",
+                                               "RSS B/line"))
+        for bits in a.bits:
+            for lines in (10000, 100000, 1000000, 4000000):
+                res = bench(a.ruvo, lines, bits, max(1, a.runs // 2), tmp)["ruvo"]
+                print("%-6d %10d %10.3f %12.3f %10.1f %14.1f" %
+                      (bits, lines, res[0], res[0] / lines * 1e6, res[2] / 1024,
+                       res[2] * 1024 / lines))
+        return
+
+    print("%-6s %-6s %10s %10s %10s" % ("bits", "asm", "wall s", "user s", "RSS MiB"))
+    for bits in a.bits:
+        res = bench(a.ruvo, a.lines, bits, a.runs, tmp)
+        for name in ("ruvo", "gnu"):
+            w, u, m = res[name]
+            print("%-6d %-6s %10.3f %10.3f %10.1f" % (bits, name, w, u, m / 1024))
+        rw, ru, rm = res["ruvo"]
+        gw, gu, gm = res["gnu"]
+        print("%-6d %-6s %10.2f %10.2f %10.2f" % (bits, "ratio", rw / gw, ru / gu, rm / gm))
+
+
+if __name__ == "__main__":
+    main()
