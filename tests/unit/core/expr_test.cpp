@@ -301,6 +301,23 @@ TEST_F(ExprTest, WideLeavesWarnAndSaturate) {
   }
 }
 
+#if HAVE_BYTE_OPERATORS
+TEST_F(ExprTest, ByteOperatorsGoThroughTheBackend) {
+  for (expr_type type : {EXPR_LOBYTE, EXPR_HIBYTE}) {
+    taddr want = 0;
+    int known = eval_byte_operator(type, 0x1234, &want, 1);
+    expr *t = B(type, N(0x1234));
+    fold_constants(t);
+    if (known) {
+      ASSERT_EQ(t->type, EXPR_NUM);
+      EXPECT_EQ(t->value, want);
+    } else {
+      EXPECT_EQ(t->type, type);  // a refused node stays
+    }
+  }
+}
+#endif
+
 // ------------------------------------------------------------- parsing
 
 struct TextCase {
