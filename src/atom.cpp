@@ -3,6 +3,7 @@
 #include "atom.h"
 
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 
 #include "expr.h"
@@ -347,13 +348,18 @@ static size_t size_of_space(space_block *sb, section *sec, taddr pc) {
   taddr count = 0;
   int constant = compute_expr(sb->count_expr, &count, sec, pc);
   if (constant || !final_pass_flag) {
-    if (count < 0) {
-      // Never a request for nearly the whole address space; while the passes
-      // still move labels the count may be negative for a moment.
+    // Where taddr is exactly as wide as the address space (16 bits), a count
+    // above the signed range cannot be told from a negative one and is read
+    // unsigned; the final pass reports one that runs past the top. Elsewhere
+    // a negative count is an error, never a request for 2^64 bytes. While
+    // labels still move the count may be out of range for a moment.
+    bool narrow = sizeof(taddr) == size_t(bytes_per_taddr) && sizeof(taddr) < 8;
+    size_t n = size_t(taddr_unsigned(count));
+    if ((count < 0 && !narrow) || n > SIZE_MAX / sb->element_size) {
       if (final_pass_flag) space_error(sb, 45);
       sb->count = 0;
     } else {
-      sb->count = size_t(taddr_unsigned(count));
+      sb->count = n;
     }
   } else {
     space_error(sb, 30);

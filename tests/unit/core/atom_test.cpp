@@ -440,14 +440,22 @@ TEST_F(Atoms, SpaceCountDuringAndAfterResolve) {
   EXPECT_EQ(size, 14u);  // the count keeps its old value
 }
 
-// A negative count is an error, never a request for most of the address space.
+// A negative count is an error, never a request for most of the address space;
+// where taddr is as wide as the 16-bit address space it reads as unsigned.
 TEST_F(Atoms, NegativeSpaceCount) {
+  const bool narrow = sizeof(taddr) == size_t(bytes_per_taddr) && sizeof(taddr) < 8;
   section *s = create_section(".text", "acrx", 1);
   atom *a = make_space_atom(num_leaf(-4), 1, nullptr);
-  EXPECT_EQ(size_of_atom(a, s, 0), 0u);
+  size_t unsigned_count = size_t(taddr_unsigned(taddr(-4)));
+  EXPECT_EQ(size_of_atom(a, s, 0), narrow ? unsigned_count : 0u);
   EXPECT_EQ(error_count, 0);  // may be transient while labels move
   size_t size = 1;
   std::string err = final_size(a, s, 0, &size);
+  if (narrow) {
+    EXPECT_EQ(size, unsigned_count);
+    EXPECT_EQ(err, "");
+    return;
+  }
   EXPECT_EQ(size, 0u);
   EXPECT_EQ(a->content.space->count, 0u);
   EXPECT_EQ(error_count, 1);
@@ -455,6 +463,17 @@ TEST_F(Atoms, NegativeSpaceCount) {
   // Sized again after the final pass (listing, -debug dump): reported once.
   EXPECT_EQ(final_size(a, s, 0, &size), "");
   EXPECT_EQ(error_count, 1);
+}
+
+TEST_F(Atoms, SpaceSizeBeyondSizeType) {
+  if (sizeof(taddr) < sizeof(size_t)) GTEST_SKIP() << "count times element size always fits";
+  section *s = create_section(".text", "acrx", 1);
+  atom *a = make_space_atom(num_leaf(taddr(taddr_unsigned(1) << (8 * sizeof(taddr) - 3))), 8,
+                            nullptr);
+  size_t size = 1;
+  std::string err = final_size(a, s, 0, &size);
+  EXPECT_EQ(size, 0u);
+  EXPECT_TRUE(contains(err, "error 46: address space overflow")) << err;
 }
 
 TEST_F(Atoms, SpaceFillWithLabelMakesOneRelocationPerElement) {
