@@ -25,11 +25,11 @@ for test in "$fixtures"/*.s; do
   split-file "$test" "$dir"
   python3 "$fixtures/Inputs/mkruof.py" "$dir"
   for obj in "$dir"/*.o; do
-    [ -e "$obj" ] && cp "$obj" "$corpus/$(basename "$test" .s)-$(basename "$obj")"
+    if [ -e "$obj" ]; then cp "$obj" "$corpus/$(basename "$test" .s)-$(basename "$obj")"; fi
   done
 done
 for kept in "$fixtures"/Inputs/regress-*; do
-  [ -e "$kept" ] && cp "$kept" "$corpus/"
+  if [ -e "$kept" ]; then cp "$kept" "$corpus/"; fi
 done
 
 "$build/ruofdump_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
