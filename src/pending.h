@@ -8,12 +8,6 @@
 #include "core_types.h"
 #include "source.h"
 
-// resolve
-extern int final_pass_flag;  // 1 from the start of the final pass on
-void resolve();
-void final_pass();
-void check_symbols();
-
 // listing
 struct listing {
   listing *next;

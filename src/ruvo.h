@@ -19,6 +19,7 @@
 #include "atom.h"
 #include "source.h"
 #include "output.h"
+#include "resolve.h"
 #include "pending.h"
 
 constexpr int DEPS_LIST = 1;
