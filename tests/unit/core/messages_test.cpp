@@ -119,9 +119,16 @@ TEST_F(Messages, DirectoryFoundBelowInputDirIsPrefixed) {
   input_dir = const_cast<char *>("src/");
   incdir.compdir = 1;
   source inc = make_file_source(&inc_text, &incdir, "a.i", "nop\n", nullptr, 0, 1);
+  inc_text.compdir = 1;
   ::testing::internal::CaptureStdout();
   print_source_name(stdout, &inc);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "\"src/inc/a.i\"");
+  // Another file of the same directory, found without the input directory.
+  source_text other_text;
+  source other = make_file_source(&other_text, &incdir, "b.i", "nop\n", nullptr, 0, 1);
+  ::testing::internal::CaptureStdout();
+  print_source_name(stdout, &other);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "\"inc/b.i\"");
 }
 
 TEST_F(Messages, NestedExpansionsFromOneLineFold) {

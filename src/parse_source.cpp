@@ -1,0 +1,483 @@
+// The input side of the parse module: files read once into memory, include
+// directories, incbin, the stack of sources and the line reader that
+// substitutes macro parameters and collects macro and repeat bodies.
+#include <climits>
+#include <cstring>
+
+#include "ruvo.h"
+#include "condstack.h"
+#include "parse_internal.h"
+
+source *current_source;
+source_text *source_text_list;
+int source_text_count;
+include_dir *include_dir_list;
+unsigned source_count;
+
+const keyword_list *block_end_keywords;
+int block_end_min_len;
+const keyword_list *block_nest_keywords;
+source *block_source;
+char *block_body_start;
+source *block_origin_source;
+int block_origin_line;
+
+namespace {
+
+source_text *source_text_tail;
+
+constexpr size_t read_chunk = 65536;
+constexpr size_t max_joined_name = 1023;
+constexpr int ctrl_z = 26;
+// Files open at once through include; deeper nesting is a runaway or
+// recursive include.
+constexpr int max_include_depth = 100;
+
+// The empty text every unbound parameter slot starts with.
+char empty_text[1];
+
+// Where the end keyword of the repeat body found on this line stands; the
+// expansion starts once the line has been returned.
+char *pending_repeat_end;
+
+int include_depth() {
+  int depth = 0;
+  for (source *s = current_source; s; s = s->parent)
+    if (s->srcfile) depth++;
+  return depth;
+}
+
+// Reads the whole file, appends a line feed and a NUL, and cuts the text at
+// its first Ctrl-Z, so that every source over it ends there.
+source_text *read_source_text(FILE *f, const char *name) {
+  size_t size = 0, room = read_chunk;
+  char *text = static_cast<char *>(alloc_mem(room + 2));
+  for (;;) {
+    if (room - size < read_chunk) {
+      room *= 2;
+      text = static_cast<char *>(realloc_mem(text, room + 2));
+    }
+    size_t got = fread(text + size, 1, read_chunk, f);
+    size += got;
+    if (got < read_chunk) break;
+    if (size > size_t(INT_MAX) - 2) break;
+  }
+  if (ferror(f) || !feof(f)) {
+    fclose(f);
+    free_mem(text);
+    report_general(29, name);
+    return nullptr;
+  }
+  fclose(f);
+  if (char *z = static_cast<char *>(memchr(text, ctrl_z, size))) size = size_t(z - text);
+  text[size++] = '\n';
+  text[size] = '\0';
+  source_text *st = static_cast<source_text *>(alloc_zeroed(sizeof(source_text)));
+  st->index = ++source_text_count;
+  st->name = copy_string(name);
+  st->text = text;
+  st->size = size;
+  if (source_text_tail)
+    source_text_tail->next = st;
+  else
+    source_text_list = st;
+  source_text_tail = st;
+  return st;
+}
+
+source *enter_text(source_text *st) {
+  source *src = create_source(st->name, st, st->text, int(st->size));
+  current_source = src;
+  return src;
+}
+
+void grow_line_buffer(source *src, char *&d, size_t &room) {
+  size_t used = size_t(d - src->linebuf);
+  unsigned old = src->bufsize;
+  src->bufsize = old * 2;
+  src->linebuf = static_cast<char *>(realloc_mem(src->linebuf, src->bufsize));
+  d = src->linebuf + used;
+  room += old;
+  if (debug_mode) printf("Doubled line buffer size to %lu bytes.\n", (unsigned long)src->bufsize);
+}
+
+[[noreturn]] void missing_end_directive() {
+  if (defining_macro)
+    report_general(25, defining_macro->name);
+  else
+    report_general(32);
+  internal_error(__LINE__, "parse");  // only when the fatal message was disabled
+}
+
+bool is_line_break(char c) { return c == '\n' || c == '\r'; }
+
+// Scans a macro or repeat body from the read position for its end keyword,
+// outside quotes and comments; returns the keyword's position and entry.
+char *scan_block_body(source *src, const keyword_list **found) {
+  char *text = src->text;
+  char *end = text + src->size;
+  char *limit = end - block_end_min_len;
+  bool is_macro = defining_macro != nullptr;
+  int depth = 1;
+  char *p = src->srcptr;
+  while (p <= limit) {
+    if (const keyword_list *k = keyword_list_match(p, end, block_end_keywords)) {
+      if (is_macro || --depth == 0) {
+        *found = k;
+        return p;
+      }
+      p += k->len;
+      continue;
+    }
+    if (!is_macro && block_nest_keywords) {
+      if (const keyword_list *k = keyword_list_match(p, end, block_nest_keywords)) {
+        depth++;
+        p += k->len;
+        continue;
+      }
+    }
+    char c = *p;
+    if (c == '"' || c == '\'') {
+      p++;
+      while (p < end && *p != c && !is_line_break(*p)) {
+        if (*p == '\\' && p + 1 < end && (p[1] == '"' || p[1] == '\''))
+          p = read_escape(p, nullptr);
+        else
+          p++;
+      }
+      if (p < end && *p == c) p++;
+      continue;
+    }
+    if (c == line_comment_char && c) {
+      while (p < end && !is_line_break(*p) && *p) p++;
+      continue;
+    }
+    if (c == '\n' || (c == '\r' && !(p > text && p[-1] == '\n') &&
+                      (p + 1 >= end || p[1] != '\n'))) {
+      p++;
+      src->srcptr = p;
+      src->line++;
+      continue;
+    }
+    p++;
+  }
+  missing_end_directive();
+}
+
+void finish_block(source *src, char *kw, const keyword_list *k) {
+  if (macro *m = defining_macro) {
+    if (m->text) {
+      m->size = int(src->srcptr - m->text);
+      m->next = macro_list;
+      macro_list = m;
+      hash_data d;
+      d.ptr = m;
+      hash_insert(macro_hash, m->name, d);
+    }
+    defining_macro = nullptr;
+  } else {
+    pending_repeat_end = kw;
+  }
+  block_end_keywords = nullptr;
+  block_source = nullptr;
+  char *end = src->text + src->size;
+  char *p = kw + k->len;
+  while (p < end && !is_line_break(*p) && *p) p++;
+  src->srcptr = p;
+}
+
+void make_listing_record(source *src, const char *line) {
+  listing *l = static_cast<listing *>(alloc_zeroed(sizeof(listing)));
+  l->src = src;
+  l->line = src->line;
+  memcpy(l->txt, line, strnlen(line, sizeof l->txt));
+  if (listing_tail)
+    listing_tail->next = l;
+  else
+    listing_list = l;
+  listing_tail = l;
+  current_listing = l;
+}
+
+}  // namespace
+
+char *source_empty_text() { return empty_text; }
+
+include_dir *add_include_dir(const char *path) {
+  char *host = to_host_path(path);
+  char *p = add_path_separator(host);
+  free_mem(host);
+  include_dir **tail = &include_dir_list;
+  for (; *tail; tail = &(*tail)->next) {
+    if (compare_file_names((*tail)->path, p) == 0) {
+      free_mem(p);
+      return *tail;
+    }
+  }
+  include_dir *dir = static_cast<include_dir *>(alloc_zeroed(sizeof(include_dir)));
+  dir->path = p;
+  *tail = dir;
+  return dir;
+}
+
+FILE *open_in_dir(const char *prefix, const char *dir, const char *name, const char *mode) {
+  size_t lp = strlen(prefix), ld = strlen(dir), ln = strlen(name);
+  if (lp + ld + ln > max_joined_name) return nullptr;
+  char joined[max_joined_name + 1];
+  memcpy(joined, prefix, lp);
+  memcpy(joined + lp, dir, ld);
+  memcpy(joined + lp + ld, name, ln + 1);
+  FILE *f = fopen(joined, mode);
+  if (f && (dependencies_all || !is_abs_path(joined))) record_dependency(joined);
+  return f;
+}
+
+FILE *search_include_dirs(const char *name, const char *mode, include_dir **found,
+                          int *below_input_dir) {
+  *found = nullptr;
+  if (below_input_dir) *below_input_dir = 0;
+  if (is_abs_path(name)) {
+    FILE *f = fopen(name, mode);
+    if (f) {
+      if (dependencies_all) record_dependency(name);
+      return f;
+    }
+  } else {
+    for (include_dir *dir = include_dir_list; dir; dir = dir->next) {
+      FILE *f = open_in_dir("", dir->path, name, mode);
+      if (!f && input_dir && !is_abs_path(dir->path)) {
+        f = open_in_dir(input_dir, dir->path, name, mode);
+        if (f) {
+          dir->compdir = 1;
+          if (below_input_dir) *below_input_dir = 1;
+        }
+      }
+      if (f) {
+        *found = dir;
+        return f;
+      }
+    }
+  }
+  report_general(12, name);
+  return nullptr;
+}
+
+source *include_file(const char *name) {
+  char *host = to_host_path(name);
+  if (include_depth() >= max_include_depth) {
+    report_general(12, host);
+    free_mem(host);
+    return nullptr;
+  }
+  for (source_text *st = source_text_list; st; st = st->next) {
+    if (compare_file_names(st->name, host) == 0) {
+      free_mem(host);
+      return ignore_mult_inc ? nullptr : enter_text(st);
+    }
+  }
+  include_dir *dir;
+  int below;
+  FILE *f = search_include_dirs(host, "r", &dir, &below);
+  source_text *st = f ? read_source_text(f, host) : nullptr;
+  free_mem(host);
+  if (!st) return nullptr;
+  st->incpath = dir;
+  st->compdir = below;
+  return enter_text(st);
+}
+
+source *include_input_file(const char *path) {
+  char *host = to_host_path(path);
+  FILE *f = fopen(host, "r");
+  if (!f) {
+    report_general(12, host);
+    free_mem(host);
+    return nullptr;
+  }
+  if (dependencies_all || !is_abs_path(host)) record_dependency(host);
+  source_text *st = read_source_text(f, host);
+  free_mem(host);
+  return st ? enter_text(st) : nullptr;
+}
+
+void include_raw_file(const char *name, taddr offset, taddr length) {
+  char *host = to_host_path(name);
+  include_dir *dir;
+  FILE *f = search_include_dirs(host, "rb", &dir);
+  if (!f) {
+    free_mem(host);
+    return;
+  }
+  int64_t size = file_size(f);
+  int64_t off = int64_t(offset), len = int64_t(length);
+  if (size > 0) {
+    if (off < 0 || off > size || len < 0) {
+      report_general(46);
+    } else {
+      int64_t n = size - off;
+      if (len != 0 && len < n) n = len;
+      data_block *db = new_data_block();
+      db->size = size_t(n);
+      db->data = static_cast<uint8_t *>(alloc_mem(size_t(n) ? size_t(n) : 1));
+      bool ok = off == 0 || fseek(f, long(off), SEEK_SET) == 0;
+      if (!ok || fread(db->data, 1, size_t(n), f) != size_t(n)) {
+        fclose(f);
+        report_general(29, host);
+        free_mem(host);
+        return;
+      }
+      append_atom(active_section, make_data_atom(db, 1));
+    }
+  }
+  fclose(f);
+  free_mem(host);
+}
+
+source *create_source(const char *name, source_text *st, char *text, int size) {
+  if (char *z = static_cast<char *>(memchr(text, ctrl_z, size_t(size)))) {
+    *z = '\n';
+    size = int(z - text) + 1;
+  }
+  source *src = static_cast<source *>(alloc_zeroed(sizeof(source)));
+  src->parent = current_source;
+  src->parent_line = current_source ? current_source->line : 0;
+  src->srcfile = st;
+  src->name = copy_string(name);
+  src->text = text;
+  src->size = size;
+  src->repeat = 1;
+  src->cond_level = condstack_level;
+  src->num_params = -1;
+  for (int i = 0; i <= max_macro_args; i++) src->param[i] = empty_text;
+  src->id = source_count++;
+  src->srcptr = text;
+  src->bufsize = 256;
+  src->linebuf = static_cast<char *>(alloc_zeroed(256));
+#if HAVE_REPEAT_COUNTER
+  src->reptcnt = current_source ? current_source->reptcnt : -1;
+#endif
+  return src;
+}
+
+void stop_source(source *src) {
+  src->repeat = 1;
+  src->srcptr = src->text + src->size;
+  condstack_level = src->cond_level;
+}
+
+int keyword_list_min_len(const keyword_list *list) {
+  int min = 0;
+  for (; list && list->len; list++)
+    if (min == 0 || list->len < min) min = list->len;
+  return min;
+}
+
+const keyword_list *keyword_list_match(const char *text, const char *end, const keyword_list *list) {
+  if (!list || text >= end || !is_id_start(*text)) return nullptr;
+  const char *p = text + 1;
+  while (p < end && is_id_char(*p)) p++;
+  int len = int(p - text);
+  for (; list->len; list++)
+    if (list->len == len && compare_nocase_n(list->name, text, size_t(len)) == 0) return list;
+  return nullptr;
+}
+
+int file_line_number() {
+  source *src = current_source;
+  if (!src) return 0;
+  int line = src->line;
+  while (src->num_params >= 0 && src->parent) {
+    line = src->parent_line;
+    src = src->parent;
+  }
+  return line;
+}
+
+char *next_line() {
+  source *src = current_source;
+  if (!src) return nullptr;
+  // Finished passes: another pass, or back to the parent.
+  while (src->srcptr >= src->text + src->size || *src->srcptr == '\0') {
+    if (src->repeat <= 0) return nullptr;  // the input is at its end
+    // A body must end in the text it started in.
+    if (block_end_keywords && src == block_source) missing_end_directive();
+    if (--src->repeat > 0) {
+      src->srcptr = src->text;
+      src->line = 0;
+      if (macro_arg *v = src->irpvals) {
+        src->irpvals = v->next;
+        free_mem(v);
+      }
+#if HAVE_REPEAT_COUNTER
+      src->reptcnt++;
+      set_internal_symbol("__RPTCNT", taddr(src->reptcnt));
+#endif
+      continue;
+    }
+    if (src->macro && --src->macro->recursions < 0) internal_error(__LINE__, "parse");
+    free_mem(src->linebuf);
+    src->linebuf = nullptr;
+    src->bufsize = 0;
+    if (!src->parent) return nullptr;
+    src = src->parent;
+    current_source = src;
+#if HAVE_REPEAT_COUNTER
+    set_internal_symbol("__RPTCNT", taddr(src->reptcnt));
+#endif
+  }
+
+  src->line++;
+  char *end = src->text + src->size;
+  if (block_end_keywords && end - src->srcptr > block_end_min_len) {
+    if (src != block_source) missing_end_directive();
+    if (defining_macro && src->num_params >= 0) report_general(26, src->name);
+    const keyword_list *k;
+    char *kw = scan_block_body(src, &k);
+    finish_block(src, kw, k);
+  }
+
+  src->linebuf[0] = '\0';
+  char *d = src->linebuf + 1;
+  size_t room = src->bufsize - 2;
+  bool subst = src->num_params >= 0 || src->irpname;
+  char *r = src->srcptr;
+  while (r < end && *r) {
+    if (subst) {
+      int n = expand_macro_escape(src, &r, d, room);
+      if (n == -1) {
+        grow_line_buffer(src, d, room);
+        continue;
+      }
+      if (n > 0) {
+        if (size_t(n) > room) internal_error(__LINE__, "parse");
+        d += n;
+        room -= size_t(n);
+        continue;
+      }
+      if (r >= end || !*r) break;
+    }
+    char c = *r;
+    if (c == '\n') {
+      r++;
+      break;
+    }
+    if (c == '\r') {
+      r++;
+      if (r < end && *r == '\n') r++;
+      break;
+    }
+    if (room == 0) grow_line_buffer(src, d, room);
+    *d++ = c;
+    room--;
+    r++;
+  }
+  *d = '\0';
+  src->srcptr = r;
+  char *line = src->linebuf + 1;
+  if (listing_on) make_listing_record(src, line);
+  if (char *rep_end = pending_repeat_end) {
+    pending_repeat_end = nullptr;
+    run_repeat(rep_end);
+  }
+  return line;
+}
