@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <sys/stat.h>
+
 #include "ruvo.h"
 
 const char *format_name = "test";
@@ -359,7 +361,9 @@ void write_output() {
   if (!output_name) output_name = copy_string("a.out");
   output_file = fopen(output_name, "wb");
   if (!output_file) report_general(13, output_name);
-  output_created = true;
+  // A device or pipe named with -o (/dev/full, /dev/stdout) is never removed.
+  struct stat st;
+  output_created = stat(output_name, &st) == 0 && S_ISREG(st.st_mode);
   output_emit_fn(output_file, section_list, symbol_list);
 }
 
