@@ -443,6 +443,7 @@ char *next_line() {
   char *r = src->srcptr;
   while (r < end && *r) {
     if (subst) {
+      char *at = r;
       int n = expand_macro_escape(src, &r, d, room);
       if (n == -1) {
         grow_line_buffer(src, d, room);
@@ -454,6 +455,9 @@ char *next_line() {
         room -= size_t(n);
         continue;
       }
+      // A backslash that named nothing stays as written (a "\n" in a string
+      // reaches the string reader); only "\\" drops its first backslash.
+      if (r == at + 1 && *at == '\\' && *r != '\\') r = at;
       if (r >= end || !*r) break;
     }
     char c = *r;
