@@ -109,26 +109,6 @@ message_entry cpu_messages[] = {
 const int cpu_message_count = sizeof cpu_messages / sizeof cpu_messages[0];
 static_assert(sizeof cpu_messages / sizeof cpu_messages[0] == 26);
 
-// Stand-ins until the selection, sizing and encoding module exists.
-#if !__has_include("encode.cpp")
-char *parse_instruction(char *s, int *inst_len, char **, int *, int *ext_cnt) {
-  char *p = s;
-  while (*p && *p != ' ' && *p != '\t') p++;
-  *inst_len = int(p - s);
-  *ext_cnt = 0;
-  return p;
-}
-void prepare_encoding(instruction_encoding *enc) {
-  *enc = instruction_encoding{};
-  enc->last_size = -1;
-  record_code_mode(enc);
-}
-size_t instruction_size(instruction *, section *, taddr) { return 0; }
-data_block *eval_instruction(instruction *, section *, taddr) { return nullptr; }
-#endif
-
-int fill_default_qualifiers(char **, int *) { return 0; }
-
 namespace {
 
 // Backend message rows (shown number minus 2001).

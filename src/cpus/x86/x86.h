@@ -49,3 +49,31 @@ constexpr long DEBUG_MODRM = 0x8;
 constexpr long DEBUG_SIZES = 0x10;
 constexpr long DEBUG_MATCHING = 0x20;
 constexpr long DEBUG_SUFFIX = 0x40;
+
+// Selection, suffixes, sizing and encoding (encode.cpp).
+
+// The instruction and operands instruction_size builds on, so that sizing
+// leaves the instruction itself alone and allocates nothing.
+struct sizing_scratch {
+  instruction inst;
+  operand operands[MAX_OPERANDS];
+};
+extern sizing_scratch sizing_copy;
+
+// Sizes (and, with final set, encodes in place) one instruction; the size
+// in bytes.
+int build_instruction(instruction *ip, section *sec, taddr pc, int final);
+// 1, or 0 after messages 2012 or 2013; may replace registers (2010).
+int check_suffix(instruction *ip);
+// The suffix letter the registers give (and the qualifier set to it), or 0.
+int suffix_from_registers(instruction *ip);
+// 1 when a later row of the name takes the operands, suffix and processor;
+// the instruction then uses that row.
+int find_matching_instruction(instruction *ip);
+// The narrowed immediate type for the suffix, or 0 (2025 when final).
+uint32_t immediate_size_class(const char *qualifier, uint8_t operand_prefix, uint32_t type,
+                              int final, int mode);
+// Prefix slot 0 to 4 of a prefix byte; -1 for a byte that is no prefix.
+int prefix_group(uint8_t prefix);
+// Stores 8, 16, 32 or 64 bits little-endian; the position after them.
+uint8_t *store_sized_value(uint8_t *pos, uint64_t value, int bits);
