@@ -440,7 +440,7 @@ int open_structure(const char *name) {
   // An ordinary section must not turn into a structure's offset section.
   section *old = lookup_section(unnamed_sections ? "" : name, "u");
   if (old && !(old->flags & SEC_UNALLOCATED)) {
-    report_general(70, name);
+    report_general(67, name);  // "repeatedly defined symbol"
     return 0;
   }
   structure_prev_section = active_section;

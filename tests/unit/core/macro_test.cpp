@@ -489,7 +489,7 @@ TEST_F(Parse, StructureNamedLikeASection) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(open_structure("struct_code"), 0);
   std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_TRUE(contains(err, "error 71") && contains(err, "struct_code")) << err;
+  EXPECT_TRUE(contains(err, "error 68") && contains(err, "struct_code")) << err;
   EXPECT_EQ(open_structure_section, nullptr);
   EXPECT_EQ(text->flags & SEC_UNALLOCATED, 0u);
   EXPECT_STREQ(text->attr, "acrx");
