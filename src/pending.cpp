@@ -32,13 +32,3 @@ PENDING int final_pass_flag;
 PENDING void resolve() {}
 PENDING void final_pass() {}
 PENDING void check_symbols() {}
-
-// listing: the dependency list is empty until files are recorded.
-PENDING listing *current_listing;
-PENDING listing *listing_list;
-PENDING listing *listing_tail;
-PENDING void record_dependency(const char *) {}
-PENDING void emit_listing(const char *) {}
-PENDING void write_dependencies(FILE *f) {
-  if (dependency_mode == DEPS_MAKE) fputs("\n", f);
-}

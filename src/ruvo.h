@@ -19,6 +19,8 @@
 #include "atom.h"
 #include "source.h"
 #include "output.h"
+#include "listing.h"
+#include "dwarf.h"
 #include "resolve.h"
 #include "pending.h"
 

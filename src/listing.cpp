@@ -1,0 +1,193 @@
+// The listing file and the dependency list.
+#include "listing.h"
+
+#include <cstring>
+
+#include "ruvo.h"
+
+listing *current_listing;
+listing *listing_list;
+listing *listing_tail;
+
+char **listing_titles;
+int *listing_title_lines;
+int listing_title_count;
+
+dependency *dependency_list;
+dependency *dependency_tail;
+
+namespace {
+
+int listing_title_room;
+
+// Anything that went wrong on a stream we wrote ends the run as a write
+// error; closes the stream.
+void close_written(FILE *f) {
+  bool bad = ferror(f) != 0;
+  if (fclose(f) != 0) bad = true;
+  if (bad) {
+    report_output(2);
+    // Reached only when the repeat filter swallowed the fatal message.
+    error_count++;
+  }
+}
+
+// Bytes of one line's atoms: at most 32 per data atom, 16 to a row, each row
+// headed by its section and address.
+void list_atoms(FILE *f, const listing *rec) {
+  unsigned sec_idx = rec->sec ? unsigned(rec->sec->idx) : 0;
+  taddr addr = rec->pc;
+  bool first = true;
+  atom *prev = nullptr;
+  for (atom *a = rec->atom; a && a->listing == rec; a = a->next) {
+    if (!first) {
+      size_t size = rec->sec ? size_of_atom(prev, rec->sec, addr) : prev->last_size;
+      addr = atom_aligned_pc(a, taddr(taddr_unsigned(taddr_unsigned(addr) + size)));
+    }
+    first = false;
+    prev = a;
+    if (a->type != ATOM_DATA) continue;
+    const data_block *db = a->content.data;
+    size_t shown = db->size < 32 ? db->size : 32;
+    for (size_t i = 0; i < shown; i++) {
+      if (i % 16 == 0) {
+        taddr at = taddr(taddr_unsigned(taddr_unsigned(addr) + i));
+        fprintf(f, "\n               S%02u:%08lX: ", sec_idx,
+                static_cast<unsigned long>(uint32_t(uint64_t(taddr_unsigned(at)))));
+      }
+      fprintf(f, " %02X", db->data[i]);
+    }
+    if (db->relocs) fputs(" [R]", f);
+  }
+}
+
+}  // namespace
+
+void listing_switch(int on) { listing_on = on && listing_wanted ? 1 : 0; }
+
+void listing_set_title(const char *text, int len) {
+  if (len < 0) len = 0;
+  if (listing_title_count == listing_title_room) {
+    listing_title_room = listing_title_room ? 2 * listing_title_room : 16;
+    listing_titles = static_cast<char **>(
+        realloc_mem(listing_titles, sizeof(char *) * size_t(listing_title_room)));
+    listing_title_lines = static_cast<int *>(
+        realloc_mem(listing_title_lines, sizeof(int) * size_t(listing_title_room)));
+  }
+  listing_titles[listing_title_count] = copy_string_n(text, size_t(len));
+  listing_title_lines[listing_title_count] = current_source ? current_source->line : 0;
+  listing_title_count++;
+}
+
+void emit_listing(const char *name) {
+  FILE *f = fopen(name, "w");
+  if (!f) {
+    report_general(13, name);
+    return;
+  }
+  unsigned n = 0;
+  for (section *s = section_list; s; s = s->next) s->idx = ++n;
+
+  unsigned max_id = 0;
+  for (const listing *rec = listing_list; rec; rec = rec->next) {
+    char errcol[16];
+    if (rec->error)
+      snprintf(errcol, sizeof errcol, "E%04d", rec->error);
+    else
+      strcpy(errcol, "     ");
+    unsigned id = rec->src ? rec->src->id : 0;
+    if (id > max_id) max_id = id;
+    fprintf(f, "F%02u:%04d %s %.*s", id, rec->line, errcol,
+            int(strnlen(rec->txt, sizeof rec->txt)), rec->txt);
+    list_atoms(f, rec);
+    fputc('\n', f);
+  }
+
+  fputs("\n\nSections:\n", f);
+  for (section *s = section_list; s; s = s->next) fprintf(f, "S%02u  %s\n", unsigned(s->idx), s->name);
+
+  fputs("\n\nSources:\n", f);
+  if (listing_list) {
+    // The first record with an id names it.
+    source **by_id = static_cast<source **>(alloc_zeroed(sizeof(source *) * (size_t(max_id) + 1)));
+    for (const listing *rec = listing_list; rec; rec = rec->next)
+      if (rec->src && !by_id[rec->src->id]) by_id[rec->src->id] = rec->src;
+    for (unsigned id = 0; id <= max_id; id++)
+      if (by_id[id]) fprintf(f, "F%02u  %s\n", id, by_id[id]->name);
+    free_mem(by_id);
+  }
+
+  fputs("\n\nSymbols:\n", f);
+  for (symbol *sym = symbol_list; sym; sym = sym->next) {
+    dump_symbol(f, sym);
+    fputc('\n', f);
+  }
+
+  if (error_count)
+    fprintf(f, "\nThere have been %d errors!\n", error_count);
+  else
+    fputs("\nThere have been no errors.\n", f);
+  close_written(f);
+
+  for (listing *rec = listing_list; rec;) {
+    listing *next = rec->next;
+    for (atom *a = rec->atom; a && a->listing == rec; a = a->next) a->listing = nullptr;
+    free_mem(rec);
+    rec = next;
+  }
+  listing_list = listing_tail = current_listing = nullptr;
+}
+
+void record_dependency(const char *name) {
+  if (!dependency_mode) return;
+  if (name[0] == '.' && (name[1] == '/' || name[1] == '\\')) name += 2;
+  for (dependency *d = dependency_list; d; d = d->next)
+    if (compare_file_names(d->name, name) == 0) return;
+  dependency *d = static_cast<dependency *>(alloc_zeroed(sizeof(dependency)));
+  d->name = copy_string(name);
+  if (dependency_tail)
+    dependency_tail->next = d;
+  else
+    dependency_list = d;
+  dependency_tail = d;
+}
+
+// GNU make's reading of a rule: a blank is escaped with a backslash (the
+// backslashes in front of it doubled), "$" is "$$" and "#" is "\#".
+void write_make_name(FILE *f, const char *name) {
+  size_t backslashes = 0;
+  for (const char *p = name; *p; p++) {
+    char c = *p;
+    if (c == ' ' || c == '\t') {
+      for (size_t i = 0; i < backslashes; i++) fputc('\\', f);
+      fputc('\\', f);
+    } else if (c == '$') {
+      fputc('$', f);
+    } else if (c == '#') {
+      fputc('\\', f);
+    }
+    fputc(c, f);
+    backslashes = c == '\\' ? backslashes + 1 : 0;
+  }
+}
+
+void write_dependencies(FILE *f) {
+  switch (dependency_mode) {
+    case DEPS_LIST:
+      for (dependency *d = dependency_list; d; d = d->next) fprintf(f, "%s\n", d->name);
+      return;
+    case DEPS_MAKE:
+      if (dependency_list) {
+        // The driver's default output name is the target when -o is absent.
+        write_make_name(f, output_name ? output_name : "a.out");
+        fputc(':', f);
+        for (dependency *d = dependency_list; d; d = d->next) {
+          fputc(' ', f);
+          write_make_name(f, d->name);
+        }
+      }
+      fputc('\n', f);
+      return;
+  }
+  internal_error(__LINE__, "listing");
+}
