@@ -40,6 +40,8 @@ constexpr uint16_t lang_mips_assembler = 0x8001;
 
 section *info_section;
 section *abbrev_section;
+// Every section dwarf_setup made, for dwarf_is_debug_section.
+section *debug_sections[5];
 
 uint64_t all_ones(int n) { return n >= 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * n)) - 1; }
 
@@ -116,9 +118,9 @@ char *dwarf_producer_name(const char *banner) {
 }
 
 int dwarf_is_debug_section(const section *sec) {
-  const dwarf_state &dw = dwarf_run_state;
-  return sec && (sec == dw.aranges || sec == info_section || sec == abbrev_section ||
-                 sec == dw.ranges || sec == dw.line_section);
+  for (const section *s : debug_sections)
+    if (sec && sec == s) return 1;
+  return 0;
 }
 
 void dwarf_build_file_tables(source_text *texts) {
@@ -224,6 +226,11 @@ void dwarf_setup(dwarf_state *dw, include_dir *, source_text *texts) {
   abbrev_section = make_debug_section(".debug_abbrev", 1);
   dw->ranges = dw->version >= 3 ? make_debug_section(".debug_ranges", 2 * A) : nullptr;
   dw->line_section = make_debug_section(".debug_line", 1);
+  debug_sections[0] = dw->aranges;
+  debug_sections[1] = info_section;
+  debug_sections[2] = abbrev_section;
+  debug_sections[3] = dw->ranges;
+  debug_sections[4] = dw->line_section;
   symbol *info_start = start_label(info_section);
   symbol *abbrev_start = start_label(abbrev_section);
   symbol *line_start = start_label(dw->line_section);
