@@ -38,7 +38,8 @@ after_long:
         int 0x80
 after_int:
 # NODOT:        data(2): 62 63
-# NODOT:        symbol: after_int LAB
+# NODOT-NEXT:   data(4): 80 00 00 00
+# NODOT-NEXT:   symbol: after_int LAB
 # NODOT-MSG:    warning 1007 in line [[@LINE+1]] of "{{.*}}options.s": scratch at end of line
 data: .ascii "xy"
 # NODOT:        section .data (attr=<adrw> align=1):
