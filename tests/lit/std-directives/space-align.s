@@ -1,5 +1,10 @@
 # Space and alignment directives: counts, fills, padding limits and the
 # checks on counts and alignments.
+# Deliberate differences from GNU as:
+# - padding without a fill is zero bytes in code sections too (GNU as: nops);
+# - .balign 0 is an error (GNU as: no alignment), and so is a negative count
+#   (GNU as: a warning, and the directive is ignored);
+# - .p2align above 63 warns and aligns nothing (GNU as: it assumes 63).
 # RUN: split-file --leading-lines %s %t
 # RUN: %ruvo_x86 -quiet -Ftest -o %t/good.out %t/good.s && FileCheck %s --check-prefix=GOOD < %t/good.out
 # RUN: not %ruvo_x86 -quiet -maxerrors=0 -o %t/bad.out %t/bad.s 2>&1 | FileCheck %s --check-prefix=BAD
