@@ -26,9 +26,3 @@ PENDING int compute_expr(expr *, taddr *out, section *, taddr) {
   *out = 0;
   return 1;
 }
-
-// resolve
-PENDING int final_pass_flag;
-PENDING void resolve() {}
-PENDING void final_pass() {}
-PENDING void check_symbols() {}

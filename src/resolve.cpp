@@ -1,0 +1,418 @@
+// The passes after parsing: resolve iterates sizes and label addresses of
+// each section to a fixed point, the final pass makes finished bytes and runs
+// the checks that need final addresses, check_symbols gives the symbols their
+// final form.
+#include <cstring>
+
+#include "ruvo.h"
+#include "reloc.h"
+
+int final_pass_flag;
+int resolve_stable;
+stabs_record *stabs_list;
+stabs_record *stabs_list_tail;
+
+namespace {
+
+const char *const module_name = "resolve";
+
+// Table indexes of the general messages the passes report.
+constexpr int msg_max_passes = 7;          // 8
+constexpr int msg_fail = 19;               // 20
+constexpr int msg_offset_below_pc = 20;    // 21
+constexpr int msg_undefined = 22;          // 23
+constexpr int msg_not_constant = 30;       // 31
+constexpr int msg_data_in_bss = 31;        // 32
+constexpr int msg_illegal_reloc = 38;      // 39
+constexpr int msg_rorg_already_set = 43;   // 44
+constexpr int msg_rorg_not_set = 44;       // 45
+constexpr int msg_address_overflow = 45;   // 46
+constexpr int msg_assert_failed = 47;      // 48
+constexpr int msg_inst_aligned = 50;       // 51
+constexpr int msg_non_relocatable = 53;    // 54
+constexpr int msg_data_aligned = 57;       // 58
+constexpr int msg_import_unused = 61;      // 62
+
+taddr add_size(taddr pc, size_t size) {
+  return taddr(taddr_unsigned(taddr_unsigned(pc) + taddr_unsigned(size)));
+}
+
+unsigned long low32(taddr v) { return static_cast<unsigned long>(uint32_t(taddr_unsigned(v))); }
+
+// Messages of the passes name the atom's position.
+void enter_atom(const atom *a) {
+  current_source = a->source;
+  if (a->source) a->source->line = a->line;
+}
+
+// A relocated org block of one pass over a section.
+struct rorg_state {
+  bool open;
+  taddr saved_pc;
+  taddr start;
+};
+
+void begin_rorg_block(rorg_state *r, section *sec, taddr address) {
+  r->saved_pc = sec->pc;
+  r->open = true;
+  r->start = address;
+  sec->flags |= SEC_ABSOLUTE;
+  sec->pc = address;
+}
+
+// Back to the real pc: the block's length added to where it began.
+void end_rorg_block(rorg_state *r, section *sec) {
+  sec->pc = taddr(taddr_unsigned(taddr_unsigned(sec->pc) - taddr_unsigned(r->start) +
+                                 taddr_unsigned(r->saved_pc)));
+  r->open = false;
+  if (sec->flags & SEC_WAS_ABSOLUTE)
+    sec->flags |= SEC_ABSOLUTE;
+  else
+    sec->flags &= ~SEC_ABSOLUTE;
+}
+
+size_t size_with_warn_flag(atom *a, section *sec, taddr pc) {
+  if (a->changes <= RESOLVE_WARN_CHANGES) return size_of_atom(a, sec, pc);
+  if (debug_mode)
+    printf("setting resolve-warning flag for atom type %d at %lu\n", int(a->type), low32(pc));
+  sec->flags |= SEC_RESOLVE_WARN;
+  size_t size = size_of_atom(a, sec, pc);
+  sec->flags &= ~SEC_RESOLVE_WARN;
+  return size;
+}
+
+// One pass over the section's atoms; returns the no-growth flag.
+bool resolve_pass(section *sec, int pass, bool fast) {
+  bool no_growth = fast;
+  if (debug_mode) printf("resolve_section(%s) pass %d%s", sec->name, pass, fast ? " (fast)\n" : "\n");
+  sec->pc = sec->org;
+  rorg_state rorg{false, 0, 0};
+  for (atom *a = sec->first; a; a = a->next) {
+    sec->pc = atom_aligned_pc(a, sec->pc);
+    enter_atom(a);
+    if (a->type == ATOM_RORG) {
+      if (rorg.open) report_general(msg_rorg_already_set);
+      begin_rorg_block(&rorg, sec, *a->content.rorg);
+    } else if (a->type == ATOM_RORG_END) {
+      if (rorg.open) end_rorg_block(&rorg, sec);
+    } else if (a->type == ATOM_LABEL) {
+      symbol *sym = a->content.label;
+      if (sym->type != SYM_LAB) internal_error(1, module_name);
+      if (sym->value != sec->pc) {
+        if (debug_mode)
+          printf("moving label %s from %lu to %lu\n", sym->name, low32(sym->value), low32(sec->pc));
+        resolve_stable = 0;
+        sym->value = sec->pc;
+      }
+    }
+    // Once something changed in a slow pass, instructions further on keep
+    // their size, so that changes cannot chase each other through the section.
+    size_t size;
+    if (fast || resolve_stable || a->type != ATOM_INST) {
+      size = size_with_warn_flag(a, sec, sec->pc);
+      if (size != a->last_size) {
+        if (debug_mode)
+          printf("modify size of atom type %d at %lu from %lu to %lu\n", int(a->type),
+                 low32(sec->pc), static_cast<unsigned long>(a->last_size),
+                 static_cast<unsigned long>(size));
+        resolve_stable = 0;
+        if (!fast)
+          a->changes++;
+        else if (size > a->last_size)
+          no_growth = false;
+        a->last_size = size;
+      }
+    } else {
+      size = a->last_size;
+    }
+    sec->pc = add_size(sec->pc, size);
+  }
+  if (rorg.open) end_rorg_block(&rorg, sec);
+  return no_growth;
+}
+
+// Warnings for padding that the assembler put before an instruction or data
+// on its own; a label alone gives none, a label with code on its line speaks
+// for that code.
+void check_auto_alignment(const atom *a, taddr aligned, taddr prev_pc) {
+  if (aligned == prev_pc) return;
+  atom_type kind = a->type;
+  if (kind == ATOM_LABEL && a->next && a->next->line == a->line) kind = a->next->type;
+  if (kind == ATOM_INST)
+    report_general(msg_inst_aligned);
+  else if (kind == ATOM_DATA || kind == ATOM_DATADEF)
+    report_general(msg_data_aligned);
+}
+
+void final_roffs(atom *a, section *sec) {
+  taddr target = 0;
+  if (!compute_expr(a->content.roffs, &target, sec, sec->pc)) {
+    report_general(msg_not_constant);
+    return;
+  }
+  taddr fill = taddr(taddr_unsigned(taddr_unsigned(target) + taddr_unsigned(sec->org) -
+                                    taddr_unsigned(sec->pc)));
+  if (fill < 0) report_general(msg_offset_below_pc);
+  a->type = ATOM_SPACE;
+  a->content.space = new_space_block(num_leaf(fill), 1, nullptr);
+}
+
+void final_assert(const assert_block *ab, section *sec) {
+  const char *message = ab->message ? ab->message : "";
+  if (!ab->expr) {
+    report_general(msg_fail, message);
+    return;
+  }
+  taddr value = 0;
+  compute_expr(ab->expr, &value, sec, sec->pc);
+  if (value == 0) report_general(msg_assert_failed, ab->expr_text ? ab->expr_text : "", message);
+}
+
+void final_nlist(const nlist_block *nl, section *sec) {
+  stabs_record *r = static_cast<stabs_record *>(alloc_zeroed(sizeof(stabs_record)));
+  r->name = nl->name;
+  r->type = nl->type;
+  r->other = nl->other;
+  r->desc = nl->desc;
+  if (nl->value && !compute_expr(nl->value, &r->value, sec, sec->pc)) {
+    symbol *base = nullptr;
+    base_kind kind = locate_base(nl->value, &base, sec, sec->pc);
+    if (kind == BASE_SYMBOL) {
+      r->base = base;
+      base->flags |= REF;
+    } else if (kind != BASE_ABSOLUTE) {
+      report_general(msg_illegal_reloc);
+    }
+  }
+  if (stabs_list_tail)
+    stabs_list_tail->next = r;
+  else
+    stabs_list = r;
+  stabs_list_tail = r;
+}
+
+void check_block(data_block *db) {
+  if (!db) internal_error(2, module_name);
+  if (pic_mode) check_pic_relocs(db->relocs);
+}
+
+void final_inst(atom *a, section *sec) {
+  instruction *ip = a->content.inst;
+  current_listing = a->listing;
+  data_block *db = eval_instruction(ip, sec, sec->pc);
+  check_block(db);
+  current_listing = nullptr;
+  if (debug_mode) {
+    size_t size = ip->code < 0 ? 0 : instruction_size(ip, sec, sec->pc);
+    if (size != db->size) internal_error(3, module_name);
+  }
+  free_mem(ip);
+  a->content.data = db;
+  a->type = ATOM_DATA;
+}
+
+void final_datadef(atom *a, section *sec) {
+  datadef_block *dd = a->content.datadef;
+  current_listing = a->listing;
+  data_block *db = eval_datadef(dd->operand, dd->bits, sec, sec->pc);
+  check_block(db);
+  current_listing = nullptr;
+  free_mem(dd);
+  a->content.data = db;
+  a->type = ATOM_DATA;
+}
+
+void final_section(section *sec) {
+  taddr pc = sec->org;
+  sec->pc = pc;
+  bool bss = strchr(sec->attr, 'u') != nullptr;
+  rorg_state rorg{false, 0, 0};
+  bool data_line_known = false;
+  source *data_source = nullptr;
+  int data_line = 0;
+  bool ended_at_zero = false;
+  for (atom *a = sec->first; a; a = a->next) {
+    taddr aligned = atom_aligned_pc(a, pc);
+    sec->pc = aligned;
+    enter_atom(a);
+    if (a->listing && a->listing->atom == a) {
+      a->listing->sec = sec;
+      a->listing->pc = aligned;
+    }
+    if (a->changes > RESOLVE_WARN_CHANGES) sec->flags |= SEC_RESOLVE_WARN;
+    check_auto_alignment(a, aligned, pc);
+
+    switch (a->type) {
+      case ATOM_RORG:
+        begin_rorg_block(&rorg, sec, *a->content.rorg);
+        break;
+      case ATOM_RORG_END:
+        if (rorg.open)
+          end_rorg_block(&rorg, sec);
+        else
+          report_general(msg_rorg_not_set);
+        break;
+      case ATOM_INST:
+        final_inst(a, sec);
+        break;
+      case ATOM_DATADEF:
+        final_datadef(a, sec);
+        break;
+      case ATOM_TEXT:
+        if (!dependencies_only) printf("%s", a->content.text);
+        break;
+      case ATOM_EXPR:
+        if (!dependencies_only) dump_expr_value(a->content.exprb, sec, sec->pc);
+        break;
+      case ATOM_ROFFS:
+        final_roffs(a, sec);
+        break;
+      case ATOM_ASSERT:
+        final_assert(a->content.assertion, sec);
+        break;
+      case ATOM_NLIST:
+        final_nlist(a->content.nlist, sec);
+        break;
+      default:
+        break;
+    }
+
+    // One warning per source line, however many atoms the line made.
+    if (a->type == ATOM_DATA && bss &&
+        (!data_line_known || a->source != data_source || a->line != data_line)) {
+      if (!(sec->flags & SEC_UNALLOCATED)) report_general(msg_data_in_bss);
+      data_line_known = true;
+      data_source = a->source;
+      data_line = a->line;
+    }
+
+    taddr new_pc = add_size(sec->pc, size_of_atom(a, sec, sec->pc));
+    if (new_pc != sec->pc) {
+      // Wrapped past the top of taddr, or starts again after ending at 0.
+      if (taddr_unsigned(taddr_unsigned(new_pc) - 1) < taddr_unsigned(sec->pc) || ended_at_zero)
+        report_general(msg_address_overflow);
+      ended_at_zero = new_pc == 0;
+    }
+    sec->pc = new_pc;
+    pc = new_pc;
+    sec->flags &= ~SEC_RESOLVE_WARN;
+  }
+  if (rorg.open) end_rorg_block(&rorg, sec);
+  sec->flags &= ~SEC_RESOLVE_WARN;
+}
+
+// Labels of offset and structure sections are plain numbers from now on.
+void fix_unallocated_labels() {
+  for (symbol *sym = symbol_list; sym; sym = sym->next) {
+    if (sym->type != SYM_LAB || !sym->section || !(sym->section->flags & SEC_UNALLOCATED))
+      continue;
+    sym->type = SYM_EXPR;
+    sym->expr = num_leaf(sym->value);
+    sym->section = nullptr;
+  }
+}
+
+void drop_unallocated_sections() {
+  section **link = &section_list;
+  section *last = nullptr;
+  while (*link) {
+    section *sec = *link;
+    if (sec->flags & SEC_UNALLOCATED) {
+      *link = sec->next;
+    } else {
+      last = sec;
+      link = &sec->next;
+    }
+  }
+  section_list_tail = last;
+}
+
+void check_imports() {
+  for (symbol *sym = symbol_list; sym; sym = sym->next) {
+    if (sym->type != SYM_IMP) continue;
+    if (!import_undefined && !(sym->flags & (EXPORT | COMMON | WEAK)))
+      report_general(msg_undefined, sym->name);
+    else if (!(sym->flags & REF))
+      report_general(msg_import_unused, sym->name);
+  }
+}
+
+// An address that no longer moves: the label becomes a constant.
+void make_constant(symbol *sym) {
+  sym->type = SYM_EXPR;
+  sym->expr = num_leaf(sym->value);
+  sym->flags &= ~(OBJTYPE_MASK | COMMON);
+  sym->section = nullptr;
+  sym->size = nullptr;
+  sym->align = 0;
+}
+
+// A label plus or minus a constant is a label at that address; an equate
+// based on anything else (an import among them) has no address to take.
+void check_equate(symbol *sym) {
+  taddr value = 0;
+  if (compute_expr(sym->expr, &value, nullptr, 0)) return;
+  symbol *base = nullptr;
+  if (locate_base(sym->expr, &base, nullptr, 0) != BASE_SYMBOL || !base ||
+      base->type != SYM_LAB) {
+    report_general(msg_non_relocatable, sym->name);
+    return;
+  }
+  sym->type = SYM_LAB;
+  sym->section = base->section;
+  sym->value = value;
+  sym->align = 1;
+  // At an absolute address it is final, as the absolute labels are.
+  if (base->flags & ABS) {
+    sym->flags |= ABS;
+    make_constant(sym);
+  }
+}
+
+}  // namespace
+
+void resolve_section(section *sec) {
+  resolve_stable = 1;
+  int pass = 1;
+  int limit = RESOLVE_FAST_PASSES;
+  for (;;) {
+    bool fast = pass <= limit;
+    if (resolve_pass(sec, pass, fast)) limit++;
+    if (error_count || resolve_stable) return;
+    pass++;
+    resolve_stable = 1;
+    if (pass > RESOLVE_MAX_PASSES) {
+      report_general(msg_max_passes, sec->name);
+      // Reached only when the repeat filter swallowed the fatal message.
+      error_count++;
+      exit_program();
+    }
+  }
+}
+
+void resolve() {
+  final_pass_flag = 0;
+  if (debug_mode) printf("resolve()\n");
+  for (section *sec = section_list; sec; sec = sec->next) resolve_section(sec);
+}
+
+void final_pass() {
+  fix_unallocated_labels();
+  final_pass_flag = 1;
+  for (section *sec = section_list; sec; sec = sec->next) final_section(sec);
+  current_source = nullptr;
+  drop_unallocated_sections();
+}
+
+void check_symbols() {
+  current_source = nullptr;
+  if (!error_count) check_imports();
+  for (symbol *sym = symbol_list; sym; sym = sym->next) {
+    // The current-pc symbol is moved by every evaluation: it stays a label.
+    if (sym == pc_dummy_symbol) continue;
+    if (sym->type == SYM_LAB && (sym->flags & ABS))
+      make_constant(sym);
+    else if (sym->type == SYM_EXPR && sym->expr)
+      check_equate(sym);
+  }
+}
