@@ -196,6 +196,19 @@ void check_block(data_block *db) {
   if (pic_mode) check_pic_relocs(db->relocs);
 }
 
+// A row for the line that holds the instruction's text: inside a macro or
+// repeat body that is the definition's file and line, not the expansion's.
+void add_line_row(const atom *a, section *sec) {
+  const source *src = a->source;
+  int line = a->line;
+  while (src && !src->srcfile && src->defsrc) {
+    line += src->defline;
+    src = src->defsrc;
+  }
+  if (!src || !src->srcfile || line <= 0) return;
+  dwarf_add_row(&dwarf_run_state, sec, src->srcfile->index, line);
+}
+
 void final_inst(atom *a, section *sec) {
   instruction *ip = a->content.inst;
   current_listing = a->listing;
@@ -206,6 +219,7 @@ void final_inst(atom *a, section *sec) {
     size_t size = ip->code < 0 ? 0 : instruction_size(ip, sec, sec->pc);
     if (size != db->size) internal_error(3, module_name);
   }
+  if (dwarf_version) add_line_row(a, sec);
   free_mem(ip);
   a->content.data = db;
   a->type = ATOM_DATA;
@@ -299,6 +313,7 @@ void final_section(section *sec) {
   }
   if (rorg.open) end_rorg_block(&rorg, sec);
   sec->flags &= ~SEC_RESOLVE_WARN;
+  if (dwarf_version) dwarf_end_section(&dwarf_run_state, sec);
 }
 
 // Labels of offset and structure sections are plain numbers from now on.
@@ -398,10 +413,16 @@ void resolve() {
 
 void final_pass() {
   fix_unallocated_labels();
+  if (dwarf_version) {
+    dwarf_run_state.version = dwarf_version;
+    dwarf_run_state.producer = dwarf_producer_name(core_banner);
+    dwarf_setup(&dwarf_run_state, include_dir_list, source_text_list);
+  }
   final_pass_flag = 1;
   for (section *sec = section_list; sec; sec = sec->next) final_section(sec);
   current_source = nullptr;
   drop_unallocated_sections();
+  if (dwarf_version) dwarf_close(&dwarf_run_state);
 }
 
 void check_symbols() {
