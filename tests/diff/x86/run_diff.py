@@ -1,0 +1,235 @@
+#!/usr/bin/env python3
+"""Differential test of the x86 encoder against GNU as.
+
+Every line of the table is assembled by ruvo_x86_std (-Ftest dump) and by GNU
+as (objcopy -O binary -j .text) in each code mode it names; the bytes are
+compared line by line. A line either side refuses counts as refused. Lines
+listed in the known-differences table may differ (each with its reason);
+every other line must give the same bytes or be refused by both.
+"""
+import argparse
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+MODES = {"16": 16, "32": 32, "64": 64}
+
+
+def read_table(path):
+    """(mode, text) pairs in table order; a line is "MODES<TAB>TEXT"."""
+    rows = []
+    with open(path) as f:
+        for number, raw in enumerate(f, 1):
+            line = raw.rstrip("\n")
+            if not line.strip() or line.lstrip().startswith("#"):
+                continue
+            if "\t" not in line:
+                sys.exit("%s:%d: expected MODES<TAB>TEXT" % (path, number))
+            modes, text = line.split("\t", 1)
+            names = ["16", "32", "64"] if modes.strip() == "all" else modes.strip().split(",")
+            for m in names:
+                if m not in MODES:
+                    sys.exit("%s:%d: unknown mode %r" % (path, number, m))
+                rows.append((MODES[m], text.strip()))
+    return rows
+
+
+def read_known(path):
+    """{(mode, text): reason} of the intended differences."""
+    known = {}
+    if not path or not os.path.exists(path):
+        return known
+    with open(path) as f:
+        for number, raw in enumerate(f, 1):
+            line = raw.rstrip("\n")
+            if not line.strip() or line.lstrip().startswith("#"):
+                continue
+            parts = line.split("\t")
+            if len(parts) != 3:
+                sys.exit("%s:%d: expected MODE<TAB>TEXT<TAB>REASON" % (path, number))
+            known[(int(parts[0]), parts[1].strip())] = parts[2].strip()
+    return known
+
+
+def run(cmd):
+    p = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    return p.returncode, p.stdout, p.stderr
+
+
+def label(i):
+    return "__d%d" % i
+
+
+def assemble_until_clean(lines, write_source, assemble, error_lines):
+    """Assembles, dropping the lines an assembler reports errors for, until
+    it succeeds. Returns (result of assemble, set of refused indexes)."""
+    refused = set()
+    for _ in range(len(lines) + 1):
+        kept = [(i, t) for i, t in lines if i not in refused]
+        numbering = write_source(kept)
+        rc, out, err = assemble()
+        if rc == 0:
+            return (out, err), refused
+        bad = {numbering[n] for n in error_lines(err) if n in numbering}
+        if not bad:
+            sys.exit("assembler failed without naming a line:\n" + err)
+        refused |= bad
+    sys.exit("assembler never succeeded")
+
+
+def gnu_bytes(mode, lines, tools, work):
+    src = os.path.join(work, "gnu%d.s" % mode)
+    obj = os.path.join(work, "gnu%d.o" % mode)
+    binary = os.path.join(work, "gnu%d.bin" % mode)
+
+    def write_source(kept):
+        numbering = {}
+        with open(src, "w") as f:
+            n = 1
+            if mode == 16:
+                f.write(".code16\n")
+                n += 1
+            for i, text in kept:
+                f.write("%s: %s\n" % (label(i), text))
+                numbering[n] = i
+                n += 1
+        return numbering
+
+    def assemble():
+        rc, out, err = run([tools.gnu_as, "--64" if mode == 64 else "--32", "-o", obj, src])
+        if rc == 0:
+            rc2, _, err2 = run([tools.objcopy, "-O", "binary", "-j", ".text", obj, binary])
+            if rc2:
+                sys.exit(err2)
+        return rc, out, err
+
+    def error_lines(err):
+        return {int(m.group(1)) for m in re.finditer(r":(\d+): Error:", err)}
+
+    _, refused = assemble_until_clean(lines, write_source, assemble, error_lines)
+    rc, out, err = run([tools.nm, obj])
+    offsets = {}
+    for line in out.splitlines():
+        parts = line.split()
+        if len(parts) == 3 and parts[2].startswith("__d"):
+            offsets[int(parts[2][3:])] = int(parts[0], 16)
+    data = open(binary, "rb").read() if os.path.exists(binary) else b""
+    return slice_by_offsets(offsets, data), refused
+
+
+def slice_by_offsets(offsets, data):
+    order = sorted(offsets.items(), key=lambda kv: (kv[1], kv[0]))
+    result = {}
+    for k, (i, start) in enumerate(order):
+        end = order[k + 1][1] if k + 1 < len(order) else len(data)
+        result[i] = data[start:end].hex(" ")
+    return result
+
+
+def ruvo_bytes(mode, lines, tools, work):
+    src = os.path.join(work, "ruvo%d.s" % mode)
+    out_file = os.path.join(work, "ruvo%d.txt" % mode)
+
+    def write_source(kept):
+        numbering = {}
+        with open(src, "w") as f:
+            n = 1
+            if mode != 32:
+                f.write(".code%d\n" % mode)
+                n += 1
+            for i, text in kept:
+                f.write("%s: %s\n" % (label(i), text))
+                numbering[n] = i
+                n += 1
+        return numbering
+
+    def assemble():
+        cmd = [tools.ruvo, "-quiet", "-maxerrors=0", "-Ftest", "-o", out_file]
+        if mode == 64:
+            cmd.append("-m64")
+        return run(cmd + [src])
+
+    def error_lines(err):
+        return {int(m.group(1)) for m in re.finditer(r"error \d+ in line (\d+) of", err)}
+
+    _, refused = assemble_until_clean(lines, write_source, assemble, error_lines)
+    result, current = {}, None
+    with open(out_file) as f:
+        for line in f:
+            m = re.search(r"symbol: __d(\d+) ", line)
+            if m:
+                current = int(m.group(1))
+                result.setdefault(current, "")
+                continue
+            m = re.search(r"data\(\d+\): ((?:[0-9a-f]{2} )*)", line)
+            if m and current is not None:
+                result[current] = (result[current] + " " + m.group(1).strip()).strip()
+    return result, refused
+
+
+SKIPPED = 77  # CTest's SKIP_RETURN_CODE
+
+
+def ruvo_assembles(tools):
+    """Whether the assembler turns a source line into bytes at all (the
+    line parser is a separate module of the build)."""
+    with tempfile.TemporaryDirectory() as work:
+        src, out = os.path.join(work, "probe.s"), os.path.join(work, "probe.txt")
+        with open(src, "w") as f:
+            f.write("nop\n")
+        rc, _, _ = run([tools.ruvo, "-quiet", "-Ftest", "-o", out, src])
+        return rc == 0 and os.path.exists(out) and "data(1): 90" in open(out).read()
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--ruvo", required=True)
+    ap.add_argument("--table", default=os.path.join(here, "lines.txt"))
+    ap.add_argument("--known", default=os.path.join(here, "known_differences.txt"))
+    ap.add_argument("--as", dest="gnu_as", default="as")
+    ap.add_argument("--objcopy", default="objcopy")
+    ap.add_argument("--nm", default="nm")
+    ap.add_argument("-v", "--verbose", action="store_true")
+    tools = ap.parse_args()
+    if not ruvo_assembles(tools):
+        print("skipped: ruvo_x86_std assembles no source text yet")
+        return SKIPPED
+    rows = read_table(tools.table)
+    known = read_known(tools.known)
+    failures, same, known_seen = [], 0, set()
+    with tempfile.TemporaryDirectory() as work:
+        for mode in (16, 32, 64):
+            lines = [(i, t) for i, (m, t) in enumerate(rows) if m == mode]
+            if not lines:
+                continue
+            gnu, gnu_refused = gnu_bytes(mode, lines, tools, work)
+            ours, our_refused = ruvo_bytes(mode, lines, tools, work)
+            for i, text in lines:
+                g = "refused" if i in gnu_refused else gnu.get(i, "")
+                r = "refused" if i in our_refused else ours.get(i, "")
+                if g == r:
+                    same += 1
+                    if tools.verbose:
+                        print("same  %d  %-40s %s" % (mode, text, r))
+                    continue
+                if (mode, text) in known:
+                    known_seen.add((mode, text))
+                    if tools.verbose:
+                        print("known %d  %-40s ruvo %s / as %s" % (mode, text, r, g))
+                    continue
+                failures.append("%d  %-40s ruvo: %s   as: %s" % (mode, text, r, g))
+    for f in failures:
+        print("DIFF  " + f)
+    stale = [k for k in known if k not in known_seen and k in set(rows)]
+    for mode, text in stale:
+        print("note: known difference no longer differs: %d %s" % (mode, text))
+    print("%d lines identical, %d known differences, %d differences" %
+          (same, len(known_seen), len(failures)))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
