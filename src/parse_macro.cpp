@@ -230,7 +230,9 @@ int call_macro(const char *name, int len, char **quals, int *qual_lens, int num_
       break;
     }
 #if HAVE_PARAM_QUALIFIERS
-    if (n == m->vararg) {
+    // n is -1 once keyword arguments started, which must not be mistaken
+    // for a macro without a rest-of-line parameter (also -1).
+    if (n >= 0 && n == m->vararg) {
       char *e = skip_to_comment(s);
       src->param[n] = s;
       src->param_len[n] = int(e - s);

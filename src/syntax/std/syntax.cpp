@@ -365,13 +365,18 @@ int expand_macro_escape(source *src, char **cursor, char *out, size_t room) {
         continue;
       }
     }
-    // Any other backslash is dropped and the character after it kept as it is.
+    // "\\" is the body's escape for one backslash. Any other backslash is
+    // left as written, so string escapes such as "\n" reach the string
+    // reader unchanged.
     char c = s[1];
     if (c == '\0' || c == '\n' || c == '\r') {
+      if (left < 2) return -1;
+      out[written++] = '\\';
       s++;
       break;
     }
-    if (left < 2) return -1;
+    if (left < 3) return -1;
+    if (c != '\\') out[written++] = '\\';
     out[written++] = c;
     s += 2;
   }

@@ -95,15 +95,28 @@
 # CHECK-DAG: zap_16 EXPR(5=0x5)
 # CHECK-DAG: zap_17 EXPR(6=0x6)
 
-# Backslashes that name no parameter are dropped: "\\" leaves one, "\q"
-# leaves q. Seen in a string without escapes.
+# A backslash that names no parameter is left as written ("\q" stays
+# "\q"); "\\" is the body's escape for one backslash. Seen in a string
+# without escapes.
         .ifdef NOESC
         .macro bs
         .ascii "\\\q\x"
         .endm
         bs
         .endif
-# NOESC: data(3): 5c 71 78
+# NOESC: data(5): 5c 5c 71 5c 78
+
+# With escapes on, "\n" inside a macro body reaches the string reader.
+        .macro nl
+        .ascii "a\nb"
+        .endm
+        nl
+# DATA: data(3): 61 0a 62
+
+# Keyword arguments in any order, the last one included.
+        pair b=11, a=12
+# CHECK-DAG: a_{{[0-9]+}} EXPR(12=0xc)
+# CHECK-DAG: b_{{[0-9]+}} EXPR(11=0xb)
 
         .ifdef ERRORS
 # ERR: error 1014 in line [[@LINE+1]] of "{{.*}}macros.s": pointless default value for required parameter <a>

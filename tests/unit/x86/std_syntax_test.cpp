@@ -224,13 +224,13 @@ TEST_F(StdSyntax, MacroEscapes) {
       {"\\@x", 2, "42", 2},
       {"\\()y", 0, "", 3},
       {"\\name,", 3, "VAL", 5},
-      {"\\names", 1, "n", 2},  // no parameter "names": the backslash is dropped
+      {"\\names", 2, "\\n", 2},  // no parameter "names": left as written
       {"\\\\name", 1, "\\", 2},
-      {"\\q", 1, "q", 2},
+      {"\\q", 2, "\\q", 2},
       {"\\e\\name", 3, "VAL", 7},
       {"\\()\\@", 2, "42", 5},
-      {"\\", 0, "", 1},
-      {"\\(x", 1, "(", 2},
+      {"\\", 1, "\\", 1},
+      {"\\(x", 2, "\\(", 2},
   };
   for (const row &r : rows) {
     line l(r.text);
