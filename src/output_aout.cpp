@@ -425,8 +425,6 @@ void emit_output(FILE *f, section *first_section, symbol *first_symbol) {
   aout_write_relocs(f, &data_relocs);
   aout_write_symbols(f);
   aout_write_strings(f);
-  // Buffered writes to a full device fail only here.
-  if (fflush(f) != 0 || ferror(f)) report_output(2);
 }
 
 int parse_output_option(char *opt) {

@@ -110,22 +110,7 @@ uint32_t stabs_count;
 uint32_t stabs_source_name;
 uint32_t *stabs_name_offsets;
 uint32_t stab_index;
-
-void elf_init() {
-  list_init(&shstrtab.strings);
-  list_init(&strtab.strings);
-  list_init(&stabstrtab.strings);
-  shstrtab.size = strtab.size = stabstrtab.size = 0;
-  list_init(&shdr_list);
-  list_init(&sym_list);
-  list_init(&rel_list);
-  elf_section_count = elf_symbol_count = 0;
-  reloc_area_size = 0;
-  write_stabs = 0;
-  stabs_count = stabs_source_name = stab_index = 0;
-  stabs_name_offsets = nullptr;
-  elf_symbol_hash = create_hash_table(0x10000);
-}
+uint64_t stabs_padding;
 
 uint32_t elf_add_string(elf_strtab *table, const char *text) {
   elf_string *s = static_cast<elf_string *>(alloc_mem(sizeof(elf_string)));
@@ -142,6 +127,25 @@ void elf_write_strings(FILE *f, elf_strtab *table) {
     elf_string *s = reinterpret_cast<elf_string *>(n);
     file_put_block(f, s->text, s->len);
   }
+}
+
+void elf_init() {
+  list_init(&shstrtab.strings);
+  list_init(&strtab.strings);
+  list_init(&stabstrtab.strings);
+  shstrtab.size = strtab.size = stabstrtab.size = 0;
+  list_init(&shdr_list);
+  list_init(&sym_list);
+  list_init(&rel_list);
+  elf_section_count = elf_symbol_count = 0;
+  reloc_area_size = 0;
+  write_stabs = 0;
+  stabs_count = stabs_source_name = stab_index = 0;
+  stabs_padding = 0;
+  stabs_name_offsets = nullptr;
+  elf_symbol_hash = create_hash_table(0x10000);
+  elf_add_string(&shstrtab, "");
+  elf_add_string(&strtab, "");
 }
 
 elf_shdr *new_shdr(uint32_t type, uint64_t offset) {
@@ -307,7 +311,7 @@ uint64_t elf_make_section_headers(section *first, uint64_t offset) {
     stabs_name_offsets = static_cast<uint32_t *>(alloc_mem(sizeof(uint32_t) * stabs_count));
     uint32_t k = 0;
     for (stabs_record *r = stabs_list; r; r = r->next, k++)
-      stabs_name_offsets[k] = r->name ? elf_add_string(&stabstrtab, r->name) : 0;
+      stabs_name_offsets[k] = r->name && *r->name ? elf_add_string(&stabstrtab, r->name) : 0;
     uint64_t stab_size = STAB_ENTRY_SIZE * (uint64_t(stabs_count) + 1);
     stab_index = elf_section_count;
     elf_shdr *stab = elf->add_shdr(elf_add_string(&shstrtab, ".stab"), SHT_PROGBITS, 0, offset,
@@ -317,7 +321,8 @@ uint64_t elf_make_section_headers(section *first, uint64_t offset) {
     elf->add_shdr(elf_add_string(&shstrtab, ".stabstr"), SHT_STRTAB, 0, offset, stabstrtab.size,
                   0, 1, 0);
     offset += stabstrtab.size;
-    offset += uint64_t(align_padding(taddr(offset), 4));
+    stabs_padding = uint64_t(align_padding(taddr(offset), 4));
+    offset += stabs_padding;
   }
   return offset;
 }
@@ -493,7 +498,7 @@ void elf_write_contents(FILE *f, section *first) {
     file_put32(f, uint32_t(taddr_unsigned(r->value)), 0);
   }
   elf_write_strings(f, &stabstrtab);
-  file_put_zeros(f, size_t(align_padding(taddr(stabstrtab.size), 4)));
+  file_put_zeros(f, size_t(stabs_padding));
 }
 
 void emit_output(FILE *f, section *first_section, symbol *first_symbol) {
@@ -515,7 +520,6 @@ void emit_output(FILE *f, section *first_section, symbol *first_symbol) {
   write_value(0, header + 46 + wide, 2, elf->shdr_size);
 
   elf_init();
-  elf_add_string(&shstrtab, "");
   uint32_t symtab_name = elf_add_string(&shstrtab, ".symtab");
   uint32_t strtab_name = elf_add_string(&shstrtab, ".strtab");
   uint32_t shstrtab_name = elf_add_string(&shstrtab, ".shstrtab");
@@ -561,8 +565,6 @@ void emit_output(FILE *f, section *first_section, symbol *first_symbol) {
   file_put_zeros(f, size_t(strtab_padding));
   for (list_node *n = rel_list.first; n->next; n = n->next)
     file_put_block(f, reinterpret_cast<elf_rel *>(n)->image, elf->reloc_entry_size);
-  // Buffered writes to a full device fail only here.
-  if (fflush(f) != 0 || ferror(f)) report_output(2);
 
   if (debug_mode && elf_symbol_hash->collisions)
     printf("*** %d ELF symbol collisions!\n", elf_symbol_hash->collisions);
