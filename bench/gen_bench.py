@@ -49,7 +49,7 @@ def gen(out, lines, bits, seed):
             return "(%s)" % b
         if k < 0.7:
             return "%d(%s)" % (rnd.choice([4, 8, 16, -8, 100, 1000, -4000]), b)
-        return "%d(%s,%s,%d)" % (rnd.choice([0, 8, 64, 512]), b, rnd.choice(index_regs),
+        return "%d(%s,%s,%d)" % (rnd.choice([8, 64, 512]), b, rnd.choice(index_regs),
                                  rnd.choice([1, 2, 4, 8]))
 
     def reg():
