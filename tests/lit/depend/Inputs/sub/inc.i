@@ -1,0 +1,2 @@
+# Included twice from main.s, found in its own directory.
+	.byte 1
