@@ -281,8 +281,10 @@ uint32_t aout_make_relocs(int cls) {
   taddr pc = 0;
   for (atom *a = sec->first; a; a = a->next) {
     pc = atom_aligned_pc(a, pc);
+    // Sized before patching: sizing a space stores its fill pattern again.
+    taddr size = taddr(size_of_atom(a, sec, pc));
     if (reloc_node *first = atom_reloc_list(a)) bytes += atom_relocs(cls, a, first, pc);
-    pc = taddr(taddr_unsigned(pc) + taddr_unsigned(size_of_atom(a, sec, pc)));
+    pc = taddr(taddr_unsigned(pc) + taddr_unsigned(size));
   }
   return bytes;
 }
