@@ -372,7 +372,12 @@ void exit_program() {
     // Cleared first: a write error reported here comes back through this path.
     FILE *f = output_file;
     output_file = nullptr;
-    check_written(f);
+    // After a counted error the file is going anyway; a failed close must
+    // not print a second write error behind the writer's own.
+    if (error_count)
+      fclose(f);
+    else
+      check_written(f);
   }
   if (error_count && output_name && output_created) remove(output_name);
   if (debug_mode) {
