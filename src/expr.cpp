@@ -28,6 +28,15 @@ constexpr int msg_huge_not_constant = 60 - 1;
 constexpr int msg_float_not_constant = 61 - 1;
 
 constexpr const char *module_name = "expr";
+
+// The walkers recurse over a tree, so a hostile line must not make one deeper
+// than the stack allows: a parse stops at this many parentheses or nodes
+// (equates cloned in count) and reports the expression as unusable.
+constexpr int max_paren_depth = 500;
+constexpr size_t max_parse_nodes = 5000;
+int paren_depth;
+size_t parse_nodes;
+bool parse_too_deep;
 constexpr taddr taddr_min = std::numeric_limits<taddr>::min();
 
 // Shifts work on 64 bits in the 64-bit build and on 32 bits elsewhere; the
@@ -56,6 +65,7 @@ inline bool is_plain_label(const symbol *s) {
 
 expr *new_leaf(expr_type type) {
   expr *p = static_cast<expr *>(alloc_mem(sizeof(expr)));
+  parse_nodes++;
   p->type = type;
   p->left = nullptr;
   p->right = nullptr;
@@ -291,17 +301,19 @@ eval_info walk(expr *p, section *sec, taddr pc, bool quiet) {
     e.abs_label = r.abs_label ? nullptr : l.abs_label;
   }
 
+  // A constant added to or taken from a based value keeps its base, so
+  // "ext-.+2" is as pc-relative as "ext+2-.".
   if (p->type == EXPR_ADD) {
-    if (l.cnst && r.kind == BASE_SYMBOL) {
-      e.kind = BASE_SYMBOL;
+    if (l.cnst && (r.kind == BASE_SYMBOL || r.kind == BASE_PCREL)) {
+      e.kind = r.kind;
       e.base = r.base;
-    } else if (r.cnst && l.kind == BASE_SYMBOL) {
-      e.kind = BASE_SYMBOL;
+    } else if (r.cnst && (l.kind == BASE_SYMBOL || l.kind == BASE_PCREL)) {
+      e.kind = l.kind;
       e.base = l.base;
     }
   } else if (p->type == EXPR_SUB) {
-    if (r.cnst && l.kind == BASE_SYMBOL) {
-      e.kind = BASE_SYMBOL;
+    if (r.cnst && (l.kind == BASE_SYMBOL || l.kind == BASE_PCREL)) {
+      e.kind = l.kind;
       e.base = l.base;
     } else if (l.kind == BASE_SYMBOL && r.kind == BASE_SYMBOL && sec && is_plain_label(r.base) &&
                r.base->section == sec) {
@@ -686,6 +698,10 @@ expr *read_logor() {
 // The tree a named symbol stands for: equates are copied in as they are now.
 expr *symbol_reference(symbol *sym) {
   sym->flags |= USED_IN_EXPR;
+  if (parse_nodes > max_parse_nodes) {
+    parse_too_deep = true;
+    return num_leaf(0);
+  }
   if (sym->type == SYM_EXPR && sym->expr) return clone_expr(sym->expr);
   expr *p = new_leaf(EXPR_SYM);
   p->symbol = sym;
@@ -823,9 +839,17 @@ expr *read_char_constant() {
 expr *read_primary() {
   char *s = expr_cursor;
   if (*s == '(') {
+    if (paren_depth >= max_paren_depth || parse_nodes > max_parse_nodes) {
+      // The rest of the text is given up; the outer levels see its end.
+      parse_too_deep = true;
+      expr_cursor += strlen(expr_cursor);
+      return num_leaf(0);
+    }
     expr_cursor++;
     skip();
+    paren_depth++;
     expr *inner = read_logor();
+    paren_depth--;
     if (*expr_cursor == ')')
       expr_cursor++;
     else
@@ -880,8 +904,17 @@ expr *parse_entry(char **s, int pc_label, expr_type number_type) {
   pc_makes_label = pc_label;
   parse_number_type = number_type;
   expr_cursor = *s;
+  paren_depth = 0;
+  parse_nodes = 0;
+  parse_too_deep = false;
   expr *tree = read_logor();
-  fold_constants(tree);
+  if (parse_too_deep || parse_nodes > max_parse_nodes) {
+    // Too deep to walk even once (freeing included): the tree is left as it is.
+    report_general(msg_no_operand);
+    tree = num_leaf(0);
+  } else {
+    fold_constants(tree);
+  }
   *s = expr_cursor;
   return tree;
 }
@@ -934,6 +967,7 @@ expr *pc_symbol_node() {
 expr *clone_expr(expr *tree) {
   if (!tree) return nullptr;
   expr *p = static_cast<expr *>(alloc_mem(sizeof(expr)));
+  parse_nodes++;
   *p = *tree;
   p->right = clone_expr(tree->right);
   p->left = clone_expr(tree->left);
