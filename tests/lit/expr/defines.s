@@ -1,11 +1,12 @@
 # Expressions given with -D: precedence, truth values, character constants
 # and imports, as the -debug symbol dump shows them.
 
-# RUN: %ruvo_x86 -quiet -debug -o %t.bin -Done -Dtwo=one+one "-Dsix=two*two|one" "-Dshl=one+two<<two" "-Dne=one<>two" -Dnot=!two "-Dnot0=!(one-one)" "-Dlt=one<two" "-Dmod=six//(two+two)+six/ /(two+two)" "-Dab='ab'" "-Dq=''''" -Dext=undef+one %S/../driver/Inputs/empty.s | FileCheck --check-prefix=X86 %s
+# RUN: %ruvo_x86 -quiet -debug -o %t.bin -Done -Dtwo=one+one "-Dsix=two*two|one" "-Dshl=one+two<<two" "-Dne=one<>two" -Dnot=!two "-Dnot0=!(one-one)" "-Dlt=one<two" "-Dmod=six//(two+two)+six/ /(two+two)" "-Dab='ab'" "-Dq=''''" %S/../driver/Inputs/empty.s | FileCheck --check-prefix=X86 %s
+# An equate based on an import cannot become a label: it is refused.
+# RUN: not %ruvo_x86 -quiet -o %t.bin -Dext=undef+one %S/../driver/Inputs/empty.s 2>&1 | FileCheck --check-prefix=IMPEQU %s
+# IMPEQU: error 54: non-relocatable expression in equate <ext>
 # X86:      Symbols:
 # X86-NEXT: __RUVO EXPR(0=0x0) INTERNAL
-# X86-NEXT: ext EXPR(complex expression) UNUSED
-# X86-NEXT: undef IMP
 # X86-NEXT: q EXPR(39=0x27) UNUSED
 # X86-NEXT: ab EXPR(25185=0x6261) UNUSED
 # X86-NEXT: mod EXPR(4=0x4) UNUSED
