@@ -81,10 +81,14 @@ size_t size_with_warn_flag(atom *a, section *sec, taddr pc) {
   return size;
 }
 
-// One pass over the section's atoms; returns the no-growth flag.
-bool resolve_pass(section *sec, int pass, bool fast) {
+// Sizing half of a pass: every atom is sized at the address it had after the
+// previous pass, against label values of that same layout. Sizing at the new
+// address against labels not yet moved would see every forward distance grow
+// by what the atoms before it shrank in this pass, so the shrinking could
+// advance only about one short-branch range per pass through a long section.
+// Returns the no-growth flag.
+bool size_atoms(section *sec, bool fast) {
   bool no_growth = fast;
-  if (debug_mode) printf("resolve_section(%s) pass %d%s", sec->name, pass, fast ? " (fast)\n" : "\n");
   sec->pc = sec->org;
   rorg_state rorg{false, 0, 0};
   for (atom *a = sec->first; a; a = a->next) {
@@ -95,9 +99,47 @@ bool resolve_pass(section *sec, int pass, bool fast) {
       begin_rorg_block(&rorg, sec, *a->content.rorg);
     } else if (a->type == ATOM_RORG_END) {
       if (rorg.open) end_rorg_block(&rorg, sec);
+    }
+    size_t old_size = a->last_size;
+    // Once something changed in a slow pass, instructions further on keep
+    // their size, so that changes cannot chase each other through the section.
+    if (fast || resolve_stable || a->type != ATOM_INST) {
+      size_t size = size_with_warn_flag(a, sec, sec->pc);
+      if (size != old_size) {
+        if (debug_mode)
+          printf("modify size of atom type %d at %lu from %lu to %lu\n", int(a->type),
+                 low32(sec->pc), static_cast<unsigned long>(old_size),
+                 static_cast<unsigned long>(size));
+        resolve_stable = 0;
+        if (!fast)
+          a->changes++;
+        else if (size > old_size)
+          no_growth = false;
+        a->last_size = size;
+      }
+    }
+    sec->pc = add_size(sec->pc, old_size);
+  }
+  if (rorg.open) end_rorg_block(&rorg, sec);
+  return no_growth;
+}
+
+// Layout half of a pass: the labels move to the addresses the new sizes give.
+void place_labels(section *sec) {
+  sec->pc = sec->org;
+  rorg_state rorg{false, 0, 0};
+  for (atom *a = sec->first; a; a = a->next) {
+    sec->pc = atom_aligned_pc(a, sec->pc);
+    if (a->type == ATOM_RORG) {
+      begin_rorg_block(&rorg, sec, *a->content.rorg);
+    } else if (a->type == ATOM_RORG_END) {
+      if (rorg.open) end_rorg_block(&rorg, sec);
     } else if (a->type == ATOM_LABEL) {
       symbol *sym = a->content.label;
-      if (sym->type != SYM_LAB) internal_error(1, module_name);
+      if (sym->type != SYM_LAB) {
+        enter_atom(a);
+        internal_error(1, module_name);
+      }
       if (sym->value != sec->pc) {
         if (debug_mode)
           printf("moving label %s from %lu to %lu\n", sym->name, low32(sym->value), low32(sec->pc));
@@ -105,29 +147,16 @@ bool resolve_pass(section *sec, int pass, bool fast) {
         sym->value = sec->pc;
       }
     }
-    // Once something changed in a slow pass, instructions further on keep
-    // their size, so that changes cannot chase each other through the section.
-    size_t size;
-    if (fast || resolve_stable || a->type != ATOM_INST) {
-      size = size_with_warn_flag(a, sec, sec->pc);
-      if (size != a->last_size) {
-        if (debug_mode)
-          printf("modify size of atom type %d at %lu from %lu to %lu\n", int(a->type),
-                 low32(sec->pc), static_cast<unsigned long>(a->last_size),
-                 static_cast<unsigned long>(size));
-        resolve_stable = 0;
-        if (!fast)
-          a->changes++;
-        else if (size > a->last_size)
-          no_growth = false;
-        a->last_size = size;
-      }
-    } else {
-      size = a->last_size;
-    }
-    sec->pc = add_size(sec->pc, size);
+    sec->pc = add_size(sec->pc, a->last_size);
   }
   if (rorg.open) end_rorg_block(&rorg, sec);
+}
+
+// One pass over the section's atoms; returns the no-growth flag.
+bool resolve_pass(section *sec, int pass, bool fast) {
+  if (debug_mode) printf("resolve_section(%s) pass %d%s", sec->name, pass, fast ? " (fast)\n" : "\n");
+  bool no_growth = size_atoms(sec, fast);
+  place_labels(sec);
   return no_growth;
 }
 

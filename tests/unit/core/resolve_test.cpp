@@ -236,6 +236,29 @@ TEST_F(Resolve, ForwardGrowthMovesLaterLabels) {
   }
 }
 
+// Branch-like atoms that start long because their target lies ahead: all of
+// them shrink at once, however far the shrinking of the atoms before them
+// has moved the section, so a long section settles in a handful of passes.
+TEST_F(Resolve, LongSectionSettlesInAFewPasses) {
+  section *sec = create_section("text", "acrx", 1);
+  const int count = 2000;
+  std::vector<atom *> jumps;
+  for (int i = 0; i < count; i++) {
+    std::string h = "h" + std::to_string(i), n = "n" + std::to_string(i);
+    label(sec, h.c_str());
+    std::string d = "(" + n + "-" + h + ")";
+    // Long while the target is not yet defined (a distance of 0 then).
+    jumps.push_back(space(sec, ("2-3*((" + d + ">127)+(" + d + "==0))").c_str()));
+    label(sec, n.c_str());
+  }
+  EXPECT_EQ(jumps.back()->last_size, 5u);
+  trace_summary t = summarize(traced_resolve(sec));
+  EXPECT_EQ(error_count, 0);
+  EXPECT_LE(t.passes, 3);
+  for (atom *a : jumps) EXPECT_EQ(a->last_size, 2u);
+  EXPECT_EQ(sec->pc, taddr(2 * count));
+}
+
 TEST_F(Resolve, EachSectionGetsItsOwnPasses) {
   section *a = create_section("a", "acrx", 1);
   label(a, "s");
