@@ -16,7 +16,8 @@ namespace {
 
 const char *const module_name = "resolve";
 
-// Table indexes of the general messages the passes report.
+// Table indexes of the general messages the passes report (shown numbers
+// in the comments).
 constexpr int msg_max_passes = 7;          // 8
 constexpr int msg_fail = 19;               // 20
 constexpr int msg_offset_below_pc = 20;    // 21
