@@ -1,4 +1,3 @@
-# Waits for the std line parser and directives: rename to blocks.s when they land.
 # Macros with defaults, repeat counts, irp/irpc values, escapes in macro
 # bodies, incbin and a Ctrl-Z that ends an included file for every include.
 # RUN: %ruvo_x86 -quiet -Fbin -o %t %s && od -An -tx1 -v -w256 %t | FileCheck %s
@@ -28,10 +27,10 @@
         .byte \c
         .endr
 # A backslash that names no parameter reaches the string reader unchanged.
-        .macro str
+        .macro nlstr
         .ascii "a\nb"
         .endm
-        str
+        nlstr
         .incbin "Inputs/ten.bin"
         .include "Inputs/ctrlz.i"
         .include "Inputs/ctrlz.i"

@@ -1,4 +1,3 @@
-# Waits for the std line parser and directives: rename to missing-end.s when they land.
 # Bodies must end in the file they start in; runaway includes stop at a
 # fixed depth.
 # RUN: split-file %s %t
