@@ -153,7 +153,9 @@ bool find_echo_line(const char *text, size_t size, int line, size_t room) {
 }
 
 bool echo_source_line(FILE *f, source *src) {
-  size_t room = src->bufsize ? src->bufsize : 1;
+  // A finished source has given its line buffer back; the passes after
+  // parsing still report at its lines, so fall back to the starting size.
+  size_t room = src->bufsize ? src->bufsize : 256;
   if (echo_buffer_size < room) {
     echo_buffer = static_cast<char *>(realloc_mem(echo_buffer, room));
     echo_buffer_size = room;
