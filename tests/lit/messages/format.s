@@ -27,7 +27,7 @@
         .data
         .long 1
         .org 0
-# LATE:fatal error 21 in line 28 of "{{.*}}format.s": section offset is lower than current pc
+# LATE:fatal error 21 in line [[#@LINE-1]] of "{{.*}}format.s": section offset is lower than current pc
 # LATE-NEXT:>        .org 0
 # LATE-NEXT:aborting...
         .endif
