@@ -22,7 +22,6 @@
 #include "listing.h"
 #include "dwarf.h"
 #include "resolve.h"
-#include "pending.h"
 
 constexpr int DEPS_LIST = 1;
 constexpr int DEPS_MAKE = 2;

@@ -26,10 +26,6 @@ const keyword_list *active_repeat_end_keywords() {
   return dot_not_needed ? plain_repeat_end_keywords : repeat_end_keywords;
 }
 
-// Stand-ins until the listing module lands; its definitions take over.
-__attribute__((weak)) void listing_switch(int on) { listing_on = on && listing_wanted ? 1 : 0; }
-__attribute__((weak)) void listing_set_title(const char *, int) {}
-
 namespace {
 
 // Rows of general_messages (shown number minus one).

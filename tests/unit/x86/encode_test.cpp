@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "pending.h"
 #include "reloc.h"
 #include "ruvo.h"
 #include "symbol.h"
