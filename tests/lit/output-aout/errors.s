@@ -10,7 +10,7 @@
 # RUN: not ls %t/org
 # RUN: not %ruvo_x86 -quiet -Faout -m64 -o %t/quad %t/quad.s 2>&1 | FileCheck --check-prefix=QUAD %s
 # RUN: not ls %t/quad
-# RUN: not %ruvo_x86 -quiet -Faout -o /dev/full %t/quad.s 2>&1 | FileCheck --check-prefix=FULL %s
+# RUN: not %ruvo_x86 -quiet -Faout -o /dev/full %t/small.s 2>&1 | FileCheck --check-prefix=FULL %s
 # RUN: not %ruvo_x86 -quiet -Faout -o /dev/full %t/large.s 2>&1 | FileCheck --check-prefix=FULL %s
 
 # ATTR:     error 3004: section attributes <aw> not supported
@@ -25,6 +25,10 @@
 # QUAD:     error 3005: reloc type 1, size 64, mask 0xffffffff (symbol ext + 0x0) not supported
 # QUAD-NOT: error
 # FULL:     fatal error 3003: write error
+
+#--- small.s
+        .data
+        .long   1
 
 #--- attr.s
         .section .foo,"aw"
