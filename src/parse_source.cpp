@@ -309,6 +309,13 @@ void include_raw_file(const char *name, taddr offset, taddr length) {
     return;
   }
   int64_t size = file_size(f);
+  // A directory opens but cannot be read, and the size it reports is no size.
+  if (size > 0 && (getc(f) == EOF || fseek(f, 0, SEEK_SET) != 0)) {
+    fclose(f);
+    report_general(29, host);
+    free_mem(host);
+    return;
+  }
   int64_t off = int64_t(offset), len = int64_t(length);
   if (size > 0) {
     if (off < 0 || off > size || len < 0) {

@@ -44,3 +44,15 @@ def ruvo_i386_runs():
 
 if ruvo_i386_runs():
     config.available_features.add("i386-run")
+
+# Feature asan: the assemblers are built with AddressSanitizer, which cannot
+# start under a data-size limit (tests that set one are not run there).
+def ruvo_built_with_asan():
+    try:
+        with open(os.path.join(config.ruvo_bin_dir, "ruvo_x86_std"), "rb") as f:
+            return b"__asan_init" in f.read()
+    except OSError:
+        return False
+
+if ruvo_built_with_asan():
+    config.available_features.add("asan")
