@@ -8,7 +8,7 @@ const unsigned int mnemonic_count = 0;
 int bytes_per_taddr = 2;
 int bits_per_byte = 8;
 const char *cpu_name = "6800";
-const char *cpu_banner = "6800 cpu backend 0.1 (c) 2026 ruvo developers";
+const char *cpu_banner = "ruvo 6800 cpu backend 0.1 (c) 2026 the ruvo developers";
 
 message_entry cpu_messages[] = {
     {"", 0},

@@ -4,7 +4,7 @@
 char line_comment_char = ';';
 const char *default_section_name = ".text";
 const char *default_section_attrs = "acrwx";
-const char *syntax_banner = "oldstyle syntax module 0.1 (c) 2026 ruvo developers";
+const char *syntax_banner = "ruvo oldstyle syntax module 0.1 (c) 2026 the ruvo developers";
 hash_table *directive_hash = nullptr;
 const keyword_list macro_end_keywords[] = {{0, nullptr}};
 const keyword_list repeat_start_keywords[] = {{0, nullptr}};
