@@ -62,6 +62,106 @@ T narrow_float(floatval value) {
   return std::signbit(value) ? -magnitude : magnitude;
 }
 
+// Small blocks come from pools, one per size class of host words: records
+// that live until exit (atoms, instructions, operands, expression nodes) then
+// cost no heap header and no heap search each. A pool chunk holds blocks of
+// one class, is aligned to its size, and is known by its address, so
+// free_mem and realloc_mem tell pool blocks from heap blocks. -debug blocks
+// keep their header and never come from a pool; nor does anything under
+// AddressSanitizer, which must see every block.
+#if defined(__SANITIZE_ADDRESS__)
+#define RUVO_POOLS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RUVO_POOLS 0
+#endif
+#endif
+#ifndef RUVO_POOLS
+#define RUVO_POOLS 1
+#endif
+
+constexpr size_t pool_chunk_size = size_t(1) << 20;
+constexpr size_t pool_max_block = 32 * host_word;
+constexpr size_t pool_classes = pool_max_block / host_word + 1;
+
+struct pool_class {
+  unsigned char *next;  // bump pointer into the newest chunk
+  unsigned char *end;
+  void *free_list;      // released blocks, linked through their first word
+};
+pool_class pools[pool_classes];
+
+// Open-addressed set of chunk numbers (address / chunk size) with each
+// chunk's class; 0 marks an empty slot (no chunk starts at address 0).
+uintptr_t *pool_chunk_keys;
+uint8_t *pool_chunk_class;
+size_t pool_chunk_slots;
+size_t pool_chunk_count;
+
+size_t chunk_slot(uintptr_t key) {
+  size_t i = size_t(key * uintptr_t(0x9E3779B97F4A7C15ull)) & (pool_chunk_slots - 1);
+  while (pool_chunk_keys[i] && pool_chunk_keys[i] != key) i = (i + 1) & (pool_chunk_slots - 1);
+  return i;
+}
+
+void remember_chunk(uintptr_t key, size_t cls) {
+  if (2 * (pool_chunk_count + 1) > pool_chunk_slots) {
+    uintptr_t *old_keys = pool_chunk_keys;
+    uint8_t *old_class = pool_chunk_class;
+    size_t old_slots = pool_chunk_slots;
+    pool_chunk_slots = old_slots ? 2 * old_slots : 64;
+    pool_chunk_keys = static_cast<uintptr_t *>(calloc(pool_chunk_slots, sizeof(uintptr_t)));
+    pool_chunk_class = static_cast<uint8_t *>(calloc(pool_chunk_slots, 1));
+    if (!pool_chunk_keys || !pool_chunk_class) out_of_memory();
+    for (size_t i = 0; i < old_slots; i++) {
+      if (!old_keys[i]) continue;
+      size_t j = chunk_slot(old_keys[i]);
+      pool_chunk_keys[j] = old_keys[i];
+      pool_chunk_class[j] = old_class[i];
+    }
+    free(old_keys);
+    free(old_class);
+  }
+  size_t i = chunk_slot(key);
+  pool_chunk_keys[i] = key;
+  pool_chunk_class[i] = uint8_t(cls);
+  pool_chunk_count++;
+}
+
+// The block size of a pool block, or 0 for a heap block.
+size_t pool_block_size(const void *block) {
+  if (!pool_chunk_count) return 0;
+  uintptr_t key = reinterpret_cast<uintptr_t>(block) / pool_chunk_size;
+  size_t i = chunk_slot(key);
+  return pool_chunk_keys[i] ? size_t(pool_chunk_class[i]) * host_word : 0;
+}
+
+// n: a multiple of the host word, at most pool_max_block. Blocks whose size
+// is a multiple of 16 stay 16-byte aligned, as the chunk is.
+void *pool_alloc(size_t n) {
+  pool_class &pc = pools[n / host_word];
+  if (void *p = pc.free_list) {
+    pc.free_list = *static_cast<void **>(p);
+    return p;
+  }
+  if (size_t(pc.end - pc.next) < n) {
+    void *chunk = aligned_alloc(pool_chunk_size, pool_chunk_size);
+    if (!chunk) out_of_memory();
+    remember_chunk(reinterpret_cast<uintptr_t>(chunk) / pool_chunk_size, n / host_word);
+    pc.next = static_cast<unsigned char *>(chunk);
+    pc.end = pc.next + pool_chunk_size / n * n;
+  }
+  void *p = pc.next;
+  pc.next += n;
+  return p;
+}
+
+void pool_free(void *block, size_t n) {
+  pool_class &pc = pools[n / host_word];
+  *static_cast<void **>(block) = pc.free_list;
+  pc.free_list = block;
+}
+
 }  // namespace
 
 void *alloc_mem(size_t n) {
@@ -73,6 +173,7 @@ void *alloc_mem(size_t n) {
   if (n > SIZE_MAX - debug_header - host_word) out_of_memory();
   n = (n + host_word - 1) & ~(host_word - 1);
   if (!debug_mode) {
+    if (RUVO_POOLS && n <= pool_max_block) return pool_alloc(n);
     void *p = malloc(n);
     if (!p) out_of_memory();
     return p;
@@ -95,6 +196,13 @@ void *alloc_zeroed(size_t n) {
 void *realloc_mem(void *block, size_t n) {
   // realloc of 0 bytes may free the block and return null.
   size_t want = n ? n : 1;
+  if (size_t have = block ? pool_block_size(block) : 0) {
+    if (want <= have) return block;
+    void *p = alloc_mem(want);
+    memcpy(p, block, have);
+    pool_free(block, have);
+    return p;
+  }
   if (!debug_mode) {
     void *p = realloc(block, want);
     if (!p) out_of_memory();
@@ -111,6 +219,10 @@ void *realloc_mem(void *block, size_t n) {
 
 void free_mem(void *block) {
   if (!block) return;
+  if (size_t have = pool_block_size(block)) {
+    pool_free(block, have);
+    return;
+  }
   if (!debug_mode) {
     free(block);
     return;
