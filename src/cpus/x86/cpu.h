@@ -180,6 +180,7 @@ constexpr uint8_t ENC_REGISTER_OPERAND = 0x01;
 constexpr uint8_t ENC_ROW_CHOSEN = 0x02;
 constexpr uint8_t ENC_MODRM = 0x04;
 constexpr uint8_t ENC_SIB = 0x08;
+constexpr uint8_t ENC_SIZE_FIXED = 0x10;  // the size can no longer change: sizing returns last_size
 constexpr uint8_t ENC_GREW = 0x40;
 constexpr uint8_t ENC_SHRANK = 0x80;
 

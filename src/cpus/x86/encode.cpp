@@ -458,7 +458,10 @@ void size_displacement(instruction *ip, operand *op, section *sec, taddr pc, int
         t &= ~Disp8;
     } else {
       t &= ~Disp16;
-      if (x < -2147483648LL || x > 4294967295LL || !(t & Disp32)) {
+      // An operand already narrowed to Disp8 keeps it: sizing it again (the
+      // -debug check after the final pass) must give the same size.
+      bool byte = x >= -128 && x <= 127 && (t & Disp8);
+      if (!byte && (x < -2147483648LL || x > 4294967295LL || !(t & Disp32))) {
         if ((t & Disp32) && !(t & Disp64) && aw == 32) {
           // An address beyond 32 bits wraps at the 32-bit address size.
           if (final) report_general(msg_data_overflow, 32);
@@ -472,7 +475,7 @@ void size_displacement(instruction *ip, operand *op, section *sec, taddr pc, int
       } else {
         t &= ~Disp64;
         if (x < 2147483648LL && (t & Disp32S)) t &= ~Disp32;
-        if (x >= -128 && x <= 127 && (t & Disp8))
+        if (byte)
           t &= ~(Disp32 | Disp32S);
         else
           t &= ~Disp8;
@@ -1043,12 +1046,29 @@ void choose_row(instruction *ip, section *sec, taddr pc) {
   }
 }
 
+// An instruction whose operands hold only registers and numbers, and that
+// is no jump, gets the same size at every address and in every pass.
+bool size_is_fixed(const instruction *ip) {
+  if (modifiers(ip) & JUMP_ROWS) return false;
+  for (int k = 0; k < MAX_OPERANDS; k++) {
+    const operand *op = ip->operands[k];
+    if (!op) continue;
+    if (op->value && op->value->type != EXPR_NUM) return false;
+    if (op->scale && op->scale->type != EXPR_NUM) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 size_t instruction_size(instruction *ip, section *sec, taddr pc) {
   if (ip->code < 0) return 0;
   instruction_encoding *enc = &ip->encoding;
+  // Sizing runs at parse time and in every resolve pass; a size that cannot
+  // change is built once. Under -cpudebug every sizing still traces.
+  if ((enc->flags & ENC_SIZE_FIXED) && !cpu_debug) return size_t(enc->last_size);
   if (!(enc->flags & ENC_ROW_CHOSEN)) choose_row(ip, sec, pc);
+  int messages = error_count + warning_count;
 
   sizing_copy.inst = *ip;
   for (int k = 0; k < MAX_OPERANDS; k++) {
@@ -1072,6 +1092,8 @@ size_t instruction_size(instruction *ip, section *sec, taddr pc) {
       putchar('\n');
   }
   enc->last_size = int16_t(size);
+  // A sizing that reported something is left to report again later.
+  if (messages == error_count + warning_count && size_is_fixed(ip)) enc->flags |= ENC_SIZE_FIXED;
   return size_t(size);
 }
 
