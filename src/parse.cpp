@@ -8,7 +8,8 @@
 
 namespace {
 
-inline bool is_white(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+// isspace of the C locale, without a library call per character.
+inline bool is_white(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 inline int hex_digit_value(char c) {
   if (c >= '0' && c <= '9') return c - '0';

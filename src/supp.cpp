@@ -535,8 +535,10 @@ int compare_nocase(const char *a, const char *b) {
 
 int compare_nocase_n(const char *a, const char *b, size_t n) {
   for (; n > 0; n--, a++, b++) {
-    int ca = tolower(static_cast<unsigned char>(*a));
-    int cb = tolower(static_cast<unsigned char>(*b));
+    // tolower of the C locale, inline: this runs for every row a mnemonic tries.
+    int ca = static_cast<unsigned char>(*a), cb = static_cast<unsigned char>(*b);
+    if (ca >= 'A' && ca <= 'Z') ca += 'a' - 'A';
+    if (cb >= 'A' && cb <= 'Z') cb += 'a' - 'A';
     if (ca != cb || ca == 0) return ca - cb;
   }
   return 0;

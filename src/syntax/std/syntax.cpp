@@ -52,7 +52,9 @@ int assembly_aborted;
 
 namespace {
 
-inline bool is_blank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+// isspace of the C locale, the only one the assembler runs in, without a
+// library call per character.
+inline bool is_blank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
 // The end of a statement: the terminating NUL or the comment character.
 inline bool at_statement_end(char c) { return c == '\0' || c == '#'; }
