@@ -142,16 +142,17 @@ union atom_content {
   nlist_block *nlist;
 };
 
+// The narrow fields come last so that the record packs without holes.
 struct atom {
   atom *next;
-  atom_type type;
   taddr align;  // 0 or 1: none; else a power of two
   size_t last_size;
-  uint32_t changes;  // slow resolve passes that changed the size
   struct source *source;
-  int line;
   struct listing *listing;
   atom_content content;
+  atom_type type;
+  uint32_t changes;  // slow resolve passes that changed the size
+  int line;
 };
 
 // Makers: a new unlinked atom, alignment 1 unless given.

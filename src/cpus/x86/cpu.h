@@ -210,16 +210,17 @@ struct instruction_encoding {
 constexpr uint32_t OPF_REGISTER = 1;      // register operand, the register is in base
 constexpr uint32_t OPF_RIP_RELATIVE = 2;  // memory operand based on %rip
 
+// The 32-bit fields come first so that the record packs into 56 bytes.
 struct operand {
   uint32_t type;        // required type AND given type, narrowed while sizing
   uint32_t given_type;  // the bits the operand's text gives
   uint32_t flags;       // OPF_*
+  uint32_t scale_code;  // 0-3 for the scale 1, 2, 4, 8
   expr *value;          // immediate, displacement, jump target or data value
   register_symbol *base;
   register_symbol *index;
   expr *scale;          // scale factor as written
   register_symbol *segment;
-  uint32_t scale_code;  // 0-3 for the scale 1, 2, 4, 8
 };
 
 // Backend state.
