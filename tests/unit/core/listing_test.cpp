@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "listing.h"
 #include "reloc.h"
 #include "ruvo.h"
@@ -65,6 +67,7 @@ class Listing : public ::testing::Test {
     output_name = nullptr;
   }
   void TearDown() override {
+    std::remove(path.c_str());
     dependency_mode = 0;
     output_name = nullptr;
     error_count = 0;
@@ -89,7 +92,15 @@ class Listing : public ::testing::Test {
     current_listing = l;
   }
 
-  std::string path = testing::TempDir() + "ruvo_listing_test.lst";
+  // Test programs of the four builds (and other checkouts) run side by
+  // side: each test gets a file of its own.
+  std::string path = unique_path();
+  static std::string unique_path() {
+    std::string templ = testing::TempDir() + "ruvo_listing_test_XXXXXX";
+    int fd = mkstemp(templ.data());
+    if (fd >= 0) close(fd);
+    return templ;
+  }
 };
 
 TEST_F(Listing, Switch) {
