@@ -133,3 +133,13 @@ f: .byte 1
 # BAD: error 1011 in line [[#@LINE-1]] of "{{.*}}": identifier expected
 .type
 # BAD: error 1011 in line [[#@LINE-1]] of "{{.*}}": identifier expected
+# A label stays a label: .set and .equ on it are refused, and its later uses
+# still assemble to the end of the run.
+lbl: nop
+.set lbl, 5
+# BAD: error 75 in line [[#@LINE-1]] of "{{.*}}": label <lbl> redefined
+.equ lbl, 6
+# BAD: error 75 in line [[#@LINE-1]] of "{{.*}}": label <lbl> redefined
+.long lbl
+jmp lbl
+# BAD-NOT: internal error
