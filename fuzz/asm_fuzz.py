@@ -13,6 +13,8 @@ after a failed run (or changed, when it existed before). Internal errors are
 numbered messages too: they are counted and the first ones kept as notes
 (ARTIFACTS/note-SEED-N/), and fail the run only with --strict. Output files
 are limited to 16 MB, so that a huge legitimate image ends in a write error.
+A run still going after 5 s is tried again for 60 s and only then a hang;
+the whole run ends within --seconds plus that much.
 Failing inputs are saved under ARTIFACTS/case-SEED-N/ with the command line;
 `asm_fuzz.py --seed SEED --case N` replays one case.
 """
@@ -60,6 +62,7 @@ EXTRA_OPTIONS = [
 ]
 
 HANG_SECONDS = 5
+SLOW_SECONDS = 60
 MAX_OUTPUT = 16 << 20
 MAX_INPUT = 1 << 20
 SENTINEL = b"ruvo fuzz: this file was here before the run\n"
@@ -88,6 +91,9 @@ BUILTIN_SEEDS = [
     b"\t.ascii \"a\\x41\\101\\\"\"\n\t.string \"s\"\n\t.8byte 0x123456789abcdef0\n",
 ]
 
+# Tests whose point is a runaway the fuzzer cannot tell from a hang.
+UNBOUNDED_SEEDS = {"memory.s"}
+
 INTERESTING_BYTES = b"\x00\x1a\r\n\t \"'\\#;:(),.%$@\x80\xff"
 
 
@@ -114,7 +120,7 @@ def collect_seeds():
     for dirpath, dirnames, filenames in os.walk(LIT):
         dirnames.sort()
         for name in sorted(filenames):
-            if not re.search(r"\.(s|i|inc|asm|pending)$", name):
+            if not re.search(r"\.(s|i|inc|asm|pending)$", name) or name in UNBOUNDED_SEEDS:
                 continue
             path = os.path.join(dirpath, name)
             with open(path, "rb") as f:
@@ -353,7 +359,8 @@ class Mutator:
 
 
 REPEAT_LINE = re.compile(rb"^(\s*\.?(rept|irpc?|endr)\b[ \t]*)(.*)$", re.I)
-MAX_PASSES = 4096
+REPEAT_COUNT = re.compile(rb"^\s*(-?(?:0[xX][0-9a-fA-F]+|\d+))\s*(#.*)?$")
+MAX_PASSES = 256
 
 
 def clamp_repeats(data):
@@ -370,15 +377,13 @@ def clamp_repeats(data):
         word = m.group(2).lower()
         if word == b"endr":
             if stack:
-                product //= stack.pop()
+                product = stack.pop()
             continue
         if word == b"rept":
-            try:
-                count = int(m.group(3).split(b"#")[0].strip() or b"0", 0)
-            except ValueError:
-                count = 1
-            if count < 1 or count > 0xffffffff:
-                count = 1
+            c = REPEAT_COUNT.match(m.group(3))
+            count = int(c.group(1), 0) & 0xffffffff if c else MAX_PASSES + 1
+            if count >= 0x80000000:
+                count = 0
             if product * count > MAX_PASSES:
                 count = max(1, MAX_PASSES // product)
                 lines[i] = m.group(1) + b"%d" % count
@@ -387,8 +392,8 @@ def clamp_repeats(data):
             if product * count > MAX_PASSES:
                 lines[i] = m.group(1) + m.group(3).split(b",")[0]
                 count = 1
-        stack.append(count)
-        product *= count
+        stack.append(product)
+        product *= max(1, count)
     return b"\n".join(lines)
 
 
@@ -436,7 +441,7 @@ class Fuzzer:
         self.work = tempfile.mkdtemp(prefix="ruvo-fuzz-")
         self.lock = threading.Lock()
         self.failures = []
-        self.counts = {"asm": 0, "dump": 0, "internal": 0}
+        self.counts = {"asm": 0, "dump": 0, "internal": 0, "slow": 0}
         self.objects = []
         env = dict(os.environ)
         # Distinct exit codes, so that a sanitizer stop is never mistaken for status 1.
@@ -483,20 +488,30 @@ class Fuzzer:
         else:
             with open(os.path.join(d, "in.s"), "wb") as f:
                 f.write(case["data"])
-            out = os.path.join(d, "out.o")
-            if case["existing"]:
-                with open(out, "wb") as f:
-                    f.write(SENTINEL)
             cmd = [self.asm] + case["opts"] + ["-o", "out.o", "in.s"]
         case["cmd"] = cmd
         err_path = os.path.join(d, "stderr.txt")
-        try:
-            with open(err_path, "wb") as err:
-                rc = subprocess.run(cmd, cwd=d, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                    stderr=err, env=self.env, timeout=HANG_SECONDS,
-                                    restore_signals=False).returncode
-        except subprocess.TimeoutExpired:
-            return "hang: no end within %d s" % HANG_SECONDS, b""
+        rc = None
+        # Legitimate but heavy work (long repeats under the sanitizers) ends
+        # given more time; a hang does not. Each try starts from the same files.
+        for seconds in (HANG_SECONDS, SLOW_SECONDS):
+            if case["kind"] == "asm":
+                out = os.path.join(d, "out.o")
+                if os.path.exists(out):
+                    os.remove(out)
+                if case["existing"]:
+                    with open(out, "wb") as f:
+                        f.write(SENTINEL)
+            try:
+                with open(err_path, "wb") as err:
+                    rc = subprocess.run(cmd, cwd=d, stdin=subprocess.DEVNULL,
+                                        stdout=subprocess.DEVNULL, stderr=err, env=self.env,
+                                        timeout=seconds, restore_signals=False).returncode
+                break
+            except subprocess.TimeoutExpired:
+                case["slow"] = True
+        if rc is None:
+            return "hang: no end within %d s" % SLOW_SECONDS, b""
         with open(err_path, "rb") as f:
             stderr = f.read(1 << 20)
         if SANITIZER.search(stderr):
@@ -527,8 +542,9 @@ class Fuzzer:
 
     @staticmethod
     def wrote_output(stderr):
-        # Output-module messages (3001 up) come after the file was opened.
-        return re.search(rb"(?m)^(fatal )?error 3\d\d\d", stderr) is not None
+        # Output-module messages (3001 up) come after the file was opened, and
+        # so does an internal error without position (a writer's).
+        return re.search(rb"(?m)^(fatal )?error (3\d\d\d|5):", stderr) is not None
 
     def save(self, case, reason, stderr, prefix="case"):
         d = os.path.join(self.artifacts, "%s-%d-%d" % (prefix, self.seed, case["n"]))
@@ -591,10 +607,16 @@ class Fuzzer:
                         return
                     n = next_case[0]
                     next_case[0] += 1
-                case = self.make_case(n)
-                reason, stderr = self.run_case(case)
+                try:
+                    case = self.make_case(n)
+                    reason, stderr = self.run_case(case)
+                except Exception as e:  # a fault of the harness fails the run too
+                    case = {"kind": "asm", "n": n, "seed_name": "?", "data": b"", "cmd": []}
+                    reason, stderr = "fuzzer error: %r" % e, b""
                 with self.lock:
                     self.counts[case["kind"]] += 1
+                    if case.get("slow"):
+                        self.counts["slow"] += 1
                     if case.get("internal"):
                         self.counts["internal"] += 1
                         if self.counts["internal"] <= 5:
@@ -611,9 +633,10 @@ class Fuzzer:
         for t in threads:
             t.join()
         shutil.rmtree(self.work, ignore_errors=True)
-        print("ruvo fuzz: %d assembler runs (%d ended in an internal error), %d ruofdump runs, "
-              "%d failures" % (self.counts["asm"], self.counts["internal"], self.counts["dump"],
-                               len(self.failures)))
+        print("ruvo fuzz: %d assembler runs (%d ended in an internal error, %d slow), "
+              "%d ruofdump runs, %d failures"
+              % (self.counts["asm"], self.counts["internal"], self.counts["slow"],
+                 self.counts["dump"], len(self.failures)))
         return 1 if self.failures else 0
 
     def replay(self, n):

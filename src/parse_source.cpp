@@ -1,6 +1,7 @@
 // The input side of the parse module: files read once into memory, include
 // directories, incbin, the stack of sources and the line reader that
 // substitutes macro parameters and collects macro and repeat bodies.
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -111,6 +112,11 @@ void grow_line_buffer(source *src, char *&d, size_t &room) {
 
 bool is_line_break(char c) { return c == '\n' || c == '\r'; }
 
+// Characters of a word that the body scan passes over one by one anyway.
+bool is_plain_word_char(char c) {
+  return is_id_char(c) && c != '"' && c != '\'' && c != line_comment_char && !is_line_break(c);
+}
+
 // Scans a macro or repeat body from the read position for its end keyword,
 // outside quotes and comments; returns the keyword's position and entry.
 char *scan_block_body(source *src, const keyword_list **found) {
@@ -120,6 +126,9 @@ char *scan_block_body(source *src, const keyword_list **found) {
   bool is_macro = defining_macro != nullptr;
   int depth = 1;
   char *p = src->srcptr;
+  ptrdiff_t max_len = 0;
+  for (const keyword_list *k = block_end_keywords; k && k->len; k++) max_len = std::max<ptrdiff_t>(max_len, k->len);
+  for (const keyword_list *k = block_nest_keywords; k && k->len; k++) max_len = std::max<ptrdiff_t>(max_len, k->len);
   while (p <= limit) {
     if (const keyword_list *k = keyword_list_match(p, end, block_end_keywords)) {
       if (is_macro || --depth == 0) {
@@ -137,6 +146,17 @@ char *scan_block_body(source *src, const keyword_list **found) {
       }
     }
     char c = *p;
+    // A keyword runs to the end of its word, so only the last positions of a
+    // long word can start one: the others are passed over at once instead of
+    // scanning the word again from each of them.
+    if (is_plain_word_char(c)) {
+      char *w = p;
+      while (w < end && is_plain_word_char(*w)) w++;
+      if (w - p > max_len) {
+        p = w - max_len;
+        continue;
+      }
+    }
     if (c == '"' || c == '\'') {
       p++;
       while (p < end && *p != c && !is_line_break(*p)) {

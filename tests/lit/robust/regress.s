@@ -26,6 +26,13 @@
 # RUN: not %ruvo_x86 -quiet -o %t/dir.o %t/dir.s 2>&1 | FileCheck --check-prefix=DIR %s
 # DIR: fatal error 30: read error on <.>
 
+# A long word in a macro or repeat body was scanned again from each of its
+# positions for the end keyword (minutes for 300000 characters).
+# RUN: python3 %S/Inputs/gen.py bodyword 300000 > %t/word.s
+# RUN: %ruvo_x86 -quiet -Fbin -o %t/word.bin %t/word.s
+# RUN: od -An -tx1 %t/word.bin | FileCheck --check-prefix=WORD %s
+# WORD: 01 00 00 00 01 00 00 00 02 00 00 00
+
 #--- grow.s
 x:	.set y, x
 	.rept 6000
