@@ -134,7 +134,8 @@ static_assert(sizeof(output_messages) / sizeof(output_messages[0]) == 14);
 namespace {
 
 // Copies line number `line` (from 1) of the text into the echo buffer, cut
-// to `room` - 1 characters. LF, CR, LF CR and CR LF each end one line.
+// to `room` - 1 characters. LF, CR and CR LF each end one line, as the line
+// reader counts them, so that the echo is the line the message names.
 // Returns false when the text ends before that line.
 bool find_echo_line(const char *text, size_t size, int line, size_t room) {
   size_t i = 0;
@@ -142,7 +143,7 @@ bool find_echo_line(const char *text, size_t size, int line, size_t room) {
     while (i < size && text[i] != '\n' && text[i] != '\r') i++;
     if (i >= size) return false;
     char c = text[i++];
-    if (i < size && (text[i] == '\n' || text[i] == '\r') && text[i] != c) i++;
+    if (c == '\r' && i < size && text[i] == '\n') i++;
   }
   if (i >= size) return false;
   size_t n = 0;

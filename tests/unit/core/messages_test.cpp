@@ -170,9 +170,12 @@ TEST_F(Messages, EchoFindsLinesByEveryLineEnd) {
   static const Case cases[] = {
       {"one\ntwo\n", 1, ">one\n"},
       {"one\ntwo\n", 2, ">two\n"},
+      // Lines are counted as the line reader counts them: CR LF is one line
+      // end, LF CR two.
       {"a\r\nb\n\rc\rd\n", 2, ">b\n"},
-      {"a\r\nb\n\rc\rd\n", 3, ">c\n"},
-      {"a\r\nb\n\rc\rd\n", 4, ">d\n"},
+      {"a\r\nb\n\rc\rd\n", 3, ">\n"},
+      {"a\r\nb\n\rc\rd\n", 4, ">c\n"},
+      {"a\r\nb\n\rc\rd\n", 5, ">d\n"},
       {"a\n\nc\n", 2, ">\n"},
       {"a\r\rc\n", 3, ">c\n"},
   };
