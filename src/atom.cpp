@@ -294,6 +294,19 @@ void append_atom(section *sec, atom *a) {
   sec->last = a;
   sec->pc = atom_aligned_pc(a, sec->pc);
   a->last_size = size_of_atom(a, sec, sec->pc);
+#if defined(HAVE_EARLY_ENCODING) && HAVE_EARLY_ENCODING
+  // An instruction whose bytes nothing later can change keeps only them.
+  // Not under -debug (its dumps show instructions) nor with line tables,
+  // which the final pass builds from instruction atoms; an aligned one keeps
+  // its own alignment warning.
+  if (a->type == ATOM_INST && !debug_mode && !dwarf_version && a->align <= 1) {
+    if (data_block *db = encode_fixed_instruction(a->content.inst, sec, sec->pc)) {
+      if (db->size != a->last_size) internal_error(276, "atom");
+      a->content.data = db;
+      a->type = ATOM_DATA;
+    }
+  }
+#endif
   sec->pc = add_taddr(sec->pc, a->last_size);
   if (a->align > sec->align) sec->align = a->align;
   if (listing_on && current_listing) {

@@ -13,11 +13,13 @@
 #define HAVE_DATA_OPERAND_TYPE_HOOK 1
 #define HAVE_PARSE_INSTRUCTION 1
 #define HAVE_OBJECT_FORMATS 1   // elf and aout writers exist in this build
+#define HAVE_EARLY_ENCODING 1   // encode_fixed_instruction exists
 #define CPU_DIR "cpus/x86"
 
 #include "core_types.h"
 
 struct register_symbol;
+struct instruction;
 
 // One operand-type entry per slot: a 32-bit mask of operand-type bits.
 using operand_type_t = uint32_t;
@@ -181,6 +183,7 @@ constexpr uint8_t ENC_ROW_CHOSEN = 0x02;
 constexpr uint8_t ENC_MODRM = 0x04;
 constexpr uint8_t ENC_SIB = 0x08;
 constexpr uint8_t ENC_SIZE_FIXED = 0x10;  // the size can no longer change: sizing returns last_size
+constexpr uint8_t ENC_BYTES_FIXED = 0x20;  // neither can the bytes, nor a message come at the end
 constexpr uint8_t ENC_GREW = 0x40;
 constexpr uint8_t ENC_SHRANK = 0x80;
 
@@ -222,6 +225,11 @@ struct operand {
   expr *scale;          // scale factor as written
   register_symbol *segment;
 };
+
+// The final bytes of an instruction whose bytes and messages cannot depend on
+// its address or on any later line, built at once; the instruction, its
+// operands and their expressions are freed. Null: the final pass encodes it.
+data_block *encode_fixed_instruction(instruction *ip, section *sec, taddr pc);
 
 // Backend state.
 extern uint32_t cpu_selection;

@@ -9,6 +9,15 @@
 
 sizing_scratch sizing_copy;
 
+// Set when a sizing passes a message that only the final encoding prints:
+// such an instruction waits for the final pass, where the message belongs.
+static bool final_message_pending;
+
+static bool reports_now(int final) {
+  if (!final) final_message_pending = true;
+  return final != 0;
+}
+
 namespace {
 
 // Backend message rows (shown number minus 2001).
@@ -378,7 +387,7 @@ uint32_t immediate_size_class(const char *qualifier, uint8_t operand_prefix, uin
     default: break;
   }
   if (kept == Imm16 || kept == Imm32 || kept == Imm32S || kept == Imm64) return kept;
-  if (final) report_cpu(msg_immediate_size);
+  if (reports_now(final)) report_cpu(msg_immediate_size);
   return 0;
 }
 
@@ -418,7 +427,7 @@ void size_immediate(instruction *ip, operand *op, section *sec, taddr pc, int fi
     op->type = g;
     if (!find_matching_instruction(ip)) {
       op->type = saved;
-      if (final) report_cpu(msg_operand_sizes);
+      if (reports_now(final)) report_cpu(msg_operand_sizes);
       return;
     }
     uint32_t t = op->type;
@@ -450,7 +459,7 @@ void size_displacement(instruction *ip, operand *op, section *sec, taddr pc, int
       // 16-bit addresses wrap: 0xff80(%bx) is -128(%bx).
       if (x >= -32768 && x <= 65535)
         x = int16_t(uint16_t(uint64_t(x)));
-      else if (final)
+      else if (reports_now(final))
         report_cpu(msg_displacement_fit, 16);
       if (x >= -128 && x <= 127 && (t & Disp8))
         t &= ~Disp16;
@@ -464,10 +473,10 @@ void size_displacement(instruction *ip, operand *op, section *sec, taddr pc, int
       if (!byte && (x < -2147483648LL || x > 4294967295LL || !(t & Disp32))) {
         if ((t & Disp32) && !(t & Disp64) && aw == 32) {
           // An address beyond 32 bits wraps at the 32-bit address size.
-          if (final) report_general(msg_data_overflow, 32);
+          if (reports_now(final)) report_general(msg_data_overflow, 32);
           t &= ~(Disp8 | Disp32S);
         } else if ((t & (Disp32 | Disp32S)) && !(t & Disp64)) {
-          if (final) report_cpu(msg_displacement_fit, 32);
+          if (reports_now(final)) report_cpu(msg_displacement_fit, 32);
           t &= ~(Disp8 | Disp32);
         } else {
           t &= ~(Disp8 | Disp16 | Disp32 | Disp32S);
@@ -546,8 +555,13 @@ void size_jump(instruction *ip, operand *op, section *sec, taddr pc, int final) 
 
 void size_scale(operand *op, section *sec, taddr pc, int final) {
   op->scale_code = 0;
-  if (!final || !op->scale) return;
+  if (!op->scale) return;
   taddr v = 0;
+  if (!final) {
+    bool valid = compute_expr(op->scale, &v, sec, pc) && (v == 1 || v == 2 || v == 4 || v == 8);
+    if (!valid) final_message_pending = true;
+    return;
+  }
   if (!compute_expr(op->scale, &v, sec, pc)) {
     report_cpu(msg_scale_not_constant);
     return;
@@ -830,7 +844,7 @@ void make_rex(instruction *ip, int rex_w, const rex_registers &rr, int final) {
     if ((r->type & Reg8) && !r->flags && r->number >= 4) high = r;
   }
   if (!needed) return;
-  if (high && final) report_general(msg_illegal_operands);
+  if (high && reports_now(final)) report_general(msg_illegal_operands);
   instruction_encoding *enc = &ip->encoding;
   if (!enc->prefix[PREFIX_SLOT_REX]) enc->prefix_count++;
   enc->prefix[PREFIX_SLOT_REX] = uint8_t(0x40 | rex);
@@ -921,7 +935,7 @@ int build_instruction(instruction *ip, section *sec, taddr pc, int final) {
     if (!is_register(r)) internal_error(3, "cpus/x86/encode");
     enc->opcode |= r->base->number;
     rr.rm = r->base;
-    if (final && (mod & MOD_TRANSLATE)) {
+    if ((mod & MOD_TRANSLATE) && reports_now(final)) {
       if (ip->operands[1])
         report_cpu(msg_translating2, row.name, ip->operands[1]->base->name,
                    ip->operands[0]->base->name);
@@ -933,7 +947,7 @@ int build_instruction(instruction *ip, section *sec, taddr pc, int final) {
   } else if (mod & (MOD_SEG2_IN_OPCODE | MOD_SEG3_IN_OPCODE)) {
     const operand *s = ip->operands[0];
     if (s && is_register(s)) {
-      if (final && row.ext.opcode == pop_segment_opcode && s->base->number == 1) {
+      if (row.ext.opcode == pop_segment_opcode && s->base->number == 1 && reports_now(final)) {
         report_cpu(msg_cannot_pop, s->base->name);
         default_segment = -2;  // no override step
       } else {
@@ -1067,6 +1081,7 @@ size_t instruction_size(instruction *ip, section *sec, taddr pc) {
   // Sizing runs at parse time and in every resolve pass; a size that cannot
   // change is built once. Under -cpudebug every sizing still traces.
   if ((enc->flags & ENC_SIZE_FIXED) && !cpu_debug) return size_t(enc->last_size);
+  int before_row = error_count + warning_count;
   if (!(enc->flags & ENC_ROW_CHOSEN)) choose_row(ip, sec, pc);
   int messages = error_count + warning_count;
 
@@ -1076,6 +1091,7 @@ size_t instruction_size(instruction *ip, section *sec, taddr pc) {
     sizing_copy.operands[k] = *ip->operands[k];
     sizing_copy.inst.operands[k] = &sizing_copy.operands[k];
   }
+  final_message_pending = false;
   int size = build_instruction(&sizing_copy.inst, sec, pc, 0);
   if (enc->last_size >= 0 && size != enc->last_size) {
     if (size > enc->last_size)
@@ -1093,8 +1109,31 @@ size_t instruction_size(instruction *ip, section *sec, taddr pc) {
   }
   enc->last_size = int16_t(size);
   // A sizing that reported something is left to report again later.
-  if (messages == error_count + warning_count && size_is_fixed(ip)) enc->flags |= ENC_SIZE_FIXED;
+  if (messages == error_count + warning_count && size_is_fixed(ip)) {
+    enc->flags |= ENC_SIZE_FIXED;
+    if (!final_message_pending && before_row == messages) enc->flags |= ENC_BYTES_FIXED;
+  }
   return size_t(size);
+}
+
+data_block *encode_fixed_instruction(instruction *ip, section *sec, taddr pc) {
+  if (ip->code < 0 || !(ip->encoding.flags & ENC_BYTES_FIXED) || cpu_debug) return nullptr;
+  data_block *db = eval_instruction(ip, sec, pc);
+  // A doubled register operand shares its record with the operand before it.
+  for (int k = 0; k < MAX_OPERANDS; k++) {
+    operand *op = ip->operands[k];
+    if (!op || (k > 0 && op == ip->operands[k - 1])) continue;
+    discard_expr(op->value);
+    discard_expr(op->scale);
+    free_mem(op);
+  }
+  // A suffix taken from the row points into suffix_texts, a written one was copied.
+  char *q = ip->qualifiers[0];
+  bool from_row = false;
+  for (char *t : suffix_texts) from_row |= q == t;
+  if (!from_row) free_mem(q);
+  free_mem(ip);
+  return db;
 }
 
 namespace {
@@ -1146,15 +1185,17 @@ bool has_mandatory_prefix(uint32_t opcode) {
 }  // namespace
 
 data_block *eval_instruction(instruction *ip, section *sec, taddr pc) {
-  data_block *db = new_data_block();
   if (cpu_debug & DEBUG_INSTRUCTION) {
     printf("eval_instruction():\n");
     print_instruction(ip, &pc);
   }
   int size = build_instruction(ip, sec, pc, 1);
   if (cpu_debug & DEBUG_SIZES) putchar('\n');
-  db->size = size_t(size);
-  db->data = static_cast<uint8_t *>(alloc_zeroed(db->size ? db->size : 1));
+  // Header and bytes in one block: there is one of these per instruction.
+  size_t n = size_t(size);
+  data_block *db = static_cast<data_block *>(alloc_zeroed(sizeof(data_block) + (n ? n : 1)));
+  db->size = n;
+  db->data = reinterpret_cast<uint8_t *>(db + 1);
   instruction_encoding *enc = &ip->encoding;
   uint32_t mod = modifiers(ip);
   uint8_t *p = db->data;
