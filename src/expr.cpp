@@ -900,6 +900,42 @@ expr *read_primary() {
   return num_leaf(-1);
 }
 
+bool is_decimal(char c) { return c >= '0' && c <= '9'; }
+
+// A plain decimal number, negated or not, that a delimiter ends is by far the
+// commonest operand: it is read without the descent through every
+// precedence level, into the tree that the descent would build. Null (the
+// cursor unmoved) for anything else.
+expr *read_plain_number() {
+  char *s = expr_cursor;
+  bool negative = *s == '-';
+  if (negative) s++;
+  if (!is_decimal(*s) || (*s == '0' && is_decimal(s[1]))) return nullptr;
+  int radix = 0;
+  if (scan_radix_prefix(s, &radix) != s || radix != 10) return nullptr;
+  const taddr_unsigned limit = std::numeric_limits<taddr_unsigned>::max();
+  taddr_unsigned value = 0;
+  char *end = s;
+  for (; is_decimal(*end); end++) {
+    auto d = static_cast<taddr_unsigned>(*end - '0');
+    if (value > (limit - d) / 10) return nullptr;
+    value = static_cast<taddr_unsigned>(value * 10 + d);
+  }
+  char c = *end;
+  if (c != ' ' && c != '\t' && c != ',' && c != ')' && c != '(' && c != '\0' &&
+      !(c == line_comment_char && c))
+    return nullptr;
+  if (scan_radix_suffix(s, end) != end) return nullptr;
+  // The descent skips the same blanks (and cuts a comment) after a number.
+  char *next = skip_space(end);
+  c = *next;
+  if (c != ',' && c != ')' && c != '(' && c != '\0') return nullptr;
+  expr_cursor = next;
+  expr *leaf = new_leaf(EXPR_NUM);
+  leaf->value = static_cast<taddr>(value);
+  return negative ? binary(EXPR_NEG, leaf, nullptr) : leaf;
+}
+
 expr *parse_entry(char **s, int pc_label, expr_type number_type) {
   pc_makes_label = pc_label;
   parse_number_type = number_type;
@@ -907,7 +943,8 @@ expr *parse_entry(char **s, int pc_label, expr_type number_type) {
   paren_depth = 0;
   parse_nodes = 0;
   parse_too_deep = false;
-  expr *tree = read_logor();
+  expr *tree = number_type == EXPR_NUM ? read_plain_number() : nullptr;
+  if (!tree) tree = read_logor();
   if (parse_too_deep || parse_nodes > max_parse_nodes) {
     // Too deep to walk even once (freeing included): the tree is left as it is.
     report_general(msg_no_operand);
