@@ -140,6 +140,8 @@ int file_line_number();
 // Macros.
 macro *define_macro(const char *name, const keyword_list *end_keywords, char *params);
 macro *lookup_macro(const char *name, int len);
+// Records a name entered into macro_hash, for lookup_macro's quick refusal.
+void note_macro_name(const char *name);
 // 1 when name is a macro: its expansion is now the current source.
 int call_macro(const char *name, int len, char **quals, int *qual_lens, int num_quals, char *args);
 // Appends a copy of start..end (no text when start is null) to *list.

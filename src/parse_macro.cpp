@@ -171,8 +171,33 @@ macro *define_macro(const char *name, const keyword_list *end_keywords, char *pa
   return m;
 }
 
+// Lengths (63 for any longer) and first bytes, in both cases, of every macro
+// name defined so far: most statements call no macro, and most of those are
+// told so without a hash lookup. Purged names stay: the hash then answers.
+static uint64_t macro_name_lengths;
+static uint64_t macro_first_bytes[4];
+
+static unsigned length_bit(size_t len) { return unsigned(len < 63 ? len : 63); }
+
+static void note_first_byte(unsigned char c) { macro_first_bytes[c >> 6] |= uint64_t(1) << (c & 63); }
+
+void note_macro_name(const char *name) {
+  size_t len = strlen(name);
+  macro_name_lengths |= uint64_t(1) << length_bit(len);
+  if (!len) return;
+  auto c = static_cast<unsigned char>(name[0]);
+  note_first_byte(c);
+  if (c >= 'a' && c <= 'z') note_first_byte(static_cast<unsigned char>(c - 'a' + 'A'));
+  if (c >= 'A' && c <= 'Z') note_first_byte(static_cast<unsigned char>(c - 'A' + 'a'));
+}
+
 macro *lookup_macro(const char *name, int len) {
   if (!macro_hash || len < 0) return nullptr;
+  if (!((macro_name_lengths >> length_bit(size_t(len))) & 1)) return nullptr;
+  if (len > 0) {
+    auto c = static_cast<unsigned char>(name[0]);
+    if (!((macro_first_bytes[c >> 6] >> (c & 63)) & 1)) return nullptr;
+  }
   hash_data d;
   int found = nocase_macros ? hash_lookup_len_nocase(macro_hash, name, size_t(len), &d)
                             : hash_lookup_len(macro_hash, name, size_t(len), &d);

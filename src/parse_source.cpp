@@ -193,6 +193,7 @@ void finish_block(source *src, char *kw, const keyword_list *k) {
       hash_data d;
       d.ptr = m;
       hash_insert(macro_hash, m->name, d);
+      note_macro_name(m->name);
     }
     defining_macro = nullptr;
   } else {
