@@ -108,7 +108,10 @@ register_symbol *general_register(uint32_t cls, uint32_t number) {
 // movsx and movzx name the source's size with their suffix; the
 // destination register gives the operand size.
 bool source_sized(const mnemonic &row) {
-  return !strcmp(row.name, "movsx") || !strcmp(row.name, "movzx");
+  // "movsx" or "movzx", tested by hand: every sizing asks.
+  const char *n = row.name;
+  return n[0] == 'm' && n[1] == 'o' && n[2] == 'v' && (n[3] == 's' || n[3] == 'z') && n[4] == 'x' &&
+         n[5] == '\0';
 }
 
 // Rows whose mnemonic already fixes the source (movsbw, movzwl, movslq ...):
