@@ -1049,6 +1049,11 @@ void fold_constants(expr *p) {
 
 int compute_expr(expr *tree, taddr *out, section *sec, taddr pc) {
   if (!tree) internal_error(925, module_name);
+  // Most operands are a single number: what walk would return, at once.
+  if (tree->type == EXPR_NUM) {
+    *out = tree->value;
+    return 1;
+  }
   eval_info e = walk(tree, sec, pc, false);
   *out = e.value;
   return e.cnst ? 1 : 0;
