@@ -68,7 +68,11 @@ MAX_INPUT = 1 << 20
 SENTINEL = b"ruvo fuzz: this file was here before the run\n"
 STATUS_MESSAGE = re.compile(rb"(?m)^(fatal )?(error|warning|message) \d+")
 SANITIZER = re.compile(rb"(ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error:|"
-                       rb"UndefinedBehaviorSanitizer|AddressSanitizer:DEADLYSIGNAL|hard rss limit exhausted)")
+                       rb"UndefinedBehaviorSanitizer|AddressSanitizer:DEADLYSIGNAL)")
+# The run's memory cap: a legitimate source can ask for more (a huge .space with
+# a relocated fill needs a relocation per element); outside the sanitizers
+# the program ends such a run with "out of memory".
+RSS_LIMIT = re.compile(rb"hard rss limit exhausted")
 INTERNAL = re.compile(rb"(?m)^fatal error 5( in line \d+ of .*)?: internal error \d+ in line")
 
 # Snippets that reach sections, symbols, relocations and the blocks the
@@ -441,7 +445,7 @@ class Fuzzer:
         self.work = tempfile.mkdtemp(prefix="ruvo-fuzz-")
         self.lock = threading.Lock()
         self.failures = []
-        self.counts = {"asm": 0, "dump": 0, "internal": 0, "slow": 0}
+        self.counts = {"asm": 0, "dump": 0, "internal": 0, "slow": 0, "oom": 0}
         self.objects = []
         env = dict(os.environ)
         # Distinct exit codes, so that a sanitizer stop is never mistaken for status 1.
@@ -516,6 +520,10 @@ class Fuzzer:
             stderr = f.read(1 << 20)
         if SANITIZER.search(stderr):
             return "sanitizer report", stderr
+        if RSS_LIMIT.search(stderr):
+            with self.lock:
+                self.counts["oom"] += 1
+            return None, stderr
         if rc not in (0, 1):
             return "exit status %d" % rc, stderr
         if case["kind"] == "dump":
@@ -633,10 +641,10 @@ class Fuzzer:
         for t in threads:
             t.join()
         shutil.rmtree(self.work, ignore_errors=True)
-        print("ruvo fuzz: %d assembler runs (%d ended in an internal error, %d slow), "
-              "%d ruofdump runs, %d failures"
+        print("ruvo fuzz: %d assembler runs (%d ended in an internal error, %d slow, "
+              "%d at the memory cap), %d ruofdump runs, %d failures"
               % (self.counts["asm"], self.counts["internal"], self.counts["slow"],
-                 self.counts["dump"], len(self.failures)))
+                 self.counts["oom"], self.counts["dump"], len(self.failures)))
         return 1 if self.failures else 0
 
     def replay(self, n):
