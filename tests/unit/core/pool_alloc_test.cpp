@@ -61,6 +61,8 @@ TEST(PoolAlloc, FreedBlocksAreReusedAndComeBackZeroedWhenAsked) {
 }
 
 TEST(PoolAlloc, ReallocMovesBetweenPoolAndHeapKeepingContents) {
+  // Without pools (sanitizer builds) the heap may move even a shrinking block.
+  if (!pools_on) GTEST_SKIP();
   auto *p = static_cast<uint8_t *>(alloc_mem(24));
   for (int i = 0; i < 24; i++) p[i] = uint8_t(i + 1);
   // Shrinking or staying within the block keeps it in place.
@@ -74,6 +76,9 @@ TEST(PoolAlloc, ReallocMovesBetweenPoolAndHeapKeepingContents) {
 }
 
 TEST(PoolAlloc, DebugBlocksStillCarryTheirHeader) {
+  // Only a pool block may be freed across the -debug switch; a plain heap
+  // block made before it has no header.
+  if (!pools_on) GTEST_SKIP();
   // A pool block made before -debug can be freed under it.
   void *early = alloc_mem(32);
   debug_mode = 1;
