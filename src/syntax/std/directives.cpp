@@ -320,12 +320,16 @@ void dir_p2alignl(char *s) { align_common(s, 1, 4); }
 
 // ------------------------------------------------ equates and binding
 
+// The name a directive starts with; a missing one is reported here.
+char *read_name_operand(char **s) {
+  char *name = read_ident(s);
+  if (!name) report_syntax(SMSG_IDENTIFIER_EXPECTED);
+  return name;
+}
+
 void equate(char *s, int unique) {
-  char *name = read_ident(&s);
-  if (!name) {
-    report_syntax(SMSG_IDENTIFIER_EXPECTED);
-    return;
-  }
+  char *name = read_name_operand(&s);
+  if (!name) return;
   expect_comma(&s);
   if (unique) reject_defined_symbol(name);
   set_expr_symbol(name, read_expr_pc_label(&s));
@@ -338,11 +342,8 @@ void dir_equiv(char *s) { equate(s, 1); }
 
 void bind(char *s, uint32_t binding) {
   for (;;) {
-    char *name = read_ident(&s);
-    if (!name) {
-      report_syntax(SMSG_IDENTIFIER_EXPECTED);
-      return;
-    }
+    char *name = read_name_operand(&s);
+    if (!name) return;
     symbol *sym = import_symbol(name);
     uint32_t have = sym->flags & BINDING_MASK;
     if ((have && have != binding) || ((sym->flags & COMMON) && binding == LOCAL))
@@ -376,11 +377,8 @@ bool common_args_bad(taddr size, taddr alignment) {
 }
 
 void local_common(char *s, int exported) {
-  char *name = read_ident(&s);
-  if (!name) {
-    report_syntax(SMSG_IDENTIFIER_EXPECTED);
-    return;
-  }
+  char *name = read_name_operand(&s);
+  if (!name) return;
   taddr size = 0;
   if (expect_comma(&s)) size = read_const_expr(&s);
   taddr alignment = 1;
@@ -413,11 +411,8 @@ void dir_lcomm(char *s) { local_common(s, 0); }
 
 void dir_comm(char *s) {
   char *text = s;
-  char *name = read_ident(&s);
-  if (!name) {
-    report_syntax(SMSG_IDENTIFIER_EXPECTED);
-    return;
-  }
+  char *name = read_name_operand(&s);
+  if (!name) return;
   // A name declared .local stays local, also under -ac: never both bindings.
   symbol *sym = lookup_symbol(name);
   if (alloc_commons || (sym && (sym->flags & LOCAL))) {
@@ -452,11 +447,8 @@ void dir_comm(char *s) {
 // --------------------------------------- symbol attributes, debug records
 
 void dir_size(char *s) {
-  char *name = read_ident(&s);
-  if (!name) {
-    report_syntax(SMSG_IDENTIFIER_EXPECTED);
-    return;
-  }
+  char *name = read_name_operand(&s);
+  if (!name) return;
   symbol *sym = import_symbol(name);
   free_mem(name);
   expect_comma(&s);
@@ -465,11 +457,8 @@ void dir_size(char *s) {
 }
 
 void dir_type(char *s) {
-  char *name = read_ident(&s);
-  if (!name) {
-    report_syntax(SMSG_IDENTIFIER_EXPECTED);
-    return;
-  }
+  char *name = read_name_operand(&s);
+  if (!name) return;
   symbol *sym = import_symbol(name);
   free_mem(name);
   if (!expect_comma(&s)) {
@@ -598,11 +587,8 @@ void dir_irpc(char *s) { repeat_list(s, REPEAT_IRPC); }
 void dir_endr(char *) { report_syntax(SMSG_UNEXPECTED_WITHOUT, ".endr", ".rept"); }
 
 void dir_macro(char *s) {
-  char *name = read_ident(&s);
-  if (!name) {
-    report_syntax(SMSG_IDENTIFIER_EXPECTED);
-    return;
-  }
+  char *name = read_name_operand(&s);
+  if (!name) return;
   s = skip_blanks(s);
   define_macro(name, active_macro_end_keywords(), at_end(s) ? nullptr : s);
   free_mem(name);

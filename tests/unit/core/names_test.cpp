@@ -308,7 +308,9 @@ TEST(QuotedToData, BlocksOfElementsAndTheOneCharacterCase) {
     ASSERT_NE(db, nullptr) << r.text;
     ASSERT_EQ(db->size, r.size) << r.text;
     EXPECT_EQ(db->relocs, nullptr);
-    if (r.size == 0) EXPECT_EQ(db->data, nullptr) << r.text;
+    if (r.size == 0) {
+      EXPECT_EQ(db->data, nullptr) << r.text;
+    }
     for (size_t i = 0; i < r.size; i++)
       EXPECT_EQ(db->data[i], static_cast<uint8_t>(r.data[i])) << r.text << " " << i;
   }
