@@ -13,16 +13,11 @@
 #include "reloc.h"
 #include "ruvo.h"
 #include "symbol.h"
+#include "test_support.h"
 
 namespace {
 
 using testing::ExitedWithCode;
-
-uint64_t mask_of(int bytes) { return bytes >= 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * bytes)) - 1; }
-
-bool contains(const std::string &text, const char *part) {
-  return text.find(part) != std::string::npos;
-}
 
 expr *sym_leaf(symbol *sym) {
   expr *e = new_expr_node(EXPR_SYM, nullptr, nullptr);

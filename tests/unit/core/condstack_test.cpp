@@ -6,12 +6,9 @@
 
 #include "condstack.h"
 #include "ruvo.h"
+#include "test_support.h"
 
 namespace {
-
-bool contains(const std::string &text, const char *part) {
-  return text.find(part) != std::string::npos;
-}
 
 class CondStack : public ::testing::Test {
  protected:

@@ -9,14 +9,11 @@
 
 #include "ruvo.h"
 #include "parse_internal.h"
+#include "test_support.h"
 
 namespace {
 
 using ::testing::ExitedWithCode;
-
-bool contains(const std::string &text, const char *part) {
-  return text.find(part) != std::string::npos;
-}
 
 const keyword_list end_macro[] = {{4, "endm"}, {0, nullptr}};
 const keyword_list nest_repeat[] = {{4, "rept"}, {3, "irp"}, {0, nullptr}};

@@ -9,14 +9,9 @@
 #include "reloc.h"
 #include "ruvo.h"
 #include "symbol.h"
+#include "test_support.h"
 
 namespace {
-
-bool contains(const std::string &text, const char *part) {
-  return text.find(part) != std::string::npos;
-}
-
-uint64_t mask_of(int bytes) { return bytes >= 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * bytes)) - 1; }
 
 class Reloc : public ::testing::Test {
  protected:

@@ -14,16 +14,11 @@
 #include "ruvo.h"
 #include "reloc.h"
 #include "resolve.h"
+#include "test_support.h"
 
 namespace {
 
 using testing::ExitedWithCode;
-
-uint64_t mask_of(int bytes) { return bytes >= 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * bytes)) - 1; }
-
-bool contains(const std::string &text, const char *part) {
-  return text.find(part) != std::string::npos;
-}
 
 class Resolve : public ::testing::Test {
  protected:

@@ -12,14 +12,11 @@
 #include <vector>
 
 #include "ruvo.h"
+#include "test_support.h"
 
 namespace {
 
 using ::testing::ExitedWithCode;
-
-bool contains(const std::string &text, const char *part) {
-  return text.find(part) != std::string::npos;
-}
 
 // Every line the reader returns until the end of all input.
 std::vector<std::string> read_all() {
