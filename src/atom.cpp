@@ -273,6 +273,62 @@ space_block *new_space_block(expr *count, size_t element_size, expr *fill) {
 
 // List and size
 
+int merge_settled_code;
+
+#if defined(HAVE_EARLY_ENCODING) && HAVE_EARLY_ENCODING
+namespace {
+
+// Bytes a run's block can hold before it must grow: small blocks are sized
+// by the pools in steps of a word, larger ones double, so that a long run of
+// code is copied a logarithmic number of times.
+size_t run_capacity(size_t bytes) {
+  size_t total = sizeof(data_block) + bytes;
+  if (total <= 256) return ((total + 7) & ~size_t(7)) - sizeof(data_block);
+  size_t cap = 512;
+  while (cap < total) cap *= 2;
+  return cap - sizeof(data_block);
+}
+
+// Adds a settled instruction (a data atom without relocations whose bytes
+// follow its header, as encode_fixed_instruction makes them) to the run its
+// section is building, or starts a run with it. 1 when the atom was merged
+// and freed. Sections whose lines are checked one by one in the final pass
+// (uninitialised contents) and absolute ones (addresses that can wrap) keep
+// an atom per instruction.
+int merge_into_run(section *sec, atom *a) {
+  data_block *db = a->content.data;
+  atom *run = sec->run;
+  if (db->relocs || db->data != reinterpret_cast<uint8_t *>(db + 1) ||
+      (sec->flags & (SEC_ABSOLUTE | SEC_IN_RORG)) || strchr(sec->attr, 'u')) {
+    sec->run = nullptr;
+    return 0;
+  }
+  if (!run || run->next != a || run->type != ATOM_DATA) {
+    sec->run = a;
+    return 0;
+  }
+  data_block *rb = run->content.data;
+  size_t n = db->size, have = rb->size;
+  if (run_capacity(have) < have + n) {
+    rb = static_cast<data_block *>(
+        realloc_mem(rb, sizeof(data_block) + run_capacity(have + n)));
+    rb->data = reinterpret_cast<uint8_t *>(rb + 1);
+    run->content.data = rb;
+  }
+  memcpy(rb->data + have, db->data, n);
+  rb->size = have + n;
+  run->last_size += n;
+  run->next = nullptr;
+  sec->last = run;
+  sec->pc = add_taddr(sec->pc, n);
+  free_mem(db);
+  free_mem(a);
+  return 1;
+}
+
+}  // namespace
+#endif
+
 void append_atom(section *sec, atom *a) {
   if (!sec) sec = get_default_section();
   if (!sec) {
@@ -304,6 +360,7 @@ void append_atom(section *sec, atom *a) {
       if (db->size != a->last_size) internal_error(276, "atom");
       a->content.data = db;
       a->type = ATOM_DATA;
+      if (merge_settled_code && merge_into_run(sec, a)) return;
     }
   }
 #endif

@@ -35,7 +35,13 @@ struct section {
   taddr org;
   taddr pc;
   uint32_t idx;  // numbered by the listing and the output writers
+  atom *run;     // the data atom settled instructions are being added to
 };
+
+// Set by the driver when nothing reads atoms one source line at a time (no
+// listing, no -Ftest dump, no line tables, no -debug): settled instructions
+// in a row then share one data atom.
+extern int merge_settled_code;
 
 extern section *section_list;
 extern section *section_list_tail;
