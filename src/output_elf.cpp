@@ -38,14 +38,34 @@ constexpr uint32_t SHN_COMMON = 0xfff2;
 constexpr int N_SO = 100;
 constexpr size_t STAB_ENTRY_SIZE = 12;
 
-struct elf_string {
-  list_node node;
-  const char *text;
-  size_t len;
+// A growing byte array: string tables, symbol and relocation entries are
+// kept as the bytes they are written as, one block each instead of a record
+// per entry (a large program has one symbol per label).
+struct elf_bytes {
+  uint8_t *data;
+  size_t size;
+  size_t capacity;
 };
 
+uint8_t *elf_bytes_append(elf_bytes *b, size_t n) {
+  if (b->capacity - b->size < n) {
+    size_t cap = b->capacity ? b->capacity : 1024;
+    while (cap - b->size < n) cap *= 2;
+    b->data = static_cast<uint8_t *>(realloc_mem(b->data, cap));
+    b->capacity = cap;
+  }
+  uint8_t *p = b->data + b->size;
+  b->size += n;
+  return p;
+}
+
+void elf_bytes_reset(elf_bytes *b) {
+  free_mem(b->data);
+  *b = elf_bytes{};
+}
+
 struct elf_strtab {
-  list strings;
+  elf_bytes strings;
   uint32_t size;
 };
 
@@ -56,16 +76,6 @@ struct elf_shdr {
   uint32_t type;
   uint64_t offset;
   uint8_t image[64];
-};
-
-struct elf_sym {
-  list_node node;
-  uint8_t image[24];
-};
-
-struct elf_rel {
-  list_node node;
-  uint8_t image[24];
 };
 
 using add_shdr_fn = elf_shdr *(*)(uint32_t name, uint32_t type, uint64_t flags, uint64_t offset,
@@ -100,10 +110,10 @@ elf_strtab strtab;
 elf_strtab stabstrtab;
 list shdr_list;
 uint32_t elf_section_count;
-list sym_list;
+elf_bytes sym_images;
 uint32_t elf_symbol_count;
 hash_table *elf_symbol_hash;
-list rel_list;
+elf_bytes rel_images;
 uint64_t reloc_area_size;
 int write_stabs;
 uint32_t stabs_count;
@@ -113,30 +123,25 @@ uint32_t stab_index;
 uint64_t stabs_padding;
 
 uint32_t elf_add_string(elf_strtab *table, const char *text) {
-  elf_string *s = static_cast<elf_string *>(alloc_mem(sizeof(elf_string)));
-  s->text = text;
-  s->len = strlen(text) + 1;
-  list_add_tail(&table->strings, &s->node);
+  size_t len = strlen(text) + 1;
+  memcpy(elf_bytes_append(&table->strings, len), text, len);
   uint32_t offset = table->size;
-  table->size += uint32_t(s->len);
+  table->size += uint32_t(len);
   return offset;
 }
 
 void elf_write_strings(FILE *f, elf_strtab *table) {
-  for (list_node *n = table->strings.first; n->next; n = n->next) {
-    elf_string *s = reinterpret_cast<elf_string *>(n);
-    file_put_block(f, s->text, s->len);
-  }
+  if (table->strings.size) file_put_block(f, table->strings.data, table->strings.size);
 }
 
 void elf_init() {
-  list_init(&shstrtab.strings);
-  list_init(&strtab.strings);
-  list_init(&stabstrtab.strings);
+  elf_bytes_reset(&shstrtab.strings);
+  elf_bytes_reset(&strtab.strings);
+  elf_bytes_reset(&stabstrtab.strings);
   shstrtab.size = strtab.size = stabstrtab.size = 0;
   list_init(&shdr_list);
-  list_init(&sym_list);
-  list_init(&rel_list);
+  elf_bytes_reset(&sym_images);
+  elf_bytes_reset(&rel_images);
   elf_section_count = elf_symbol_count = 0;
   reloc_area_size = 0;
   write_stabs = 0;
@@ -201,20 +206,21 @@ void set_shdr_link(elf_shdr *h, uint32_t link) {
   elf->patch_shdr(h, h->offset, link);
 }
 
-elf_sym *new_sym(const char *name, uint32_t *name_offset) {
-  elf_sym *s = static_cast<elf_sym *>(alloc_zeroed(sizeof(elf_sym)));
+// The entry's zeroed image, valid until the next symbol is added.
+uint8_t *new_sym(const char *name, uint32_t *name_offset) {
+  uint8_t *image = elf_bytes_append(&sym_images, elf->sym_size);
+  memset(image, 0, elf->sym_size);
   *name_offset = name ? elf_add_string(&strtab, name) : 0;
-  list_add_tail(&sym_list, &s->node);
   hash_data d;
   d.idx = elf_symbol_count;
   hash_insert(elf_symbol_hash, name ? name : "", d);
-  return s;
+  return image;
 }
 
 uint32_t elf_add_sym32(const char *name, uint64_t value, uint64_t size, int bind, int type,
                        uint32_t shndx) {
   uint32_t name_offset;
-  uint8_t *p = new_sym(name, &name_offset)->image;
+  uint8_t *p = new_sym(name, &name_offset);
   write_value(0, p + 0, 4, name_offset);
   write_value(0, p + 4, 4, value);
   write_value(0, p + 8, 4, size);
@@ -226,7 +232,7 @@ uint32_t elf_add_sym32(const char *name, uint64_t value, uint64_t size, int bind
 uint32_t elf_add_sym64(const char *name, uint64_t value, uint64_t size, int bind, int type,
                        uint32_t shndx) {
   uint32_t name_offset;
-  uint8_t *p = new_sym(name, &name_offset)->image;
+  uint8_t *p = new_sym(name, &name_offset);
   write_value(0, p + 0, 4, name_offset);
   p[4] = uint8_t(bind * 16 + (type & 0xf));
   write_value(0, p + 6, 2, shndx);
@@ -235,21 +241,21 @@ uint32_t elf_add_sym64(const char *name, uint64_t value, uint64_t size, int bind
   return elf_symbol_count++;
 }
 
-elf_rel *new_rel() {
-  elf_rel *r = static_cast<elf_rel *>(alloc_zeroed(sizeof(elf_rel)));
-  list_add_tail(&rel_list, &r->node);
-  return r;
+uint8_t *new_rel() {
+  uint8_t *image = elf_bytes_append(&rel_images, elf->reloc_entry_size);
+  memset(image, 0, elf->reloc_entry_size);
+  return image;
 }
 
 // REL keeps the addend in the relocated field, where the backend put it.
 void elf_add_rel32(uint64_t offset, int64_t, uint32_t sym, uint32_t type) {
-  uint8_t *p = new_rel()->image;
+  uint8_t *p = new_rel();
   write_value(0, p + 0, 4, offset);
   write_value(0, p + 4, 4, (uint64_t(sym) << 8) + type);
 }
 
 void elf_add_rela64(uint64_t offset, int64_t addend, uint32_t sym, uint32_t type) {
-  uint8_t *p = new_rel()->image;
+  uint8_t *p = new_rel();
   write_value(0, p + 0, 8, offset);
   write_value(0, p + 8, 8, (uint64_t(sym) << 32) + type);
   write_value(0, p + 16, 8, uint64_t(addend));
@@ -559,12 +565,10 @@ void emit_output(FILE *f, section *first_section, symbol *first_symbol) {
     if (h->type == elf->reloc_type) elf->patch_shdr(h, h->offset + reloc_area, shnum - 2);
     file_put_block(f, h->image, elf->shdr_size);
   }
-  for (list_node *n = sym_list.first; n->next; n = n->next)
-    file_put_block(f, reinterpret_cast<elf_sym *>(n)->image, elf->sym_size);
+  if (sym_images.size) file_put_block(f, sym_images.data, sym_images.size);
   elf_write_strings(f, &strtab);
   file_put_zeros(f, size_t(strtab_padding));
-  for (list_node *n = rel_list.first; n->next; n = n->next)
-    file_put_block(f, reinterpret_cast<elf_rel *>(n)->image, elf->reloc_entry_size);
+  if (rel_images.size) file_put_block(f, rel_images.data, rel_images.size);
 
   if (debug_mode && elf_symbol_hash->collisions)
     printf("*** %d ELF symbol collisions!\n", elf_symbol_hash->collisions);
