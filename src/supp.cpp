@@ -138,19 +138,26 @@ size_t pool_block_size(const void *block) {
 
 // n: a multiple of the host word, at most pool_max_block. Blocks whose size
 // is a multiple of 16 stay 16-byte aligned, as the chunk is.
-void *pool_alloc(size_t n) {
+// A new chunk for the class: kept out of line so that the common paths of
+// alloc_mem stay short (it runs several times per source line).
+[[gnu::noinline]] void *pool_refill(pool_class &pc, size_t n) {
+  void *chunk = aligned_alloc(pool_chunk_size, pool_chunk_size);
+  if (!chunk) out_of_memory();
+  remember_chunk(reinterpret_cast<uintptr_t>(chunk) / pool_chunk_size, n / host_word);
+  pc.next = static_cast<unsigned char *>(chunk);
+  pc.end = pc.next + pool_chunk_size / n * n;
+  void *p = pc.next;
+  pc.next += n;
+  return p;
+}
+
+inline void *pool_alloc(size_t n) {
   pool_class &pc = pools[n / host_word];
   if (void *p = pc.free_list) {
     pc.free_list = *static_cast<void **>(p);
     return p;
   }
-  if (size_t(pc.end - pc.next) < n) {
-    void *chunk = aligned_alloc(pool_chunk_size, pool_chunk_size);
-    if (!chunk) out_of_memory();
-    remember_chunk(reinterpret_cast<uintptr_t>(chunk) / pool_chunk_size, n / host_word);
-    pc.next = static_cast<unsigned char *>(chunk);
-    pc.end = pc.next + pool_chunk_size / n * n;
-  }
+  if (size_t(pc.end - pc.next) < n) return pool_refill(pc, n);
   void *p = pc.next;
   pc.next += n;
   return p;
@@ -164,7 +171,9 @@ void pool_free(void *block, size_t n) {
 
 }  // namespace
 
-void *alloc_mem(size_t n) {
+namespace {
+
+[[gnu::noinline]] void *alloc_mem_slow(size_t n) {
   if (n == 0) {
     if (debug_mode) printf("Warning! Allocating 0 bytes. Adjusted to 1 byte.\n");
     n = 1;
@@ -185,6 +194,16 @@ void *alloc_mem(size_t n) {
   unsigned char *p = reinterpret_cast<unsigned char *>(hdr) + debug_header;
   memset(p, 0xDD, n);
   return p;
+}
+
+}  // namespace
+
+// The common case, a small block from a pool outside -debug, without the
+// checks only the other cases need.
+void *alloc_mem(size_t n) {
+  if (RUVO_POOLS && n - 1 < pool_max_block && !debug_mode)
+    return pool_alloc((n + host_word - 1) & ~(host_word - 1));
+  return alloc_mem_slow(n);
 }
 
 void *alloc_zeroed(size_t n) {
