@@ -35,6 +35,8 @@ constexpr const char *module_name = "expr";
 constexpr int max_paren_depth = 500;
 constexpr size_t max_parse_nodes = 5000;
 int paren_depth;
+// A primary read ahead by read_plain_symbol: the next read_unary returns it.
+expr *pending_primary;
 size_t parse_nodes;
 bool parse_too_deep;
 constexpr taddr taddr_min = std::numeric_limits<taddr>::min();
@@ -518,6 +520,10 @@ inline expr *binary(expr_type type, expr *left, expr *right) {
 expr *read_primary();
 
 expr *read_unary() {
+  if (expr *p = pending_primary) {
+    pending_primary = nullptr;
+    return p;
+  }
   char c = *expr_cursor;
   expr_type type;
   switch (c) {
@@ -936,6 +942,21 @@ expr *read_plain_number() {
   return negative ? binary(EXPR_NEG, leaf, nullptr) : leaf;
 }
 
+// A name is the commonest operand after a number (jump and call targets).
+// It is read as the descent would read it; when a delimiter follows, no
+// level of the descent has anything to add, otherwise the descent goes on
+// from the primary already read.
+bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+expr *read_plain_symbol() {
+  if (!is_ascii_letter(*expr_cursor)) return nullptr;
+  expr *p = read_primary();
+  char c = *expr_cursor;
+  if (c == ',' || c == ')' || c == '(' || c == '\0') return p;
+  pending_primary = p;
+  return read_logor();
+}
+
 expr *parse_entry(char **s, int pc_label, expr_type number_type) {
   pc_makes_label = pc_label;
   parse_number_type = number_type;
@@ -944,6 +965,7 @@ expr *parse_entry(char **s, int pc_label, expr_type number_type) {
   parse_nodes = 0;
   parse_too_deep = false;
   expr *tree = number_type == EXPR_NUM ? read_plain_number() : nullptr;
+  if (!tree) tree = read_plain_symbol();
   if (!tree) tree = read_logor();
   if (parse_too_deep || parse_nodes > max_parse_nodes) {
     // Too deep to walk even once (freeing included): the tree is left as it is.
