@@ -61,7 +61,7 @@ int finish_rorg();
 int finish_open_rorg();
 void dump_section(FILE *f, section *sec);
 
-enum atom_type : int32_t {
+enum atom_type : uint8_t {
   ATOM_LABEL = 1,
   ATOM_DATA = 2,
   ATOM_INST = 3,
@@ -156,9 +156,9 @@ struct atom {
   struct source *source;
   struct listing *listing;
   atom_content content;
-  atom_type type;
-  uint32_t changes;  // slow resolve passes that changed the size
   int line;
+  uint16_t changes;  // slow resolve passes that changed the size (at most 999)
+  atom_type type;
 };
 
 // Makers: a new unlinked atom, alignment 1 unless given.
