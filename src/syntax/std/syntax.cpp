@@ -235,11 +235,6 @@ void parse_lines() {
   condstack_check_closed();
 }
 
-char *skip_blanks(char *s) {
-  while (is_blank(*s)) s++;
-  return s;
-}
-
 void check_eol(char *s) {
   s = skip_blanks(s);
   if (!at_statement_end(*s)) report_syntax(SMSG_SCRATCH_AT_EOL);
