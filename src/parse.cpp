@@ -114,8 +114,17 @@ char *read_label_def(char **s, int colon_required) {
     p = skip_blanks(p);
     colon_required = 1;
   }
-  char *name = read_symbol_name(&p);
-  if (!name) return nullptr;
+  char *name = scan_local_label(&p);
+  if (!name) {
+    // Most lines start with a mnemonic, not a label: the name is copied only
+    // once the colon shows that it is one.
+    char *end = skip_ident(p);
+    if (!end) return nullptr;
+    char *after = skip_blanks(end);
+    if (*after != ':' && colon_required) return nullptr;
+    name = copy_string_n(p, static_cast<size_t>(end - p));
+    p = after;
+  }
   p = skip_blanks(p);
   if (*p == ':') {
     p++;

@@ -191,21 +191,31 @@ void note_macro_name(const char *name) {
   if (c >= 'A' && c <= 'Z') note_first_byte(static_cast<unsigned char>(c - 'A' + 'a'));
 }
 
-macro *lookup_macro(const char *name, int len) {
-  if (!macro_hash || len < 0) return nullptr;
-  if (!((macro_name_lengths >> length_bit(size_t(len))) & 1)) return nullptr;
+static inline bool may_name_macro(const char *name, int len) {
+  if (!macro_hash || len < 0) return false;
+  if (!((macro_name_lengths >> length_bit(size_t(len))) & 1)) return false;
   if (len > 0) {
     auto c = static_cast<unsigned char>(name[0]);
-    if (!((macro_first_bytes[c >> 6] >> (c & 63)) & 1)) return nullptr;
+    if (!((macro_first_bytes[c >> 6] >> (c & 63)) & 1)) return false;
   }
+  return true;
+}
+
+macro *lookup_macro(const char *name, int len) {
+  if (!may_name_macro(name, len)) return nullptr;
   hash_data d;
   int found = nocase_macros ? hash_lookup_len_nocase(macro_hash, name, size_t(len), &d)
                             : hash_lookup_len(macro_hash, name, size_t(len), &d);
   return found ? static_cast<macro *>(d.ptr) : nullptr;
 }
 
-int call_macro(const char *name, int len, char **quals, int *qual_lens, int num_quals,
-               char *args) {
+namespace {
+
+// The lookup and the expansion proper, kept out of call_macro: every
+// statement asks whether its word is a macro, and the cheap test of lengths
+// and first bytes almost always says no, which then needs none of this frame.
+[[gnu::noinline]] int enter_macro(const char *name, int len, char **quals, int *qual_lens,
+                                  int num_quals, char *args) {
   macro *m = lookup_macro(name, len);
   if (!m) return 0;
   if (m->recursions >= max_macro_recursions) report_general(56, max_macro_recursions);
@@ -323,6 +333,14 @@ int call_macro(const char *name, int len, char **quals, int *qual_lens, int num_
 #endif
   current_source = src;
   return 1;
+}
+
+}  // namespace
+
+int call_macro(const char *name, int len, char **quals, int *qual_lens, int num_quals,
+               char *args) {
+  if (!may_name_macro(name, len)) return 0;
+  return enter_macro(name, len, quals, qual_lens, num_quals, args);
 }
 
 int macro_keyword_index(source *src, const char *name, int len) {

@@ -379,6 +379,7 @@ source *create_source(const char *name, source_text *st, char *text, int size) {
   for (int i = 0; i <= max_macro_args; i++) src->param[i] = empty_text;
   src->id = source_count++;
   src->srcptr = text;
+  src->plain_text = !memchr(text, '\r', size_t(size)) && !memchr(text, '\0', size_t(size));
   src->bufsize = 256;
   src->linebuf = static_cast<char *>(alloc_zeroed(256));
 #if HAVE_REPEAT_COUNTER
@@ -469,39 +470,50 @@ char *next_line() {
   size_t room = src->bufsize - 2;
   bool subst = src->num_params >= 0 || src->irpname;
   char *r = src->srcptr;
-  while (r < end && *r) {
-    if (subst) {
-      char *at = r;
-      int n = expand_macro_escape(src, &r, d, room);
-      if (n == -1) {
-        grow_line_buffer(src, d, room);
-        continue;
+  if (!subst && src->plain_text) {
+    // Nothing to substitute and only LF can end a line: one search and one
+    // copy. The buffer grows in the same steps as the byte loop's.
+    char *nl = static_cast<char *>(memchr(r, '\n', size_t(end - r)));
+    size_t n = size_t((nl ? nl : end) - r);
+    while (n > room) grow_line_buffer(src, d, room);
+    memcpy(d, r, n);
+    d += n;
+    r = nl ? nl + 1 : end;
+  } else {
+    while (r < end && *r) {
+      if (subst) {
+        char *at = r;
+        int n = expand_macro_escape(src, &r, d, room);
+        if (n == -1) {
+          grow_line_buffer(src, d, room);
+          continue;
+        }
+        if (n > 0) {
+          if (size_t(n) > room) internal_error(__LINE__, "parse");
+          d += n;
+          room -= size_t(n);
+          continue;
+        }
+        // A backslash that named nothing stays as written (a "\n" in a string
+        // reaches the string reader); only "\\" drops its first backslash.
+        if (r == at + 1 && *at == '\\' && *r != '\\') r = at;
+        if (r >= end || !*r) break;
       }
-      if (n > 0) {
-        if (size_t(n) > room) internal_error(__LINE__, "parse");
-        d += n;
-        room -= size_t(n);
-        continue;
+      char c = *r;
+      if (c == '\n') {
+        r++;
+        break;
       }
-      // A backslash that named nothing stays as written (a "\n" in a string
-      // reaches the string reader); only "\\" drops its first backslash.
-      if (r == at + 1 && *at == '\\' && *r != '\\') r = at;
-      if (r >= end || !*r) break;
-    }
-    char c = *r;
-    if (c == '\n') {
+      if (c == '\r') {
+        r++;
+        if (r < end && *r == '\n') r++;
+        break;
+      }
+      if (room == 0) grow_line_buffer(src, d, room);
+      *d++ = c;
+      room--;
       r++;
-      break;
     }
-    if (c == '\r') {
-      r++;
-      if (r < end && *r == '\n') r++;
-      break;
-    }
-    if (room == 0) grow_line_buffer(src, d, room);
-    *d++ = c;
-    room--;
-    r++;
   }
   *d = '\0';
   src->srcptr = r;

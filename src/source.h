@@ -58,6 +58,7 @@ struct source {
 #endif
   unsigned id;
   char *srcptr;  // start of the next line
+  bool plain_text;  // text holds no CR and no NUL: lines end at the next LF
   int line;      // line last read, from 1; 0 before the first
   unsigned bufsize;
   char *linebuf;  // first byte always NUL, the line starts at the second

@@ -53,11 +53,26 @@ inline bool equal_nocase_len(const char *name, const char *key, size_t len) {
   return name[len] == 0;
 }
 
+// h = h * 33 + c over n bytes, two bytes a step (h * 33 * 33 + a * 33 + b):
+// the same value modulo the width in fewer instructions, as the names looked
+// up on every line are a few bytes long.
+template <bool Nocase>
+inline size_t hash_bytes(const char *text, size_t n) {
+  auto at = [text](size_t i) -> size_t {
+    return Nocase ? fold(text[i]) : static_cast<uint8_t>(text[i]);
+  };
+  size_t h = 5381;
+  size_t i = 0;
+  for (; i + 2 <= n; i += 2) h = h * 1089u + at(i) * 33u + at(i + 1);
+  if (i < n) h = h * 33u + at(i);
+  return h;
+}
+
 template <bool Nocase, bool Sized>
 int lookup(hash_table *t, const char *key, size_t len, hash_data *data) {
   size_t h;
   if constexpr (Sized)
-    h = Nocase ? string_hash_len_nocase(key, len) : string_hash_len(key, len);
+    h = hash_bytes<Nocase>(key, len);
   else
     h = Nocase ? string_hash_nocase(key) : string_hash(key);
   for (hash_entry *e = t->buckets[bucket_of(t, h)]; e; e = e->next) {
@@ -92,11 +107,7 @@ size_t string_hash(const char *text) {
   return h;
 }
 
-size_t string_hash_len(const char *text, size_t n) {
-  size_t h = 5381;
-  for (size_t i = 0; i < n; i++) h = h * 33 + static_cast<uint8_t>(text[i]);
-  return h;
-}
+size_t string_hash_len(const char *text, size_t n) { return hash_bytes<false>(text, n); }
 
 size_t string_hash_nocase(const char *text) {
   size_t h = 5381;
@@ -104,11 +115,7 @@ size_t string_hash_nocase(const char *text) {
   return h;
 }
 
-size_t string_hash_len_nocase(const char *text, size_t n) {
-  size_t h = 5381;
-  for (size_t i = 0; i < n; i++) h = h * 33 + fold(text[i]);
-  return h;
-}
+size_t string_hash_len_nocase(const char *text, size_t n) { return hash_bytes<true>(text, n); }
 
 hash_entry *hash_insert(hash_table *table, const char *name, hash_data data) {
   size_t b = bucket_of(table, ignore_case ? string_hash_nocase(name) : string_hash(name));

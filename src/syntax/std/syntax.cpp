@@ -59,6 +59,16 @@ inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
 // The end of a statement: the terminating NUL or the comment character.
 inline bool at_statement_end(char c) { return c == '\0' || c == '#'; }
 
+// The bytes find_operand_end must look at; it passes over all others at once.
+struct operand_stop_table {
+  bool stop[256];
+  constexpr operand_stop_table() : stop() {
+    const char stops[] = {'\0', '#', ',', '(', ')', '\'', '"'};
+    for (char c : stops) stop[static_cast<uint8_t>(c)] = true;
+  }
+};
+constexpr operand_stop_table operand_stops;
+
 // The section that labels and instructions go to; the default one is made
 // when code comes before any section directive.
 section *current_section() { return get_default_section(); }
@@ -223,11 +233,6 @@ void parse_lines() {
     parse_statement(s);
   }
   condstack_check_closed();
-}
-
-char *skip_blanks(char *s) {
-  while (is_blank(*s)) s++;
-  return s;
 }
 
 void check_eol(char *s) {
@@ -429,13 +434,12 @@ void macro_call_hook(source *) {}
 int find_directive(char **cursor) {
   char *s = skip_blanks(*cursor);
   if (!is_id_start(*s)) return -1;
+  // Without a dot only -nodotneeded makes a word a directive; a mnemonic is
+  // turned away before its end is looked for.
+  if (*s != '.' && !dot_not_needed) return -1;
   char *end = s + 1;
   while (is_id_char(*end)) end++;
-  char *name = s;
-  if (*s == '.')
-    name++;
-  else if (!dot_not_needed)
-    return -1;
+  char *name = *s == '.' ? s + 1 : s;
   size_t len = static_cast<size_t>(end - name);
   hash_data d;
   if (len == 0 || !directive_hash || !hash_lookup_len_nocase(directive_hash, name, len, &d))
@@ -454,6 +458,7 @@ int dispatch_directive(char *s) {
 char *find_operand_end(char *s) {
   int depth = 0;
   for (;;) {
+    while (!operand_stops.stop[static_cast<uint8_t>(*s)]) s++;
     char c = *s;
     if (at_statement_end(c)) {
       if (depth > 0) report_syntax(SMSG_MISSING_CLOSING_PARENS);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,7 @@ TEST_F(Source, LineEndsCtrlZAndNul) {
       {"lf", "a\nb\n", {"a", "b"}},
       {"crlf", "a\r\nb\r\n", {"a", "b"}},
       {"lone cr", "a\rb\n", {"a", "b"}},
+      {"cr late in the text", "a\nb\r\nc\n", {"a", "b", "c"}},
       {"lf cr is two ends", "a\n\rb\n", {"a", "", "b"}},
       {"no final line end", "a\nb", {"a", "b"}},
       {"empty lines", "\n\n", {"", ""}},
@@ -122,28 +124,34 @@ TEST_F(Source, LineNumbersAndLeadingNul) {
   EXPECT_EQ(next_line(), nullptr);  // stays at the end
 }
 
+// Texts with only LF line ends are copied a line at a time, others a byte at
+// a time: both must grow the buffer in the same steps.
 TEST_F(Source, LongLineDoublesTheBuffer) {
   std::string longline(600, 'x');
-  // The allocation helpers mark blocks differently under -debug: the line
-  // buffer is made, grown and freed in that mode alone.
-  debug_mode = 1;
-  source *s = source_over(longline + "\nshort\n");
-  testing::internal::CaptureStdout();
-  char *l = next_line();
-  std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(std::string(l), longline);
-  EXPECT_EQ(s->bufsize, 1024u);
-  EXPECT_EQ(out,
-            "Doubled line buffer size to 512 bytes.\nDoubled line buffer size to 1024 bytes.\n");
-  EXPECT_STREQ(next_line(), "short");
-  EXPECT_EQ(next_line(), nullptr);
-  debug_mode = 0;
+  for (const char *eol : {"\n", "\r\n"}) {
+    // The allocation helpers mark blocks differently under -debug: the line
+    // buffer is made, grown and freed in that mode alone.
+    debug_mode = 1;
+    source *s = source_over(longline + eol + "short" + eol);
+    testing::internal::CaptureStdout();
+    char *l = next_line();
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(std::string(l), longline);
+    EXPECT_EQ(s->bufsize, 1024u);
+    EXPECT_EQ(out,
+              "Doubled line buffer size to 512 bytes.\nDoubled line buffer size to 1024 bytes.\n");
+    EXPECT_STREQ(next_line(), "short");
+    EXPECT_EQ(next_line(), nullptr);
+    debug_mode = 0;
+  }
 }
 
 TEST_F(Source, ExactFitDoesNotGrow) {
-  source *s = source_over(std::string(254, 'y') + "\n");
-  EXPECT_EQ(std::string(next_line()).size(), 254u);
-  EXPECT_EQ(s->bufsize, 256u);
+  for (const char *eol : {"\n", "\r\n"}) {
+    source *s = source_over(std::string(254, 'y') + eol);
+    EXPECT_EQ(std::string(next_line()).size(), 254u);
+    EXPECT_EQ(s->bufsize, 256u);
+  }
 }
 
 TEST_F(Source, FilesAreReadOnceAndShared) {

@@ -45,6 +45,22 @@ TEST(StringHash, ExactValues) {
   }
 }
 
+// The sized forms take two bytes a step: every prefix length, odd and even,
+// must give the byte-by-byte value.
+TEST(StringHash, SizedFormsAgreeForEveryLength) {
+  const char text[] = "MovL_\xff.$9Zq";
+  const char lower[] = "movl_\xff.$9zq";
+  for (size_t n = 0; n < sizeof text; n++) {
+    size_t exact = 5381, folded = 5381;
+    for (size_t i = 0; i < n; i++) {
+      exact = exact * 33 + static_cast<uint8_t>(text[i]);
+      folded = folded * 33 + static_cast<uint8_t>(lower[i]);
+    }
+    EXPECT_EQ(string_hash_len(text, n), exact) << n;
+    EXPECT_EQ(string_hash_len_nocase(text, n), folded) << n;
+  }
+}
+
 TEST(StringHash, BytesAreUnsignedAndFoldingLowersEveryByte) {
   EXPECT_EQ(string_hash("\xff"), size_t{5381} * 33 + 255);
   EXPECT_EQ(string_hash_nocase("MoV"), string_hash("mov"));
