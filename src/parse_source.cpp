@@ -376,7 +376,13 @@ source *create_source(const char *name, source_text *st, char *text, int size) {
   src->repeat = 1;
   src->cond_level = condstack_level;
   src->num_params = -1;
-  for (int i = 0; i <= max_macro_args; i++) src->param[i] = empty_text;
+  constexpr size_t slots = size_t(max_macro_args) + 1;
+  src->param = static_cast<char **>(alloc_mem(slots * (sizeof(char *) + sizeof(int))));
+  src->param_len = reinterpret_cast<int *>(src->param + slots);
+  for (size_t i = 0; i < slots; i++) {
+    src->param[i] = empty_text;
+    src->param_len[i] = 0;
+  }
   src->id = source_count++;
   src->srcptr = text;
   src->plain_text = !memchr(text, '\r', size_t(size)) && !memchr(text, '\0', size_t(size));
@@ -447,6 +453,9 @@ char *next_line() {
     free_mem(src->linebuf);
     src->linebuf = nullptr;
     src->bufsize = 0;
+    free_mem(src->param);
+    src->param = nullptr;
+    src->param_len = nullptr;
     if (!src->parent) return nullptr;
     src = src->parent;
     current_source = src;

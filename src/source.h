@@ -49,8 +49,10 @@ struct source {
   int cond_level;
   macro_arg *argnames;
   int num_params;  // -1 for a source that is no macro expansion
-  char *param[max_macro_args + 1];
-  int param_len[max_macro_args + 1];
+  // max_macro_args + 1 slots while the source is being read; given back at
+  // its end, since a finished source is kept only for the message chains.
+  char **param;
+  int *param_len;
 #if HAVE_PARAM_QUALIFIERS
   int num_quals;
   char *qual;
