@@ -9,6 +9,15 @@
 
 sizing_scratch sizing_copy;
 
+// The instruction whose last sizing left its final build in sizing_copy
+// (ENC_BYTES_FIXED); any later sizing replaces that build.
+static const instruction *settled_instruction;
+
+namespace {
+// The bytes of an instruction already built for the final pass.
+data_block *write_instruction(instruction *ip, section *sec, taddr pc, size_t n);
+}  // namespace
+
 // Set when a sizing passes a message that only the final encoding prints:
 // such an instruction waits for the final pass, where the message belongs.
 static bool final_message_pending;
@@ -562,7 +571,12 @@ void size_scale(operand *op, section *sec, taddr pc, int final) {
   taddr v = 0;
   if (!final) {
     bool valid = compute_expr(op->scale, &v, sec, pc) && (v == 1 || v == 2 || v == 4 || v == 8);
-    if (!valid) final_message_pending = true;
+    if (!valid) {
+      final_message_pending = true;
+      return;
+    }
+    // A settled sizing's encoding is written as it stands: it needs the code.
+    op->scale_code = v == 1 ? 0 : v == 2 ? 1 : v == 4 ? 2 : 3;
     return;
   }
   if (!compute_expr(op->scale, &v, sec, pc)) {
@@ -1111,17 +1125,29 @@ size_t instruction_size(instruction *ip, section *sec, taddr pc) {
       putchar('\n');
   }
   enc->last_size = int16_t(size);
+  settled_instruction = nullptr;
   // A sizing that reported something is left to report again later.
   if (messages == error_count + warning_count && size_is_fixed(ip)) {
     enc->flags |= ENC_SIZE_FIXED;
-    if (!final_message_pending && before_row == messages) enc->flags |= ENC_BYTES_FIXED;
+    if (!final_message_pending && before_row == messages) {
+      enc->flags |= ENC_BYTES_FIXED;
+      settled_instruction = ip;
+    }
   }
   return size_t(size);
 }
 
 data_block *encode_fixed_instruction(instruction *ip, section *sec, taddr pc) {
   if (ip->code < 0 || !(ip->encoding.flags & ENC_BYTES_FIXED) || cpu_debug) return nullptr;
-  data_block *db = eval_instruction(ip, sec, pc);
+  // Settled by the sizing just done: its build in sizing_copy is the final
+  // one, as nothing it could report is left for a final build.
+  data_block *db;
+  if (settled_instruction == ip) {
+    db = write_instruction(&sizing_copy.inst, sec, pc, size_t(ip->encoding.last_size));
+  } else {
+    db = eval_instruction(ip, sec, pc);
+  }
+  settled_instruction = nullptr;
   // A doubled register operand shares its record with the operand before it.
   for (int k = 0; k < MAX_OPERANDS; k++) {
     operand *op = ip->operands[k];
@@ -1194,8 +1220,13 @@ data_block *eval_instruction(instruction *ip, section *sec, taddr pc) {
   }
   int size = build_instruction(ip, sec, pc, 1);
   if (cpu_debug & DEBUG_SIZES) putchar('\n');
+  return write_instruction(ip, sec, pc, size_t(size));
+}
+
+namespace {
+
+data_block *write_instruction(instruction *ip, section *sec, taddr pc, size_t n) {
   // Header and bytes in one block: there is one of these per instruction.
-  size_t n = size_t(size);
   data_block *db = static_cast<data_block *>(alloc_zeroed(sizeof(data_block) + (n ? n : 1)));
   db->size = n;
   db->data = reinterpret_cast<uint8_t *>(db + 1);
@@ -1248,3 +1279,5 @@ data_block *eval_instruction(instruction *ip, section *sec, taddr pc) {
   if (p != db->data + db->size) internal_error(4, "cpus/x86/encode");
   return db;
 }
+
+}  // namespace
