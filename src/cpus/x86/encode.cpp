@@ -1003,22 +1003,72 @@ int build_instruction(instruction *ip, section *sec, taddr pc, int final) {
   return size;
 }
 
+namespace {
+
+// A filter of the mnemonics that end in a suffix letter, by a hash of the
+// case-folded name: a word it rules out cannot be looked up whole, so its
+// suffix comes off without the failing lookup.
+constexpr uint32_t SUFFIXED_FILTER_BITS = 4096;
+uint32_t suffixed_filter[SUFFIXED_FILTER_BITS / 32];
+bool suffixed_filter_built;
+
+constexpr uint32_t fnv_start = 2166136261u;
+inline uint32_t fnv_step(uint32_t h, char c) {
+  // Folding with 0x20 maps A-Z onto a-z; mnemonics hold only a-z and 0-9.
+  return (h ^ uint32_t(static_cast<unsigned char>(c) | 0x20)) * 16777619u;
+}
+inline uint32_t filter_bit(uint32_t h) { return (h ^ (h >> 16)) & (SUFFIXED_FILTER_BITS - 1); }
+
+bool is_suffix_letter(char c) {
+  return c == 'b' || c == 'l' || c == 'q' || c == 's' || c == 'w' || c == 'x';
+}
+
+void build_suffixed_filter() {
+  for (unsigned i = 0; i < mnemonic_count; i++) {
+    const char *n = mnemonic_table[i].name;
+    size_t len = strlen(n);
+    if (len < 2 || !is_suffix_letter(char(lower(static_cast<unsigned char>(n[len - 1])))))
+      continue;
+    uint32_t h = fnv_start;
+    for (size_t k = 0; k < len; k++) h = fnv_step(h, n[k]);
+    uint32_t b = filter_bit(h);
+    suffixed_filter[b / 32] |= 1u << (b % 32);
+  }
+  suffixed_filter_built = true;
+}
+
+// Ends of a mnemonic word: the end of the text and the blanks.
+constexpr bool word_end_char(unsigned char c) {
+  return c == 0 || c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+}  // namespace
+
 char *parse_instruction(char *s, int *inst_len, char **ext, int *ext_len, int *ext_cnt) {
   if (cpu_debug & DEBUG_PARSE_INSTRUCTION) printf("parse_instruction: \"%s\"\n", s);
   char *p = s;
-  while (*p && *p != ' ' && *p != '\t' && *p != '\n' && *p != '\r' && *p != '\v' && *p != '\f')
-    p++;
+  uint32_t h = fnv_start;
+  while (!word_end_char(static_cast<unsigned char>(*p))) h = fnv_step(h, *p++);
   int len = int(p - s);
   *inst_len = len;
-  hash_data found;
-  bool whole = mnemonic_hash && hash_lookup_len_nocase(mnemonic_hash, s, size_t(len), &found);
   char *suffix = nullptr;
-  if (!whole && len > 1 && *ext_cnt < MAX_QUALIFIERS && strchr("blqswx", s[len - 1])) {
-    suffix = s + len - 1;
-    ext[*ext_cnt] = suffix;
-    ext_len[*ext_cnt] = 1;
-    (*ext_cnt)++;
-    *inst_len = len - 1;
+  // Only a word that is no mnemonic as written loses a suffix letter.
+  if (len > 1 && *ext_cnt < MAX_QUALIFIERS && is_suffix_letter(s[len - 1])) {
+    bool whole = false;
+    if (mnemonic_hash) {
+      if (!suffixed_filter_built) build_suffixed_filter();
+      uint32_t b = filter_bit(h);
+      hash_data found;
+      whole = (suffixed_filter[b / 32] >> (b % 32) & 1) &&
+              hash_lookup_len_nocase(mnemonic_hash, s, size_t(len), &found);
+    }
+    if (!whole) {
+      suffix = s + len - 1;
+      ext[*ext_cnt] = suffix;
+      ext_len[*ext_cnt] = 1;
+      (*ext_cnt)++;
+      *inst_len = len - 1;
+    }
   }
   if (cpu_debug & DEBUG_PARSE_INSTRUCTION)
     printf("\tinst=\"%.*s\" suffix=\"%.*s\"\n", *inst_len, s, suffix ? 1 : 0, suffix ? suffix : "");
