@@ -1140,6 +1140,105 @@ bool size_is_fixed(const instruction *ip) {
   return true;
 }
 
+// Settled builds by everything a build reads: row, suffix, code mode, the
+// encoding's flags and last size, the processor selection and the operands
+// (static registers by row, constant values). Source code repeats its
+// instructions, and a build is a function of these alone.
+struct build_key_operand {
+  uint32_t type, given_type;
+  uint64_t value;
+  uint8_t flags, base, index, segment, scale, has_value, present, pad;
+};
+struct build_key {
+  int32_t code;
+  uint32_t cpu;
+  int16_t last_size;
+  uint8_t suffix, mode, flags, pad[3];
+  build_key_operand op[MAX_OPERANDS];
+};
+static_assert(sizeof(build_key_operand) == 24 && sizeof(build_key) == 16 + 24 * MAX_OPERANDS,
+              "build_key has no padding, so that keys compare as words");
+
+constexpr int MAX_INSTRUCTION_BYTES = 15;
+struct settled_build {
+  build_key key;
+  uint8_t size;  // 0: empty
+  uint8_t bytes[MAX_INSTRUCTION_BYTES];
+};
+constexpr uint32_t SETTLED_BUILDS = 4096;
+settled_build settled_builds[SETTLED_BUILDS];
+
+// The entry the last settled sizing found (hit) or will fill (miss).
+settled_build *settled_entry;
+bool settled_entry_hit;
+
+constexpr uint8_t NO_REGISTER = 0xff;
+
+// The row of a static register; false for a register defined in the source.
+bool register_row(const register_symbol *r, uint8_t *row) {
+  if (!r) {
+    *row = NO_REGISTER;
+    return true;
+  }
+  if (r < register_table || r >= register_table + REGISTER_TABLE_ROWS) return false;
+  *row = uint8_t(r - register_table);
+  return true;
+}
+
+// The key of an instruction whose size_is_fixed holds; false when it has
+// none (a register defined in the source, an unusual scale).
+bool make_build_key(const instruction *ip, build_key *key) {
+  memset(key, 0, sizeof *key);
+  const instruction_encoding *enc = &ip->encoding;
+  const char *q = ip->qualifiers[0];
+  key->code = ip->code;
+  key->cpu = cpu_selection;
+  key->last_size = enc->last_size;
+  key->suffix = uint8_t(q ? *q : 0);
+  key->mode = enc->code_mode;
+  key->flags = enc->flags;
+  for (int k = 0; k < MAX_OPERANDS; k++) {
+    const operand *op = ip->operands[k];
+    if (!op) continue;
+    build_key_operand *o = &key->op[k];
+    o->present = 1;
+    o->type = op->type;
+    o->given_type = op->given_type;
+    if (op->flags > 0xff) return false;
+    o->flags = uint8_t(op->flags);
+    if (!register_row(op->base, &o->base) || !register_row(op->index, &o->index) ||
+        !register_row(op->segment, &o->segment))
+      return false;
+    if (op->value) {
+      o->has_value = 1;
+      o->value = uint64_t(op->value->value);
+    }
+    if (op->scale) {
+      taddr v = op->scale->value;
+      if (v < 0 || v > 0xfe) return false;
+      o->scale = uint8_t(v + 1);
+    }
+  }
+  return true;
+}
+
+settled_build *settled_slot(const build_key &key) {
+  constexpr size_t words = sizeof key / 8;
+  uint64_t w[words];
+  memcpy(w, &key, sizeof key);
+  // Each word times its own odd constant, then mixed: independent products.
+  static constexpr uint64_t mult[words] = {
+      0x9e3779b97f4a7c15ull, 0xc2b2ae3d27d4eb4full, 0x165667b19e3779f9ull, 0xd6e8feb86659fd93ull,
+      0xa0761d6478bd642full, 0xe7037ed1a0b428dbull, 0x8ebc6af09c88c6e3ull, 0x589965cc75374cc3ull,
+      0x1d8e4e27c47d124full, 0xbf58476d1ce4e5b9ull, 0x94d049bb133111ebull};
+  static_assert(words == 11, "one constant per key word");
+  uint64_t h = 0;
+  for (size_t i = 0; i < words; i++) h += w[i] * mult[i];
+  h ^= h >> 29;
+  h *= 0xbf58476d1ce4e5b9ull;
+  return &settled_builds[(h >> 40) & (SETTLED_BUILDS - 1)];
+}
+
 }  // namespace
 
 size_t instruction_size(instruction *ip, section *sec, taddr pc) {
@@ -1152,14 +1251,37 @@ size_t instruction_size(instruction *ip, section *sec, taddr pc) {
   if (!(enc->flags & ENC_ROW_CHOSEN)) choose_row(ip, sec, pc);
   int messages = error_count + warning_count;
 
-  sizing_copy.inst = *ip;
-  for (int k = 0; k < MAX_OPERANDS; k++) {
-    if (!ip->operands[k]) continue;
-    sizing_copy.operands[k] = *ip->operands[k];
-    sizing_copy.inst.operands[k] = &sizing_copy.operands[k];
+  settled_instruction = nullptr;
+  settled_entry = nullptr;
+  settled_entry_hit = false;
+  // The build works on a copy: the row and operands it reads stay as they are.
+  bool fixed = size_is_fixed(ip);
+  build_key key;
+  if (!cpu_debug && before_row == messages && fixed && make_build_key(ip, &key)) {
+    settled_build *e = settled_slot(key);
+    if (e->size && !memcmp(&e->key, &key, sizeof key)) {
+      settled_entry_hit = true;
+    } else {
+      e->size = 0;
+      e->key = key;
+    }
+    settled_entry = e;
   }
+
   final_message_pending = false;
-  int size = build_instruction(&sizing_copy.inst, sec, pc, 0);
+  int size;
+  if (settled_entry_hit) {
+    // The same build settled before: no message, the same bytes.
+    size = settled_entry->size;
+  } else {
+    sizing_copy.inst = *ip;
+    for (int k = 0; k < MAX_OPERANDS; k++) {
+      if (!ip->operands[k]) continue;
+      sizing_copy.operands[k] = *ip->operands[k];
+      sizing_copy.inst.operands[k] = &sizing_copy.operands[k];
+    }
+    size = build_instruction(&sizing_copy.inst, sec, pc, 0);
+  }
   if (enc->last_size >= 0 && size != enc->last_size) {
     if (size > enc->last_size)
       enc->flags |= ENC_GREW;
@@ -1175,9 +1297,8 @@ size_t instruction_size(instruction *ip, section *sec, taddr pc) {
       putchar('\n');
   }
   enc->last_size = int16_t(size);
-  settled_instruction = nullptr;
   // A sizing that reported something is left to report again later.
-  if (messages == error_count + warning_count && size_is_fixed(ip)) {
+  if (messages == error_count + warning_count && fixed) {
     enc->flags |= ENC_SIZE_FIXED;
     if (!final_message_pending && before_row == messages) {
       enc->flags |= ENC_BYTES_FIXED;
@@ -1192,12 +1313,25 @@ data_block *encode_fixed_instruction(instruction *ip, section *sec, taddr pc) {
   // Settled by the sizing just done: its build in sizing_copy is the final
   // one, as nothing it could report is left for a final build.
   data_block *db;
-  if (settled_instruction == ip) {
+  if (settled_instruction == ip && settled_entry && settled_entry_hit) {
+    size_t n = settled_entry->size;
+    db = static_cast<data_block *>(alloc_zeroed(sizeof(data_block) + n));
+    db->size = n;
+    db->data = reinterpret_cast<uint8_t *>(db + 1);
+    memcpy(db->data, settled_entry->bytes, n);
+  } else if (settled_instruction == ip) {
     db = write_instruction(&sizing_copy.inst, sec, pc, size_t(ip->encoding.last_size));
+    // Kept for the next instruction of the same key; one with relocations
+    // or more bytes than any instruction has is not.
+    if (settled_entry && !db->relocs && db->size >= 1 && db->size <= MAX_INSTRUCTION_BYTES) {
+      memcpy(settled_entry->bytes, db->data, db->size);
+      settled_entry->size = uint8_t(db->size);
+    }
   } else {
     db = eval_instruction(ip, sec, pc);
   }
   settled_instruction = nullptr;
+  settled_entry = nullptr;
   // A doubled register operand shares its record with the operand before it.
   for (int k = 0; k < MAX_OPERANDS; k++) {
     operand *op = ip->operands[k];
