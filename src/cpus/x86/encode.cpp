@@ -1,5 +1,6 @@
 // x86 backend: size suffixes, row selection, sizing and encoding (ModRM,
 // SIB, prefixes, REX) of instructions.
+#include <cstdint>
 #include <cstring>
 
 #include "reloc.h"
@@ -1342,8 +1343,8 @@ data_block *encode_fixed_instruction(instruction *ip, section *sec, taddr pc) {
   }
   // A suffix taken from the row points into suffix_texts, a written one was copied.
   char *q = ip->qualifiers[0];
-  bool from_row = false;
-  for (char *t : suffix_texts) from_row |= q == t;
+  uintptr_t at = reinterpret_cast<uintptr_t>(q), texts = reinterpret_cast<uintptr_t>(suffix_texts);
+  bool from_row = at >= texts && at < texts + sizeof suffix_texts;
   if (!from_row) free_mem(q);
   free_mem(ip);
   return db;
@@ -1418,8 +1419,9 @@ data_block *write_instruction(instruction *ip, section *sec, taddr pc, size_t n)
   uint32_t mod = modifiers(ip);
   uint8_t *p = db->data;
 
-  for (int slot = 0; slot < PREFIX_SLOT_REX; slot++)
-    if (enc->prefix[slot]) *p++ = enc->prefix[slot];
+  if (enc->prefix_count)
+    for (int slot = 0; slot < PREFIX_SLOT_REX; slot++)
+      if (enc->prefix[slot]) *p++ = enc->prefix[slot];
   uint32_t opcode = enc->opcode;
   uint8_t rex = enc->prefix[PREFIX_SLOT_REX];
   if (rex && has_mandatory_prefix(opcode)) {
