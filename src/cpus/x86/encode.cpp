@@ -1,5 +1,6 @@
 // x86 backend: size suffixes, row selection, sizing and encoding (ModRM,
 // SIB, prefixes, REX) of instructions.
+#include <cstdint>
 #include <cstring>
 
 #include "reloc.h"
@@ -8,6 +9,15 @@
 #include "x86.h"
 
 sizing_scratch sizing_copy;
+
+// The instruction whose last sizing left its final build in sizing_copy
+// (ENC_BYTES_FIXED); any later sizing replaces that build.
+static const instruction *settled_instruction;
+
+namespace {
+// The bytes of an instruction already built for the final pass.
+data_block *write_instruction(instruction *ip, section *sec, taddr pc, size_t n);
+}  // namespace
 
 // Set when a sizing passes a message that only the final encoding prints:
 // such an instruction waits for the final pass, where the message belongs.
@@ -562,7 +572,12 @@ void size_scale(operand *op, section *sec, taddr pc, int final) {
   taddr v = 0;
   if (!final) {
     bool valid = compute_expr(op->scale, &v, sec, pc) && (v == 1 || v == 2 || v == 4 || v == 8);
-    if (!valid) final_message_pending = true;
+    if (!valid) {
+      final_message_pending = true;
+      return;
+    }
+    // A settled sizing's encoding is written as it stands: it needs the code.
+    op->scale_code = v == 1 ? 0 : v == 2 ? 1 : v == 4 ? 2 : 3;
     return;
   }
   if (!compute_expr(op->scale, &v, sec, pc)) {
@@ -989,22 +1004,72 @@ int build_instruction(instruction *ip, section *sec, taddr pc, int final) {
   return size;
 }
 
+namespace {
+
+// A filter of the mnemonics that end in a suffix letter, by a hash of the
+// case-folded name: a word it rules out cannot be looked up whole, so its
+// suffix comes off without the failing lookup.
+constexpr uint32_t SUFFIXED_FILTER_BITS = 4096;
+uint32_t suffixed_filter[SUFFIXED_FILTER_BITS / 32];
+bool suffixed_filter_built;
+
+constexpr uint32_t fnv_start = 2166136261u;
+inline uint32_t fnv_step(uint32_t h, char c) {
+  // Folding with 0x20 maps A-Z onto a-z; mnemonics hold only a-z and 0-9.
+  return (h ^ uint32_t(static_cast<unsigned char>(c) | 0x20)) * 16777619u;
+}
+inline uint32_t filter_bit(uint32_t h) { return (h ^ (h >> 16)) & (SUFFIXED_FILTER_BITS - 1); }
+
+bool is_suffix_letter(char c) {
+  return c == 'b' || c == 'l' || c == 'q' || c == 's' || c == 'w' || c == 'x';
+}
+
+void build_suffixed_filter() {
+  for (unsigned i = 0; i < mnemonic_count; i++) {
+    const char *n = mnemonic_table[i].name;
+    size_t len = strlen(n);
+    if (len < 2 || !is_suffix_letter(char(lower(static_cast<unsigned char>(n[len - 1])))))
+      continue;
+    uint32_t h = fnv_start;
+    for (size_t k = 0; k < len; k++) h = fnv_step(h, n[k]);
+    uint32_t b = filter_bit(h);
+    suffixed_filter[b / 32] |= 1u << (b % 32);
+  }
+  suffixed_filter_built = true;
+}
+
+// Ends of a mnemonic word: the end of the text and the blanks.
+constexpr bool word_end_char(unsigned char c) {
+  return c == 0 || c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+}  // namespace
+
 char *parse_instruction(char *s, int *inst_len, char **ext, int *ext_len, int *ext_cnt) {
   if (cpu_debug & DEBUG_PARSE_INSTRUCTION) printf("parse_instruction: \"%s\"\n", s);
   char *p = s;
-  while (*p && *p != ' ' && *p != '\t' && *p != '\n' && *p != '\r' && *p != '\v' && *p != '\f')
-    p++;
+  uint32_t h = fnv_start;
+  while (!word_end_char(static_cast<unsigned char>(*p))) h = fnv_step(h, *p++);
   int len = int(p - s);
   *inst_len = len;
-  hash_data found;
-  bool whole = mnemonic_hash && hash_lookup_len_nocase(mnemonic_hash, s, size_t(len), &found);
   char *suffix = nullptr;
-  if (!whole && len > 1 && *ext_cnt < MAX_QUALIFIERS && strchr("blqswx", s[len - 1])) {
-    suffix = s + len - 1;
-    ext[*ext_cnt] = suffix;
-    ext_len[*ext_cnt] = 1;
-    (*ext_cnt)++;
-    *inst_len = len - 1;
+  // Only a word that is no mnemonic as written loses a suffix letter.
+  if (len > 1 && *ext_cnt < MAX_QUALIFIERS && is_suffix_letter(s[len - 1])) {
+    bool whole = false;
+    if (mnemonic_hash) {
+      if (!suffixed_filter_built) build_suffixed_filter();
+      uint32_t b = filter_bit(h);
+      hash_data found;
+      whole = (suffixed_filter[b / 32] >> (b % 32) & 1) &&
+              hash_lookup_len_nocase(mnemonic_hash, s, size_t(len), &found);
+    }
+    if (!whole) {
+      suffix = s + len - 1;
+      ext[*ext_cnt] = suffix;
+      ext_len[*ext_cnt] = 1;
+      (*ext_cnt)++;
+      *inst_len = len - 1;
+    }
   }
   if (cpu_debug & DEBUG_PARSE_INSTRUCTION)
     printf("\tinst=\"%.*s\" suffix=\"%.*s\"\n", *inst_len, s, suffix ? 1 : 0, suffix ? suffix : "");
@@ -1076,6 +1141,105 @@ bool size_is_fixed(const instruction *ip) {
   return true;
 }
 
+// Settled builds by everything a build reads: row, suffix, code mode, the
+// encoding's flags and last size, the processor selection and the operands
+// (static registers by row, constant values). Source code repeats its
+// instructions, and a build is a function of these alone.
+struct build_key_operand {
+  uint32_t type, given_type;
+  uint64_t value;
+  uint8_t flags, base, index, segment, scale, has_value, present, pad;
+};
+struct build_key {
+  int32_t code;
+  uint32_t cpu;
+  int16_t last_size;
+  uint8_t suffix, mode, flags, pad[3];
+  build_key_operand op[MAX_OPERANDS];
+};
+static_assert(sizeof(build_key_operand) == 24 && sizeof(build_key) == 16 + 24 * MAX_OPERANDS,
+              "build_key has no padding, so that keys compare as words");
+
+constexpr int MAX_INSTRUCTION_BYTES = 15;
+struct settled_build {
+  build_key key;
+  uint8_t size;  // 0: empty
+  uint8_t bytes[MAX_INSTRUCTION_BYTES];
+};
+constexpr uint32_t SETTLED_BUILDS = 4096;
+settled_build settled_builds[SETTLED_BUILDS];
+
+// The entry the last settled sizing found (hit) or will fill (miss).
+settled_build *settled_entry;
+bool settled_entry_hit;
+
+constexpr uint8_t NO_REGISTER = 0xff;
+
+// The row of a static register; false for a register defined in the source.
+bool register_row(const register_symbol *r, uint8_t *row) {
+  if (!r) {
+    *row = NO_REGISTER;
+    return true;
+  }
+  if (r < register_table || r >= register_table + REGISTER_TABLE_ROWS) return false;
+  *row = uint8_t(r - register_table);
+  return true;
+}
+
+// The key of an instruction whose size_is_fixed holds; false when it has
+// none (a register defined in the source, an unusual scale).
+bool make_build_key(const instruction *ip, build_key *key) {
+  memset(key, 0, sizeof *key);
+  const instruction_encoding *enc = &ip->encoding;
+  const char *q = ip->qualifiers[0];
+  key->code = ip->code;
+  key->cpu = cpu_selection;
+  key->last_size = enc->last_size;
+  key->suffix = uint8_t(q ? *q : 0);
+  key->mode = enc->code_mode;
+  key->flags = enc->flags;
+  for (int k = 0; k < MAX_OPERANDS; k++) {
+    const operand *op = ip->operands[k];
+    if (!op) continue;
+    build_key_operand *o = &key->op[k];
+    o->present = 1;
+    o->type = op->type;
+    o->given_type = op->given_type;
+    if (op->flags > 0xff) return false;
+    o->flags = uint8_t(op->flags);
+    if (!register_row(op->base, &o->base) || !register_row(op->index, &o->index) ||
+        !register_row(op->segment, &o->segment))
+      return false;
+    if (op->value) {
+      o->has_value = 1;
+      o->value = uint64_t(op->value->value);
+    }
+    if (op->scale) {
+      taddr v = op->scale->value;
+      if (v < 0 || v > 0xfe) return false;
+      o->scale = uint8_t(v + 1);
+    }
+  }
+  return true;
+}
+
+settled_build *settled_slot(const build_key &key) {
+  constexpr size_t words = sizeof key / 8;
+  uint64_t w[words];
+  memcpy(w, &key, sizeof key);
+  // Each word times its own odd constant, then mixed: independent products.
+  static constexpr uint64_t mult[words] = {
+      0x9e3779b97f4a7c15ull, 0xc2b2ae3d27d4eb4full, 0x165667b19e3779f9ull, 0xd6e8feb86659fd93ull,
+      0xa0761d6478bd642full, 0xe7037ed1a0b428dbull, 0x8ebc6af09c88c6e3ull, 0x589965cc75374cc3ull,
+      0x1d8e4e27c47d124full, 0xbf58476d1ce4e5b9ull, 0x94d049bb133111ebull};
+  static_assert(words == 11, "one constant per key word");
+  uint64_t h = 0;
+  for (size_t i = 0; i < words; i++) h += w[i] * mult[i];
+  h ^= h >> 29;
+  h *= 0xbf58476d1ce4e5b9ull;
+  return &settled_builds[(h >> 40) & (SETTLED_BUILDS - 1)];
+}
+
 }  // namespace
 
 size_t instruction_size(instruction *ip, section *sec, taddr pc) {
@@ -1088,14 +1252,37 @@ size_t instruction_size(instruction *ip, section *sec, taddr pc) {
   if (!(enc->flags & ENC_ROW_CHOSEN)) choose_row(ip, sec, pc);
   int messages = error_count + warning_count;
 
-  sizing_copy.inst = *ip;
-  for (int k = 0; k < MAX_OPERANDS; k++) {
-    if (!ip->operands[k]) continue;
-    sizing_copy.operands[k] = *ip->operands[k];
-    sizing_copy.inst.operands[k] = &sizing_copy.operands[k];
+  settled_instruction = nullptr;
+  settled_entry = nullptr;
+  settled_entry_hit = false;
+  // The build works on a copy: the row and operands it reads stay as they are.
+  bool fixed = size_is_fixed(ip);
+  build_key key;
+  if (!cpu_debug && before_row == messages && fixed && make_build_key(ip, &key)) {
+    settled_build *e = settled_slot(key);
+    if (e->size && !memcmp(&e->key, &key, sizeof key)) {
+      settled_entry_hit = true;
+    } else {
+      e->size = 0;
+      e->key = key;
+    }
+    settled_entry = e;
   }
+
   final_message_pending = false;
-  int size = build_instruction(&sizing_copy.inst, sec, pc, 0);
+  int size;
+  if (settled_entry_hit) {
+    // The same build settled before: no message, the same bytes.
+    size = settled_entry->size;
+  } else {
+    sizing_copy.inst = *ip;
+    for (int k = 0; k < MAX_OPERANDS; k++) {
+      if (!ip->operands[k]) continue;
+      sizing_copy.operands[k] = *ip->operands[k];
+      sizing_copy.inst.operands[k] = &sizing_copy.operands[k];
+    }
+    size = build_instruction(&sizing_copy.inst, sec, pc, 0);
+  }
   if (enc->last_size >= 0 && size != enc->last_size) {
     if (size > enc->last_size)
       enc->flags |= ENC_GREW;
@@ -1112,16 +1299,40 @@ size_t instruction_size(instruction *ip, section *sec, taddr pc) {
   }
   enc->last_size = int16_t(size);
   // A sizing that reported something is left to report again later.
-  if (messages == error_count + warning_count && size_is_fixed(ip)) {
+  if (messages == error_count + warning_count && fixed) {
     enc->flags |= ENC_SIZE_FIXED;
-    if (!final_message_pending && before_row == messages) enc->flags |= ENC_BYTES_FIXED;
+    if (!final_message_pending && before_row == messages) {
+      enc->flags |= ENC_BYTES_FIXED;
+      settled_instruction = ip;
+    }
   }
   return size_t(size);
 }
 
 data_block *encode_fixed_instruction(instruction *ip, section *sec, taddr pc) {
   if (ip->code < 0 || !(ip->encoding.flags & ENC_BYTES_FIXED) || cpu_debug) return nullptr;
-  data_block *db = eval_instruction(ip, sec, pc);
+  // Settled by the sizing just done: its build in sizing_copy is the final
+  // one, as nothing it could report is left for a final build.
+  data_block *db;
+  if (settled_instruction == ip && settled_entry && settled_entry_hit) {
+    size_t n = settled_entry->size;
+    db = static_cast<data_block *>(alloc_zeroed(sizeof(data_block) + n));
+    db->size = n;
+    db->data = reinterpret_cast<uint8_t *>(db + 1);
+    memcpy(db->data, settled_entry->bytes, n);
+  } else if (settled_instruction == ip) {
+    db = write_instruction(&sizing_copy.inst, sec, pc, size_t(ip->encoding.last_size));
+    // Kept for the next instruction of the same key; one with relocations
+    // or more bytes than any instruction has is not.
+    if (settled_entry && !db->relocs && db->size >= 1 && db->size <= MAX_INSTRUCTION_BYTES) {
+      memcpy(settled_entry->bytes, db->data, db->size);
+      settled_entry->size = uint8_t(db->size);
+    }
+  } else {
+    db = eval_instruction(ip, sec, pc);
+  }
+  settled_instruction = nullptr;
+  settled_entry = nullptr;
   // A doubled register operand shares its record with the operand before it.
   for (int k = 0; k < MAX_OPERANDS; k++) {
     operand *op = ip->operands[k];
@@ -1132,8 +1343,8 @@ data_block *encode_fixed_instruction(instruction *ip, section *sec, taddr pc) {
   }
   // A suffix taken from the row points into suffix_texts, a written one was copied.
   char *q = ip->qualifiers[0];
-  bool from_row = false;
-  for (char *t : suffix_texts) from_row |= q == t;
+  uintptr_t at = reinterpret_cast<uintptr_t>(q), texts = reinterpret_cast<uintptr_t>(suffix_texts);
+  bool from_row = at >= texts && at < texts + sizeof suffix_texts;
   if (!from_row) free_mem(q);
   free_mem(ip);
   return db;
@@ -1194,8 +1405,13 @@ data_block *eval_instruction(instruction *ip, section *sec, taddr pc) {
   }
   int size = build_instruction(ip, sec, pc, 1);
   if (cpu_debug & DEBUG_SIZES) putchar('\n');
+  return write_instruction(ip, sec, pc, size_t(size));
+}
+
+namespace {
+
+data_block *write_instruction(instruction *ip, section *sec, taddr pc, size_t n) {
   // Header and bytes in one block: there is one of these per instruction.
-  size_t n = size_t(size);
   data_block *db = static_cast<data_block *>(alloc_zeroed(sizeof(data_block) + (n ? n : 1)));
   db->size = n;
   db->data = reinterpret_cast<uint8_t *>(db + 1);
@@ -1203,8 +1419,9 @@ data_block *eval_instruction(instruction *ip, section *sec, taddr pc) {
   uint32_t mod = modifiers(ip);
   uint8_t *p = db->data;
 
-  for (int slot = 0; slot < PREFIX_SLOT_REX; slot++)
-    if (enc->prefix[slot]) *p++ = enc->prefix[slot];
+  if (enc->prefix_count)
+    for (int slot = 0; slot < PREFIX_SLOT_REX; slot++)
+      if (enc->prefix[slot]) *p++ = enc->prefix[slot];
   uint32_t opcode = enc->opcode;
   uint8_t rex = enc->prefix[PREFIX_SLOT_REX];
   if (rex && has_mandatory_prefix(opcode)) {
@@ -1248,3 +1465,5 @@ data_block *eval_instruction(instruction *ip, section *sec, taddr pc) {
   if (p != db->data + db->size) internal_error(4, "cpus/x86/encode");
   return db;
 }
+
+}  // namespace

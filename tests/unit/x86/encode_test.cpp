@@ -390,6 +390,28 @@ TEST_F(X86Encode, ParseInstructionSplitsSuffixOnlyOffUnknownWords) {
   }
 }
 
+// Every mnemonic ending in a suffix letter stays whole, in either case
+// before its last letter.
+TEST_F(X86Encode, ParseInstructionKeepsEverySuffixedMnemonicWhole) {
+  for (unsigned i = 0; i < mnemonic_count; i++) {
+    std::string name = mnemonic_table[i].name;
+    if (name.size() < 2 || !strchr("blqswx", name.back())) continue;
+    for (int upper = 0; upper < 2; upper++) {
+      std::string word = name;
+      if (upper)
+        for (size_t k = 0; k + 1 < word.size(); k++)
+          word[k] = char(toupper(static_cast<unsigned char>(word[k])));
+      std::vector<char> buf(word.begin(), word.end());
+      buf.push_back('\0');
+      char *ext[MAX_QUALIFIERS] = {};
+      int ext_len[MAX_QUALIFIERS] = {}, count = 0, len = 0;
+      parse_instruction(buf.data(), &len, ext, ext_len, &count);
+      EXPECT_EQ(len, int(word.size())) << word;
+      EXPECT_EQ(count, 0) << word;
+    }
+  }
+}
+
 TEST_F(X86Encode, PrepareEncodingAndPrefixSlots) {
   instruction_encoding enc;
   memset(&enc, 0x5a, sizeof enc);
