@@ -337,6 +337,23 @@ int parse_operand(char *text, int len, operand *op, operand_type_t required) {
   return 1;
 }
 
+int refit_operand(operand *op, operand_type_t required) {
+  // Only a float data request reads the text differently; the trace prints
+  // per call.
+  bool float_wanted = (required & FloatAcc) && (required & DISPLACEMENT_TYPES);
+  bool float_read = (op->given_type & FloatAcc) && !(op->flags & OPF_REGISTER);
+  if ((cpu_debug & DEBUG_PARSE_OPERAND) || float_wanted || float_read) return -2;
+  if (!operand_type_fits(required, op->given_type)) return 0;
+  op->type = required & op->given_type;
+  return 1;
+}
+
+void discard_operand(operand *op) {
+  discard_expr(op->value);
+  discard_expr(op->scale);
+  op->value = op->scale = nullptr;
+}
+
 operand *make_operand() { return static_cast<operand *>(alloc_zeroed(sizeof(operand))); }
 
 operand_type_t data_operand_type(int bits) {
