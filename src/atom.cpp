@@ -486,6 +486,8 @@ atom *append_sleb128_atom(section *sec, int64_t value) {
 // removes) is read again for every row, as is one the backend cannot refit.
 static operand operand_reads[MAX_OPERANDS];
 static bool kept[MAX_OPERANDS];
+// Records that hold trees of a read that is not kept.
+static bool unkept_trees[MAX_OPERANDS];
 
 // No message of this line has been printed, so none a read reports can be
 // swallowed by the repeat filter: a read that leaves the counts alone then
@@ -498,14 +500,41 @@ static bool no_message_on_line() {
 // Frees the trees of the records that are not kept (all with everything set):
 // nothing else refers to them.
 static void discard_operand_reads(int n, bool everything) {
-  for (int i = 0; i < n; i++)
-    if (everything || !kept[i]) discard_operand(&operand_reads[i]);
+  for (int i = 0; i < n; i++) {
+    if (unkept_trees[i] || (everything && kept[i])) discard_operand(&operand_reads[i]);
+    unkept_trees[i] = false;
+  }
 }
 #else
 // Slot counts per row and the records parse_operand fills while a row is
 // tried; only a matching row's records are copied out.
 static operand working_operands[MAX_OPERANDS];
 #endif
+
+// The first rows of recently found mnemonics: mnemonic_hash is filled once
+// and never changes, but a cache entry is tied to the table it came from.
+struct mnemonic_cache_entry {
+  uint64_t key;
+  const hash_table *table;
+  hash_data found;
+};
+constexpr unsigned mnemonic_cache_bits = 9;
+static mnemonic_cache_entry mnemonic_cache[size_t(1) << mnemonic_cache_bits];
+
+static int lookup_mnemonic(const char *name, int len, hash_data *found) {
+  uint64_t key = short_name_key(name, size_t(len));
+  mnemonic_cache_entry *e = nullptr;
+  if (key) {
+    e = &mnemonic_cache[short_name_slot(key, mnemonic_cache_bits)];
+    if (e->key == key && e->table == mnemonic_hash) {
+      *found = e->found;
+      return 1;
+    }
+  }
+  if (!hash_lookup_len_nocase(mnemonic_hash, name, size_t(len), found)) return 0;
+  if (e) *e = mnemonic_cache_entry{key, mnemonic_hash, *found};
+  return 1;
+}
 
 static int row_slot_count(const mnemonic &row) {
   int n = 0;
@@ -529,6 +558,7 @@ static int read_row_operand(int i, int j, operand_type_t required, char **ops, i
   int r = parse_operand(ops[i], op_lens[i], rec, required);
   kept[i] = (r == 0 || r == 1) && quiet && no_message_on_line() && errors == error_count &&
             warnings == warning_count && symbol_list == symbol_mark;
+  unkept_trees[i] = !kept[i];
   return r;
 #else
   return parse_operand(ops[i], op_lens[i], &working_operands[j], required);
@@ -566,16 +596,17 @@ instruction *make_instruction(const char *name, int len, int n, char **ops, int 
   // Cleared in every build, not only x86: a backend then never sees a
   // previous statement's leftovers.
 #ifdef REUSE_OPERAND_READS
-  for (int i = 0; i < MAX_OPERANDS; i++) {
+  // Records past the statement's operands are never handed to the backend.
+  for (int i = 0; i < n && i < MAX_OPERANDS; i++) {
     operand_reads[i] = operand{};
-    kept[i] = false;
+    kept[i] = unkept_trees[i] = false;
   }
 #else
   for (operand &w : working_operands) w = operand{};
 #endif
 
   hash_data found;
-  if (!mnemonic_hash || !hash_lookup_len_nocase(mnemonic_hash, name, size_t(len), &found)) {
+  if (!mnemonic_hash || !lookup_mnemonic(name, len, &found)) {
     char *copy = copy_string_n(name, size_t(len));
     report_general(1, copy);
     free_mem(copy);
@@ -620,8 +651,11 @@ instruction *make_instruction(const char *name, int len, int n, char **ops, int 
     rollback_symbols();
     idx++;
     if (idx >= mnemonic_count) break;
+    // The rows of one name usually share one string.
     const char *next = mnemonic_table[idx].name;
-    if (compare_nocase_n(next, name, size_t(len)) || next[len] != '\0') break;
+    if (next != mnemonic_table[idx - 1].name &&
+        (compare_nocase_n(next, name, size_t(len)) || next[len] != '\0'))
+      break;
   }
 #ifdef REUSE_OPERAND_READS
   discard_operand_reads(n, true);

@@ -78,6 +78,26 @@ const char *swap_last_global_label(const char *name);
 void mark_symbols();
 void rollback_symbols();
 
+// A short name folded to lower case (A-Z only, as the nocase hash lookups
+// fold) and its length packed into one word: equal keys are equal names in
+// any case. 0 for names that do not fit (empty, over 7 bytes, a NUL inside).
+inline uint64_t short_name_key(const char *name, size_t len) {
+  if (len == 0 || len > 7) return 0;
+  uint64_t key = 0;
+  for (size_t i = len; i-- > 0;) {
+    uint8_t c = static_cast<uint8_t>(name[i]);
+    if (c == 0) return 0;
+    if (uint8_t(c - 'A') < 26) c = static_cast<uint8_t>(c + 32);
+    key = key << 8 | c;
+  }
+  return key << 8 | len;
+}
+
+// The slot of a short name key in a direct-mapped cache of 2^bits entries.
+inline size_t short_name_slot(uint64_t key, unsigned bits) {
+  return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+}
+
 void dump_symbol(FILE *f, symbol *sym);
 const char *binding_name(symbol *sym);
 
