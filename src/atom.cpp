@@ -648,7 +648,11 @@ instruction *make_instruction(const char *name, int len, int n, char **ops, int 
       discard_operand_reads(n, false);
 #endif
     }
-    rollback_symbols();
+    // A row that read nothing new leaves nothing to roll back.
+    if (symbol_list != symbol_mark)
+      rollback_symbols();
+    else
+      symbol_mark = nullptr;
     idx++;
     if (idx >= mnemonic_count) break;
     // The rows of one name usually share one string.

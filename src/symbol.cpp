@@ -313,7 +313,10 @@ register_symbol *lookup_register(const char *name, size_t len) {
 }
 
 register_symbol *lookup_register_nocase(const char *name, size_t len) {
-  uint64_t key = short_name_key(name, len);
+  return lookup_register_nocase_keyed(name, len, short_name_key(name, len));
+}
+
+register_symbol *lookup_register_nocase_keyed(const char *name, size_t len, uint64_t key) {
   register_cache_entry *e = nullptr;
   if (key) {
     e = &register_cache[short_name_slot(key, register_cache_bits)];

@@ -114,6 +114,8 @@ extern hash_table *register_hash;
 void hash_register_symbol(register_symbol *reg);
 register_symbol *lookup_register(const char *name, size_t len);
 register_symbol *lookup_register_nocase(const char *name, size_t len);
+// The same for a caller that has the name's short_name_key already.
+register_symbol *lookup_register_nocase_keyed(const char *name, size_t len, uint64_t key);
 register_symbol *set_register_symbol(int redefine, int nocase, const char *name, uint32_t type,
                                      uint32_t flags, uint32_t number);
 int remove_register_symbol(const char *name, int nocase, uint32_t type);
