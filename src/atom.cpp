@@ -532,14 +532,94 @@ atom *append_sleb128_atom(section *sec, int64_t value) {
 
 // Instructions
 
+#if defined(HAVE_OPERAND_REFIT) && HAVE_OPERAND_REFIT
+#define REUSE_OPERAND_READS 1
+#endif
+
+#ifdef REUSE_OPERAND_READS
+// One record per operand of the statement. Its text is read once where no
+// row can read it differently, and later rows only decide the fit; a read
+// that printed a message or created a symbol (which the row's rollback
+// removes) is read again for every row, as is one the backend cannot refit.
+static operand operand_reads[MAX_OPERANDS];
+static bool kept[MAX_OPERANDS];
+// Records that hold trees of a read that is not kept.
+static bool unkept_trees[MAX_OPERANDS];
+
+// No message of this line has been printed, so none a read reports can be
+// swallowed by the repeat filter: a read that leaves the counts alone then
+// reported nothing at all.
+static bool no_message_on_line() {
+  return current_source &&
+         (last_message_source != current_source || last_message_line != current_source->line);
+}
+
+// Frees the trees of the records that are not kept (all with everything set):
+// nothing else refers to them.
+static void discard_operand_reads(int n, bool everything) {
+  for (int i = 0; i < n; i++) {
+    if (unkept_trees[i] || (everything && kept[i])) discard_operand(&operand_reads[i]);
+    unkept_trees[i] = false;
+  }
+}
+#else
 // Slot counts per row and the records parse_operand fills while a row is
 // tried; only a matching row's records are copied out.
 static operand working_operands[MAX_OPERANDS];
+#endif
+
+// The first rows of recently found mnemonics: mnemonic_hash is filled once
+// and never changes, but a cache entry is tied to the table it came from.
+struct mnemonic_cache_entry {
+  uint64_t key;
+  const hash_table *table;
+  hash_data found;
+};
+constexpr unsigned mnemonic_cache_bits = 9;
+static mnemonic_cache_entry mnemonic_cache[size_t(1) << mnemonic_cache_bits];
+
+static int lookup_mnemonic(const char *name, int len, hash_data *found) {
+  uint64_t key = short_name_key(name, size_t(len));
+  mnemonic_cache_entry *e = nullptr;
+  if (key) {
+    e = &mnemonic_cache[short_name_slot(key, mnemonic_cache_bits)];
+    if (e->key == key && e->table == mnemonic_hash) {
+      *found = e->found;
+      return 1;
+    }
+  }
+  if (!hash_lookup_len_nocase(mnemonic_hash, name, size_t(len), found)) return 0;
+  if (e) *e = mnemonic_cache_entry{key, mnemonic_hash, *found};
+  return 1;
+}
 
 static int row_slot_count(const mnemonic &row) {
   int n = 0;
   while (n < MAX_OPERANDS && row.operand_type[n]) n++;
   return n;
+}
+
+// Operand i of the statement for slot j of a row; parse_operand's result.
+static int read_row_operand(int i, int j, operand_type_t required, char **ops, int *op_lens) {
+#ifdef REUSE_OPERAND_READS
+  (void)j;
+  operand *rec = &operand_reads[i];
+  if (kept[i]) {
+    int r = refit_operand(rec, required);
+    if (r != -2) return r;
+    discard_operand(rec);
+    kept[i] = false;
+  }
+  bool quiet = no_message_on_line();
+  int errors = error_count, warnings = warning_count;
+  int r = parse_operand(ops[i], op_lens[i], rec, required);
+  kept[i] = (r == 0 || r == 1) && quiet && no_message_on_line() && errors == error_count &&
+            warnings == warning_count && symbol_list == symbol_mark;
+  unkept_trees[i] = !kept[i];
+  return r;
+#else
+  return parse_operand(ops[i], op_lens[i], &working_operands[j], required);
+#endif
 }
 
 // Matches the operands against one row; 1 matched, 0 failed, -1 dropped.
@@ -549,7 +629,7 @@ static int match_row(unsigned idx, int n, char **ops, int *op_lens, int *first_s
   if (slots && n == 0) return 0;
   int i = 0, j = 0;
   while (i < n && j < slots) {
-    int r = parse_operand(ops[i], op_lens[i], &working_operands[j], row.operand_type[j]);
+    int r = read_row_operand(i, j, row.operand_type[j], ops, op_lens);
     if (r == -1) return -1;
     if (r == 0) return 0;
     first_slot[i] = j;
@@ -572,10 +652,18 @@ instruction *make_instruction(const char *name, int len, int n, char **ops, int 
 #endif
   // Cleared in every build, not only x86: a backend then never sees a
   // previous statement's leftovers.
+#ifdef REUSE_OPERAND_READS
+  // Records past the statement's operands are never handed to the backend.
+  for (int i = 0; i < n && i < MAX_OPERANDS; i++) {
+    operand_reads[i] = operand{};
+    kept[i] = unkept_trees[i] = false;
+  }
+#else
   for (operand &w : working_operands) w = operand{};
+#endif
 
   hash_data found;
-  if (!mnemonic_hash || !hash_lookup_len_nocase(mnemonic_hash, name, size_t(len), &found)) {
+  if (!mnemonic_hash || !lookup_mnemonic(name, len, &found)) {
     char *copy = copy_string_n(name, size_t(len));
     report_general(1, copy);
     free_mem(copy);
@@ -593,6 +681,9 @@ instruction *make_instruction(const char *name, int len, int n, char **ops, int 
       mark_symbols();
       int r = match_row(idx, n, ops, op_lens, first_slot);
       if (r == -1) {
+#ifdef REUSE_OPERAND_READS
+        discard_operand_reads(n, true);
+#endif
         free_mem(ip);
         rollback_symbols();
         return nullptr;
@@ -600,19 +691,36 @@ instruction *make_instruction(const char *name, int len, int n, char **ops, int 
       if (r == 1) {
         for (int m = 0; m < n; m++) {
           operand *op = static_cast<operand *>(alloc_mem(sizeof(operand)));
+#ifdef REUSE_OPERAND_READS
+          *op = operand_reads[m];
+#else
           *op = working_operands[first_slot[m]];
+#endif
           ip->operands[m] = op;
         }
         ip->code = int(idx);
         return ip;
       }
+#ifdef REUSE_OPERAND_READS
+      discard_operand_reads(n, false);
+#endif
     }
-    rollback_symbols();
+    // A row that read nothing new leaves nothing to roll back.
+    if (symbol_list != symbol_mark)
+      rollback_symbols();
+    else
+      symbol_mark = nullptr;
     idx++;
     if (idx >= mnemonic_count) break;
+    // The rows of one name usually share one string.
     const char *next = mnemonic_table[idx].name;
-    if (compare_nocase_n(next, name, size_t(len)) || next[len] != '\0') break;
+    if (next != mnemonic_table[idx - 1].name &&
+        (compare_nocase_n(next, name, size_t(len)) || next[len] != '\0'))
+      break;
   }
+#ifdef REUSE_OPERAND_READS
+  discard_operand_reads(n, true);
+#endif
   report_general(refused ? 8 : 0);
   free_mem(ip);
   return nullptr;

@@ -45,6 +45,15 @@ void prepare_encoding(instruction_encoding *enc);
 int mnemonic_available(int idx);
 #endif
 int parse_operand(char *text, int len, operand *op, operand_type_t required);
+#if defined(HAVE_OPERAND_REFIT) && HAVE_OPERAND_REFIT
+// The fit of a record parse_operand filled for another row of the same
+// statement: 1 or 0 as parse_operand would answer for required, or -2 when
+// the text must be read again for it (its reading depends on required, or
+// traces are on).
+int refit_operand(operand *op, operand_type_t required);
+// Frees the expression trees a record holds, not the record.
+void discard_operand(operand *op);
+#endif
 operand *make_operand();
 #if HAVE_DATA_OPERAND_TYPE_HOOK
 operand_type_t data_operand_type(int bits);

@@ -30,6 +30,20 @@ constexpr int msg_register_redefined = 59 - 1;
 constexpr int msg_no_register = 70 - 1;
 constexpr int msg_register_wrong_type = 71 - 1;
 constexpr size_t register_hash_size = 64;
+
+// The operand reader looks up a register for nearly every operand: names it
+// found recently skip the hash. Cleared whenever the hash changes, so an
+// entry is always what the hash lookup would answer.
+struct register_cache_entry {
+  uint64_t key;
+  register_symbol *reg;
+};
+constexpr unsigned register_cache_bits = 8;
+register_cache_entry register_cache[size_t(1) << register_cache_bits];
+
+void clear_register_cache() {
+  for (register_cache_entry &e : register_cache) e = register_cache_entry{};
+}
 #endif
 constexpr int msg_label_redefined = 75 - 1;
 
@@ -53,6 +67,7 @@ int setup_symbol_tables() {
   symbol_hash = create_hash_table(symbol_hash_size);
 #if HAVE_REGISTER_SYMBOLS
   register_hash = create_hash_table(register_hash_size);
+  clear_register_cache();
 #endif
   return 1;
 }
@@ -285,6 +300,7 @@ const char *binding_name(symbol *sym) {
 
 #if HAVE_REGISTER_SYMBOLS
 void hash_register_symbol(register_symbol *reg) {
+  clear_register_cache();
   hash_data d;
   d.ptr = reg;
   hash_insert(register_hash, reg->name, d);
@@ -297,10 +313,20 @@ register_symbol *lookup_register(const char *name, size_t len) {
 }
 
 register_symbol *lookup_register_nocase(const char *name, size_t len) {
+  return lookup_register_nocase_keyed(name, len, short_name_key(name, len));
+}
+
+register_symbol *lookup_register_nocase_keyed(const char *name, size_t len, uint64_t key) {
+  register_cache_entry *e = nullptr;
+  if (key) {
+    e = &register_cache[short_name_slot(key, register_cache_bits)];
+    if (e->key == key) return e->reg;
+  }
   hash_data d;
-  return hash_lookup_len_nocase(register_hash, name, len, &d)
-             ? static_cast<register_symbol *>(d.ptr)
-             : nullptr;
+  if (!hash_lookup_len_nocase(register_hash, name, len, &d)) return nullptr;
+  register_symbol *reg = static_cast<register_symbol *>(d.ptr);
+  if (e) *e = register_cache_entry{key, reg};
+  return reg;
 }
 
 register_symbol *set_register_symbol(int redefine, int nocase, const char *name, uint32_t type,
@@ -335,6 +361,7 @@ int remove_register_symbol(const char *name, int nocase, uint32_t type) {
     return 0;
   }
   hash_remove(register_hash, reg->name, ignore_case);
+  clear_register_cache();
   return 1;
 }
 #endif

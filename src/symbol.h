@@ -78,6 +78,26 @@ const char *swap_last_global_label(const char *name);
 void mark_symbols();
 void rollback_symbols();
 
+// A short name folded to lower case (A-Z only, as the nocase hash lookups
+// fold) and its length packed into one word: equal keys are equal names in
+// any case. 0 for names that do not fit (empty, over 7 bytes, a NUL inside).
+inline uint64_t short_name_key(const char *name, size_t len) {
+  if (len == 0 || len > 7) return 0;
+  uint64_t key = 0;
+  for (size_t i = len; i-- > 0;) {
+    uint8_t c = static_cast<uint8_t>(name[i]);
+    if (c == 0) return 0;
+    if (uint8_t(c - 'A') < 26) c = static_cast<uint8_t>(c + 32);
+    key = key << 8 | c;
+  }
+  return key << 8 | len;
+}
+
+// The slot of a short name key in a direct-mapped cache of 2^bits entries.
+inline size_t short_name_slot(uint64_t key, unsigned bits) {
+  return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+}
+
 void dump_symbol(FILE *f, symbol *sym);
 const char *binding_name(symbol *sym);
 
@@ -94,6 +114,8 @@ extern hash_table *register_hash;
 void hash_register_symbol(register_symbol *reg);
 register_symbol *lookup_register(const char *name, size_t len);
 register_symbol *lookup_register_nocase(const char *name, size_t len);
+// The same for a caller that has the name's short_name_key already.
+register_symbol *lookup_register_nocase_keyed(const char *name, size_t len, uint64_t key);
 register_symbol *set_register_symbol(int redefine, int nocase, const char *name, uint32_t type,
                                      uint32_t flags, uint32_t number);
 int remove_register_symbol(const char *name, int nocase, uint32_t type);

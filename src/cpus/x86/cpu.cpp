@@ -126,10 +126,33 @@ constexpr int msg_float_eval = 61 - 1;
 
 constexpr uint32_t ADDRESS_REGISTER_TYPES = Reg16 | Reg32 | Reg64;
 
-bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_name_start(char c) { return is_letter(c) || c == '_' || c == '$' || c == '.' || c == '@'; }
-bool is_name_char(char c) { return is_letter(c) || is_digit(c) || c == '.' || c == '_' || c == '$'; }
+constexpr bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool is_name_start(char c) {
+  return is_letter(c) || c == '_' || c == '$' || c == '.' || c == '@';
+}
+constexpr bool is_name_char(char c) {
+  return is_letter(c) || is_digit(c) || c == '.' || c == '_' || c == '$';
+}
+
+// The two predicates above as a table, and each character folded to lower
+// case (A-Z only), for the register reader that runs for nearly every operand.
+constexpr uint8_t NAME_START = 1, NAME_CHAR = 2;
+struct name_char_table {
+  uint8_t cls[256];
+  uint8_t folded[256];
+  constexpr name_char_table() : cls(), folded() {
+    for (int i = 0; i < 256; i++) {
+      char c = static_cast<char>(i);
+      cls[i] = uint8_t((is_name_start(c) ? NAME_START : 0) | (is_name_char(c) ? NAME_CHAR : 0));
+      folded[i] = uint8_t(i >= 'A' && i <= 'Z' ? i + 32 : i);
+    }
+  }
+};
+constexpr name_char_table name_chars;
+
+inline uint8_t name_class(char c) { return name_chars.cls[static_cast<uint8_t>(c)]; }
+inline uint8_t folded_char(char c) { return name_chars.folded[static_cast<uint8_t>(c)]; }
 
 bool is_segment_register(const register_symbol *reg) {
   return (reg->type & (SegReg2 | SegReg3)) != 0;
@@ -292,17 +315,27 @@ int register_allowed(const register_symbol *reg) {
 }
 
 register_symbol *parse_register(char **s) {
-  char *p = skip_blanks(*s);
+  char *p = *s;
+  if (*p != '%') p = skip_blanks(p);
   if (*p != '%') return nullptr;
   char *name = p + 1;
-  if (!is_name_start(*name)) return nullptr;
+  if (!(name_class(*name) & NAME_START)) return nullptr;
+  // The name's short_name_key is built while it is scanned.
+  uint64_t key = uint64_t{folded_char(*name)} << 8;
   char *end = name + 1;
-  while (is_name_char(*end)) end++;
+  for (; name_class(*end) & NAME_CHAR; end++)
+    if (end - name < 7) key |= uint64_t{folded_char(*end)} << (8 * (end - name + 1));
+  size_t len = size_t(end - name);
   // st(0) to st(9), in exactly these two spellings.
-  if (end - name == 2 && (!strncmp(name, "st(", 3) || !strncmp(name, "ST(", 3)) &&
-      is_digit(name[3]) && name[4] == ')')
+  if (len == 2 && (!strncmp(name, "st(", 3) || !strncmp(name, "ST(", 3)) && is_digit(name[3]) &&
+      name[4] == ')') {
     end = name + 5;
-  register_symbol *reg = lookup_register_nocase(name, size_t(end - name));
+    len = 5;
+    key = short_name_key(name, len);
+  } else {
+    key = len <= 7 ? key | len : 0;
+  }
+  register_symbol *reg = lookup_register_nocase_keyed(name, len, key);
   if (!reg || !register_allowed(reg)) return nullptr;
   *s = end;
   return reg;
@@ -335,6 +368,23 @@ int parse_operand(char *text, int len, operand *op, operand_type_t required) {
   if (!fits) return 0;
   op->type = overlap;
   return 1;
+}
+
+int refit_operand(operand *op, operand_type_t required) {
+  // Only a float data request reads the text differently; the trace prints
+  // per call.
+  bool float_wanted = (required & FloatAcc) && (required & DISPLACEMENT_TYPES);
+  bool float_read = (op->given_type & FloatAcc) && !(op->flags & OPF_REGISTER);
+  if ((cpu_debug & DEBUG_PARSE_OPERAND) || float_wanted || float_read) return -2;
+  if (!operand_type_fits(required, op->given_type)) return 0;
+  op->type = required & op->given_type;
+  return 1;
+}
+
+void discard_operand(operand *op) {
+  discard_expr(op->value);
+  discard_expr(op->scale);
+  op->value = op->scale = nullptr;
 }
 
 operand *make_operand() { return static_cast<operand *>(alloc_zeroed(sizeof(operand))); }

@@ -14,6 +14,7 @@
 #define HAVE_PARSE_INSTRUCTION 1
 #define HAVE_OBJECT_FORMATS 1   // elf and aout writers exist in this build
 #define HAVE_EARLY_ENCODING 1   // encode_fixed_instruction exists
+#define HAVE_OPERAND_REFIT 1    // refit_operand and discard_operand exist
 #define CPU_DIR "cpus/x86"
 
 #include "core_types.h"

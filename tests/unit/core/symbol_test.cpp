@@ -362,6 +362,42 @@ TEST_F(SymbolTest, RegisterSymbols) {
   EXPECT_EQ(lookup_register("myreg", 5), nullptr);
   EXPECT_EQ(r->number, 7u);  // the record stays
 }
+
+// Names found once are answered without the hash afterwards: whatever
+// changes the hash changes the answers at once.
+TEST_F(SymbolTest, RegisterLookupsFollowChangesOfTheHash) {
+  Msgs m;
+  register_symbol *r = set_register_symbol(0, 0, "cached", 1, 2, 3);
+  EXPECT_EQ(lookup_register_nocase("CACHED", 6), r);
+  EXPECT_EQ(lookup_register_nocase("cached", 6), r);
+  EXPECT_EQ(lookup_register_nocase("cache", 5), nullptr);
+  EXPECT_EQ(remove_register_symbol("cached", 0, 1), 1);
+  EXPECT_EQ(lookup_register_nocase("cached", 6), nullptr);
+  EXPECT_EQ(lookup_register_nocase("Cached", 6), nullptr);
+
+  register_symbol *again = set_register_symbol(0, 0, "cached", 4, 5, 6);
+  EXPECT_EQ(lookup_register_nocase("CACHED", 6), again);
+  // An entry of the same name earlier in its bucket answers the nocase
+  // lookups from then on, as the hash does.
+  static register_symbol upper{"CACHED", 7, 0, 0};
+  hash_register_symbol(&upper);
+  register_symbol *now = lookup_register_nocase("cached", 6);
+  EXPECT_TRUE(now == &upper || now == again);
+  EXPECT_EQ(lookup_register_nocase("cAcHeD", 6), now);
+  EXPECT_EQ(remove_register_symbol("cached", 0, 4), 1);
+  EXPECT_EQ(lookup_register_nocase("cached", 6), &upper);
+
+  // Names too long for the packed keys go to the hash each time.
+  register_symbol *longer = set_register_symbol(0, 0, "longname", 1, 1, 1);
+  EXPECT_EQ(lookup_register_nocase("LONGNAME", 8), longer);
+  EXPECT_EQ(remove_register_symbol("longname", 0, 1), 1);
+  EXPECT_EQ(lookup_register_nocase("longname", 8), nullptr);
+
+  // A new table forgets the old one's registers.
+  setup_symbol_tables();
+  EXPECT_EQ(lookup_register_nocase("cached", 6), nullptr);
+  EXPECT_EQ(m.errors(), 0);
+}
 #endif
 
 }  // namespace

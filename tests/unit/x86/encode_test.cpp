@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <regex>
 #include <string>
 #include <vector>
@@ -550,6 +551,49 @@ TEST_F(X86Encode, SizingLeavesTheInstructionAlone) {
   EXPECT_EQ(ip->operands[0]->type, before0);
   EXPECT_EQ(ip->operands[1]->type, before1);
   EXPECT_EQ(ip->encoding.prefix_count, 0);
+}
+
+// The operands read for rows that then fail are freed: statements that try
+// many rows before one fits leave in use only what their instructions hold.
+// Counted through malloc, which -debug's allocation goes to (no pools).
+TEST_F(X86Encode, RowsThatFailLeaveNoExpressions) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's allocator keeps no glibc statistics";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "the sanitizer's allocator keeps no glibc statistics";
+#endif
+#endif
+  code_mode = M32;
+  cpu_selection = SELECT_32;
+  char name[] = "k_failed_rows";
+  set_expr_symbol(name, new_expr_node(EXPR_ADD, num_leaf(1000), num_leaf(24)));
+  char op0[] = "$k_failed_rows", op1[] = "k_failed_rows(%ebx)";
+  char *ops[] = {op0, op1};
+  int lens[] = {int(strlen(op0)), int(strlen(op1))};
+  int saved_debug = debug_mode;
+  debug_mode = 1;
+  auto one_statement = [&] {
+    instruction *ip = make_instruction("movl", 3, 2, ops, lens);
+    if (!ip) return false;
+    for (operand *&op : ip->operands) {
+      if (!op) continue;
+      discard_expr(op->value);
+      discard_expr(op->scale);
+      free_mem(op);
+      op = nullptr;
+    }
+    free_mem(ip);
+    return true;
+  };
+  bool built = one_statement();
+  size_t before = mallinfo2().uordblks;
+  for (int i = 0; i < 1000 && built; i++) built = one_statement();
+  size_t after = mallinfo2().uordblks;
+  debug_mode = saved_debug;
+  ASSERT_TRUE(built);
+  EXPECT_EQ(error_count, 0);
+  EXPECT_LE(after, before);
 }
 
 struct reloc_seen {
