@@ -7,6 +7,13 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__unix__) || defined(__APPLE__)
+#include <sys/mman.h>
+#define RUVO_HAVE_MMAP 1
+#else
+#define RUVO_HAVE_MMAP 0
+#endif
+
 #include "atom.h"
 #include "expr.h"
 #include "ruvo.h"
@@ -128,8 +135,57 @@ void remember_chunk(uintptr_t key, size_t cls) {
   pool_chunk_count++;
 }
 
+// Chunks normally come from one reserved stretch of address space, so that
+// telling a pool block from a heap block and finding its class is a
+// subtraction and one table entry (free_mem runs several times per source
+// line). The stretch is only address space: pages count once touched, as
+// with any other allocation. Where it cannot be reserved, or once it is
+// used up, chunks come from the heap and are found through the set above.
+constexpr size_t arena_reserve = size_t(1) << (sizeof(void *) >= 8 ? 34 : 28);
+uintptr_t arena_base;
+size_t arena_chunks;  // chunks the stretch holds; 0: none reserved
+size_t arena_used;    // chunks handed out, from the start
+uintptr_t arena_bytes;  // arena_used * pool_chunk_size
+uint8_t *arena_class;
+bool arena_tried;
+
+void reserve_arena() {
+  arena_tried = true;
+#if RUVO_HAVE_MMAP
+  void *p = mmap(nullptr, arena_reserve + pool_chunk_size, PROT_NONE,
+                 MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (p == MAP_FAILED) return;
+  size_t chunks = arena_reserve / pool_chunk_size;
+  arena_class = static_cast<uint8_t *>(calloc(chunks, 1));
+  if (!arena_class) {
+    munmap(p, arena_reserve + pool_chunk_size);
+    return;
+  }
+  uintptr_t start = reinterpret_cast<uintptr_t>(p);
+  arena_base = (start + pool_chunk_size - 1) & ~uintptr_t(pool_chunk_size - 1);
+  arena_chunks = chunks;
+#endif
+}
+
+// A chunk from the stretch, or null when there is none left.
+void *arena_chunk(size_t cls) {
+  if (!arena_tried) reserve_arena();
+  if (arena_used >= arena_chunks) return nullptr;
+  void *chunk = reinterpret_cast<void *>(arena_base + arena_used * pool_chunk_size);
+#if RUVO_HAVE_MMAP
+  // Refused when a data-size limit is reached: the heap would be refused too.
+  if (mprotect(chunk, pool_chunk_size, PROT_READ | PROT_WRITE) != 0) out_of_memory();
+#endif
+  arena_class[arena_used++] = uint8_t(cls);
+  arena_bytes = arena_used * pool_chunk_size;
+  return chunk;
+}
+
 // The block size of a pool block, or 0 for a heap block.
-size_t pool_block_size(const void *block) {
+inline size_t pool_block_size(const void *block) {
+  uintptr_t offset = reinterpret_cast<uintptr_t>(block) - arena_base;
+  if (offset < arena_bytes)
+    return size_t(arena_class[offset / pool_chunk_size]) * host_word;
   if (!pool_chunk_count) return 0;
   uintptr_t key = reinterpret_cast<uintptr_t>(block) / pool_chunk_size;
   size_t i = chunk_slot(key);
@@ -141,9 +197,12 @@ size_t pool_block_size(const void *block) {
 // A new chunk for the class: kept out of line so that the common paths of
 // alloc_mem stay short (it runs several times per source line).
 [[gnu::noinline]] void *pool_refill(pool_class &pc, size_t n) {
-  void *chunk = aligned_alloc(pool_chunk_size, pool_chunk_size);
-  if (!chunk) out_of_memory();
-  remember_chunk(reinterpret_cast<uintptr_t>(chunk) / pool_chunk_size, n / host_word);
+  void *chunk = arena_chunk(n / host_word);
+  if (!chunk) {
+    chunk = aligned_alloc(pool_chunk_size, pool_chunk_size);
+    if (!chunk) out_of_memory();
+    remember_chunk(reinterpret_cast<uintptr_t>(chunk) / pool_chunk_size, n / host_word);
+  }
   pc.next = static_cast<unsigned char *>(chunk);
   pc.end = pc.next + pool_chunk_size / n * n;
   void *p = pc.next;
