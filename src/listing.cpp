@@ -80,6 +80,7 @@ void listing_set_title(const char *text, int len) {
 }
 
 void emit_listing(const char *name) {
+  keep_sources_apart_from(name);
   FILE *f = fopen(name, "w");
   if (!f) {
     report_general(13, name);

@@ -5,6 +5,15 @@
 #include <climits>
 #include <cstring>
 
+#if defined(__unix__) || defined(__APPLE__)
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#define RUVO_MAP_SOURCES 1
+#else
+#define RUVO_MAP_SOURCES 0
+#endif
+
 #include "ruvo.h"
 #include "condstack.h"
 #include "parse_internal.h"
@@ -48,10 +57,115 @@ int include_depth() {
   return depth;
 }
 
+#if RUVO_MAP_SOURCES
+// A regular file's text is mapped, not copied: its pages can be given back
+// once read and come back from the file when a macro body or a message needs
+// them again, so a large source does not stay in memory as a whole. The
+// file's whole pages are mapped read-only (nothing may write into a text);
+// its last part page, the line feed and the NUL sit in writable memory
+// behind them.
+struct mapped_text {
+  char *text;
+  size_t clean;  // bytes from the start that are the file's read-only pages
+  dev_t dev;
+  ino_t ino;
+};
+mapped_text *mapped_texts;
+size_t mapped_text_count;
+
+char *map_source_file(FILE *f, size_t *size_out) {
+  int fd = fileno(f);
+  struct stat st;
+  if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) return nullptr;
+  if (uint64_t(st.st_size) > uint64_t(INT_MAX) - 2) return nullptr;
+  size_t size = size_t(st.st_size);
+  size_t page = size_t(sysconf(_SC_PAGESIZE));
+  size_t whole = size / page * page;
+  size_t total = (size + 2 + page - 1) / page * page;
+  void *base = mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (base == MAP_FAILED) return nullptr;
+  char *text = static_cast<char *>(base);
+  if (whole && mmap(text, whole, PROT_READ, MAP_PRIVATE | MAP_FIXED, fd, 0) == MAP_FAILED) {
+    munmap(base, total);
+    return nullptr;
+  }
+  // The part page is read, so that the reader may end the text behind it.
+  for (size_t done = whole; done < size;) {
+    ssize_t got = pread(fd, text + done, size - done, off_t(done));
+    if (got <= 0) {
+      munmap(base, total);
+      return nullptr;
+    }
+    done += size_t(got);
+  }
+  // A Ctrl-Z inside the read-only pages would need a line feed written
+  // there: such a file is read into memory instead.
+  if (memchr(text, ctrl_z, size)) {
+    munmap(base, total);
+    return nullptr;
+  }
+  auto *grown = static_cast<mapped_text *>(
+      realloc_mem(mapped_texts, (mapped_text_count + 1) * sizeof(mapped_text)));
+  mapped_texts = grown;
+  mapped_texts[mapped_text_count++] = mapped_text{text, whole, st.st_dev, st.st_ino};
+  // The scan for Ctrl-Z brought every page in; none is needed yet.
+  if (whole) madvise(text, whole, MADV_DONTNEED);
+  *size_out = size;
+  return text;
+}
+#endif
+
+}  // namespace
+
+void release_source_pages() {
+#if RUVO_MAP_SOURCES
+  for (size_t i = 0; i < mapped_text_count; i++)
+    if (mapped_texts[i].clean) madvise(mapped_texts[i].text, mapped_texts[i].clean, MADV_DONTNEED);
+#endif
+}
+
+void keep_sources_apart_from(const char *path) {
+#if RUVO_MAP_SOURCES
+  struct stat st;
+  if (!mapped_text_count || stat(path, &st) != 0) return;
+  for (size_t i = 0; i < mapped_text_count; i++) {
+    mapped_text &m = mapped_texts[i];
+    if (!m.clean || m.dev != st.st_dev || m.ino != st.st_ino) continue;
+    // Writing that file would change or cut the mapped pages under the
+    // reader: they become a private copy at the same address.
+    char *copy = static_cast<char *>(alloc_mem(m.clean));
+    memcpy(copy, m.text, m.clean);
+    if (mmap(m.text, m.clean, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1,
+             0) == MAP_FAILED) {
+      report_general(17);  // out of memory: fatal
+      exit_program();
+    }
+    memcpy(m.text, copy, m.clean);
+    free_mem(copy);
+    m.clean = 0;
+  }
+#else
+  (void)path;
+#endif
+}
+
+namespace {
+
+source_text *add_source_text(const char *name, char *text, size_t size);
+
 // Reads the whole file, appends a line feed and a NUL, and cuts the text at
 // its first Ctrl-Z, so that every source over it ends there.
 source_text *read_source_text(FILE *f, const char *name) {
-  size_t size = 0, room = read_chunk;
+  size_t size = 0;
+#if RUVO_MAP_SOURCES
+  if (char *mapped = map_source_file(f, &size)) {
+    fclose(f);
+    mapped[size++] = '\n';
+    mapped[size] = '\0';
+    return add_source_text(name, mapped, size);
+  }
+#endif
+  size_t room = read_chunk;
   char *text = static_cast<char *>(alloc_mem(room + 2));
   for (;;) {
     if (room - size < read_chunk) {
@@ -73,6 +187,10 @@ source_text *read_source_text(FILE *f, const char *name) {
   if (char *z = static_cast<char *>(memchr(text, ctrl_z, size))) size = size_t(z - text);
   text[size++] = '\n';
   text[size] = '\0';
+  return add_source_text(name, text, size);
+}
+
+source_text *add_source_text(const char *name, char *text, size_t size) {
   source_text *st = static_cast<source_text *>(alloc_zeroed(sizeof(source_text)));
   st->index = ++source_text_count;
   st->name = copy_string(name);
@@ -89,6 +207,8 @@ source_text *read_source_text(FILE *f, const char *name) {
 source *enter_text(source_text *st) {
   source *src = create_source(st->name, st, st->text, int(st->size));
   current_source = src;
+  // create_source's scan has brought a mapped text's pages in.
+  release_source_pages();
   return src;
 }
 
@@ -431,6 +551,13 @@ int file_line_number() {
 char *next_line() {
   source *src = current_source;
   if (!src) return nullptr;
+  // Mapped texts keep at most about this many lines' worth of pages in.
+  constexpr unsigned release_interval = 65536;
+  static unsigned lines_since_release;
+  if (++lines_since_release >= release_interval) {
+    lines_since_release = 0;
+    release_source_pages();
+  }
   // Finished passes: another pass, or back to the parent.
   while (src->srcptr >= src->text + src->size || *src->srcptr == '\0') {
     if (src->repeat <= 0) return nullptr;  // the input is at its end

@@ -131,6 +131,7 @@ void check_written(FILE *f) {
 }
 
 void write_depfile() {
+  keep_sources_apart_from(depfile_name);
   FILE *f = fopen(depfile_name, "w");
   if (!f) report_general(13, depfile_name);
   write_dependencies(f);
@@ -359,6 +360,7 @@ void print_statistics() {
 
 void write_output() {
   if (!output_name) output_name = copy_string("a.out");
+  keep_sources_apart_from(output_name);
   output_file = fopen(output_name, "wb");
   if (!output_file) report_general(13, output_name);
   // A device or pipe named with -o (/dev/full, /dev/stdout) is never removed.
