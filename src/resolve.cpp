@@ -250,7 +250,19 @@ void final_inst(atom *a, section *sec) {
     if (size != db->size) internal_error(3, module_name);
   }
   if (dwarf_version) add_line_row(a, sec);
-  free_mem(ip);
+  // The instruction's block is big enough for the bytes of most
+  // instructions: it takes them, so that the final pass needs no memory
+  // beyond what the program already holds.
+  if (db->data == reinterpret_cast<uint8_t *>(db + 1) &&
+      sizeof(data_block) + db->size <= sizeof(instruction)) {
+    data_block *in_place = reinterpret_cast<data_block *>(ip);
+    memcpy(static_cast<void *>(in_place), db, sizeof(data_block) + db->size);
+    in_place->data = reinterpret_cast<uint8_t *>(in_place + 1);
+    free_mem(db);
+    db = in_place;
+  } else {
+    free_mem(ip);
+  }
   a->content.data = db;
   a->type = ATOM_DATA;
 }
