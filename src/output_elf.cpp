@@ -206,21 +206,26 @@ void set_shdr_link(elf_shdr *h, uint32_t link) {
   elf->patch_shdr(h, h->offset, link);
 }
 
-// The entry's zeroed image, valid until the next symbol is added.
-uint8_t *new_sym(const char *name, uint32_t *name_offset) {
+// The entry's zeroed image, valid until the next symbol is added. Only
+// symbols a relocation may name (global, weak, undefined) are entered in the
+// name table: a local one, such as the file symbol, must not stand in for an
+// import of the same name.
+uint8_t *new_sym(const char *name, uint32_t *name_offset, int bind) {
   uint8_t *image = elf_bytes_append(&sym_images, elf->sym_size);
   memset(image, 0, elf->sym_size);
   *name_offset = name ? elf_add_string(&strtab, name) : 0;
-  hash_data d;
-  d.idx = elf_symbol_count;
-  hash_insert(elf_symbol_hash, name ? name : "", d);
+  if (bind != STB_LOCAL) {
+    hash_data d;
+    d.idx = elf_symbol_count;
+    hash_insert(elf_symbol_hash, name ? name : "", d);
+  }
   return image;
 }
 
 uint32_t elf_add_sym32(const char *name, uint64_t value, uint64_t size, int bind, int type,
                        uint32_t shndx) {
   uint32_t name_offset;
-  uint8_t *p = new_sym(name, &name_offset);
+  uint8_t *p = new_sym(name, &name_offset, bind);
   write_value(0, p + 0, 4, name_offset);
   write_value(0, p + 4, 4, value);
   write_value(0, p + 8, 4, size);
@@ -232,7 +237,7 @@ uint32_t elf_add_sym32(const char *name, uint64_t value, uint64_t size, int bind
 uint32_t elf_add_sym64(const char *name, uint64_t value, uint64_t size, int bind, int type,
                        uint32_t shndx) {
   uint32_t name_offset;
-  uint8_t *p = new_sym(name, &name_offset);
+  uint8_t *p = new_sym(name, &name_offset, bind);
   write_value(0, p + 0, 4, name_offset);
   p[4] = uint8_t(bind * 16 + (type & 0xf));
   write_value(0, p + 6, 2, shndx);

@@ -114,5 +114,6 @@ buf:    .space  16
 # NOSYM:      11: 00000000 0 NOTYPE GLOBAL DEFAULT UND ext
 # NOSYM-EMPTY:
 
-# Every nameless symbol shares one hash bucket.
-# DEBUG: *** 3 ELF symbol collisions!
+# Only symbols a relocation may name are in the name table: the nameless
+# section symbols do not collide there.
+# DEBUG-NOT: ELF symbol collisions
