@@ -482,7 +482,10 @@ void include_raw_file(const char *name, taddr offset, taddr length) {
 }
 
 source *create_source(const char *name, source_text *st, char *text, int size) {
-  if (char *z = static_cast<char *>(memchr(text, ctrl_z, size_t(size)))) {
+  // A file's text was cut at its Ctrl-Z when it was read; a body's text
+  // points into some file's text, but is looked at anyway (it is short).
+  char *z = st ? nullptr : static_cast<char *>(memchr(text, ctrl_z, size_t(size)));
+  if (z) {
     *z = '\n';
     size = int(z - text) + 1;
   }
