@@ -229,8 +229,6 @@ const char *swap_last_global_label(const char *name) {
   return previous;
 }
 
-void mark_symbols() { symbol_mark = symbol_list; }
-
 void rollback_symbols() {
   if (!symbol_mark) return;
   symbol *kept = symbol_mark;

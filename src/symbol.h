@@ -75,7 +75,8 @@ char *build_local_name(const char *global, size_t global_len, const char *local,
 int is_local_name(const char *name);
 const char *swap_last_global_label(const char *name);
 
-void mark_symbols();
+// Every row an instruction tries marks the list: inline, as it is one store.
+inline void mark_symbols() { symbol_mark = symbol_list; }
 void rollback_symbols();
 
 // A short name folded to lower case (A-Z only, as the nocase hash lookups
@@ -84,12 +85,24 @@ void rollback_symbols();
 inline uint64_t short_name_key(const char *name, size_t len) {
   if (len == 0 || len > 7) return 0;
   uint64_t key = 0;
-  for (size_t i = len; i-- > 0;) {
-    uint8_t c = static_cast<uint8_t>(name[i]);
-    if (c == 0) return 0;
-    if (uint8_t(c - 'A') < 26) c = static_cast<uint8_t>(c + 32);
-    key = key << 8 | c;
+  auto byte = [name](size_t i) { return uint64_t{static_cast<uint8_t>(name[i])} << (8 * i); };
+  switch (len) {
+    case 7: key |= byte(6); [[fallthrough]];
+    case 6: key |= byte(5); [[fallthrough]];
+    case 5: key |= byte(4); [[fallthrough]];
+    case 4: key |= byte(3); [[fallthrough]];
+    case 3: key |= byte(2); [[fallthrough]];
+    case 2: key |= byte(1); [[fallthrough]];
+    default: key |= byte(0);
   }
+  // All bytes at once: a NUL among the name's bytes (those above it made
+  // non-zero first), then A-Z found from the low seven bits of bytes below 0x80.
+  constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+  uint64_t v = key | ~((uint64_t{1} << (8 * len)) - 1);
+  if ((v - ones) & ~v & highs) return 0;
+  uint64_t low7 = key & ~highs;
+  uint64_t upper = (low7 + ones * (0x80 - 'A')) & ~(low7 + ones * (0x80 - 'Z' - 1)) & ~key & highs;
+  key |= upper >> 2;
   return key << 8 | len;
 }
 

@@ -496,7 +496,8 @@ int setup_cpu() {
 }
 
 char *parse_cpu_statement(char *s) {
-  if (!is_name_start(*s)) return s;
+  // Every code-mode word starts with a dot: a mnemonic is turned away unscanned.
+  if (*s != '.') return s;
   char *end = s + 1;
   while (is_name_char(*end)) end++;
   if (end - s != 7) return s;
