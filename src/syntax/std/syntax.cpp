@@ -96,13 +96,27 @@ void parse_skipped_line(char *s) {
     condstack_endif();
 }
 
+// A word that find_directive turns away unread: s is past any blanks.
+inline bool may_be_directive(const char *s) { return *s == '.' || dot_not_needed; }
+
+// Whether read_label_def could find a label at s (past any blanks): a plain
+// identifier is one only when a colon follows, and most statements start
+// with a mnemonic, which is then scanned no further than here.
+bool may_be_label(char *s) {
+  char c = *s;
+  if (!is_id_start(c) || c == '_' || (c == '.' && (is_digit(s[1]) || s[1] == '_'))) return true;
+  char *end = s + 1;
+  while (is_id_char(*end)) end++;
+  return *skip_blanks(end) == ':';
+}
+
 void parse_statement(char *s) {
-  if (dispatch_directive(s)) return;
-  s = skip_blanks(s);
+  // parse_lines passes the line past its blanks.
+  if (may_be_directive(s) && dispatch_directive(s)) return;
   if (at_statement_end(*s)) return;
   char *first = s;
 
-  if (char *name = read_label_def(&s, 1)) {
+  if (char *name = may_be_label(s) ? read_label_def(&s, 1) : nullptr) {
     section *sec = current_section();
     symbol *sym = set_label_symbol(sec, name);
     if (sec) append_atom(sec, make_label_atom(sym));
@@ -115,7 +129,7 @@ void parse_statement(char *s) {
   if (at_statement_end(*s)) return;
   // Looked up once more only when something stood before it: a directive
   // at the very start was already ruled out above.
-  if (s != first && dispatch_directive(s)) return;
+  if (s != first && may_be_directive(s) && dispatch_directive(s)) return;
 
   if (!is_id_start(*s)) {
     report_syntax(SMSG_IDENTIFIER_EXPECTED);
@@ -164,8 +178,16 @@ void parse_statement(char *s) {
   instruction *ip = make_instruction(mnemonic, mnemonic_len, num_ops, ops, op_lens);
   if (!ip) return;
 #if MAX_QUALIFIERS > 0
-  ip->qualifiers[0] = num_quals > 0 ? copy_string_n(quals[0], static_cast<size_t>(qual_lens[0]))
-                                    : nullptr;
+  if (num_quals > 0 && qual_lens[0] == 1) {
+    // The usual one-letter size suffix, copied without a length-general copy.
+    char *q = static_cast<char *>(alloc_mem(2));
+    q[0] = quals[0][0];
+    q[1] = '\0';
+    ip->qualifiers[0] = q;
+  } else {
+    ip->qualifiers[0] =
+        num_quals > 0 ? copy_string_n(quals[0], static_cast<size_t>(qual_lens[0])) : nullptr;
+  }
 #endif
   if (section *sec = current_section()) append_atom(sec, make_inst_atom(ip));
 }
