@@ -127,8 +127,23 @@ extern hash_table *register_hash;
 void hash_register_symbol(register_symbol *reg);
 register_symbol *lookup_register(const char *name, size_t len);
 register_symbol *lookup_register_nocase(const char *name, size_t len);
-// The same for a caller that has the name's short_name_key already.
-register_symbol *lookup_register_nocase_keyed(const char *name, size_t len, uint64_t key);
+// The operand reader looks up a register for nearly every operand: names it
+// found recently (by short_name_key) skip the hash, and the call.
+struct register_cache_entry {
+  uint64_t key;
+  register_symbol *reg;
+};
+constexpr unsigned register_cache_bits = 8;
+extern register_cache_entry register_cache[size_t(1) << register_cache_bits];
+register_symbol *lookup_register_uncached(const char *name, size_t len, uint64_t key);
+// lookup_register_nocase for a caller that has the name's short_name_key already.
+inline register_symbol *lookup_register_nocase_keyed(const char *name, size_t len, uint64_t key) {
+  if (key) {
+    const register_cache_entry &e = register_cache[short_name_slot(key, register_cache_bits)];
+    if (e.key == key) return e.reg;
+  }
+  return lookup_register_uncached(name, len, key);
+}
 register_symbol *set_register_symbol(int redefine, int nocase, const char *name, uint32_t type,
                                      uint32_t flags, uint32_t number);
 int remove_register_symbol(const char *name, int nocase, uint32_t type);

@@ -165,14 +165,14 @@ void parse_statement(char *s) {
         op_lens[num_ops] = static_cast<int>(text_end - s);
         num_ops++;
       }
-      s = skip_blanks(end);
+      // find_operand_end stops at a ',' or the statement's end, never a blank.
+      s = end;
       if (*s != ',' || num_ops == MAX_OPERANDS) break;
       char *next = skip_blanks(s + 1);
       if (at_statement_end(*next)) break;
       s = next;
     }
   }
-  s = skip_blanks(s);
   if (!at_statement_end(*s)) report_syntax(SMSG_SCRATCH_AT_EOL);
 
   instruction *ip = make_instruction(mnemonic, mnemonic_len, num_ops, ops, op_lens);
@@ -480,7 +480,23 @@ int dispatch_directive(char *s) {
 char *find_operand_end(char *s) {
   int depth = 0;
   for (;;) {
-    while (!operand_stops.stop[static_cast<uint8_t>(*s)]) s++;
+    // Four bytes a step; each is read only after the one before it passed,
+    // so nothing past the terminating NUL is touched.
+    while (!operand_stops.stop[static_cast<uint8_t>(s[0])]) {
+      if (operand_stops.stop[static_cast<uint8_t>(s[1])]) {
+        s += 1;
+        break;
+      }
+      if (operand_stops.stop[static_cast<uint8_t>(s[2])]) {
+        s += 2;
+        break;
+      }
+      if (operand_stops.stop[static_cast<uint8_t>(s[3])]) {
+        s += 3;
+        break;
+      }
+      s += 4;
+    }
     char c = *s;
     if (at_statement_end(c)) {
       if (depth > 0) report_syntax(SMSG_MISSING_CLOSING_PARENS);
