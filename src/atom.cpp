@@ -578,8 +578,27 @@ struct mnemonic_cache_entry {
 constexpr unsigned mnemonic_cache_bits = 9;
 static mnemonic_cache_entry mnemonic_cache[size_t(1) << mnemonic_cache_bits];
 
+// The bytes of a name of 1 to 7 bytes and its length, as written: a name in
+// another case takes another entry with the same answer, and no byte needs
+// folding or testing. 0 for other lengths.
+static uint64_t raw_name_key(const char *name, int len) {
+  if (len <= 0 || len > 7) return 0;
+  auto byte = [name](int i) { return uint64_t{static_cast<uint8_t>(name[i])} << (8 * i + 8); };
+  uint64_t key = uint64_t(len);
+  switch (len) {
+    case 7: key |= byte(6); [[fallthrough]];
+    case 6: key |= byte(5); [[fallthrough]];
+    case 5: key |= byte(4); [[fallthrough]];
+    case 4: key |= byte(3); [[fallthrough]];
+    case 3: key |= byte(2); [[fallthrough]];
+    case 2: key |= byte(1); [[fallthrough]];
+    default: key |= byte(0);
+  }
+  return key;
+}
+
 static int lookup_mnemonic(const char *name, int len, hash_data *found) {
-  uint64_t key = short_name_key(name, size_t(len));
+  uint64_t key = raw_name_key(name, len);
   mnemonic_cache_entry *e = nullptr;
   if (key) {
     e = &mnemonic_cache[short_name_slot(key, mnemonic_cache_bits)];
@@ -605,11 +624,12 @@ static int read_row_operand(int i, int j, operand_type_t required, char **ops, i
     discard_operand(rec);
     kept_reads &= ~bit;
   }
-  bool quiet = no_message_on_line();
+  // Asked after the read alone: a message marks the line it was printed on,
+  // and the read neither moves to another line nor another source.
   int errors = error_count, warnings = warning_count;
   int r = parse_operand(ops[i], op_lens[i], rec, required);
   if ((r == 0 || r == 1) && errors == error_count && warnings == warning_count &&
-      symbol_list == symbol_mark && quiet && no_message_on_line())
+      symbol_list == symbol_mark && no_message_on_line())
     kept_reads |= bit;
   else
     unkept_trees |= bit;
