@@ -54,7 +54,9 @@ namespace {
 
 // isspace of the C locale, the only one the assembler runs in, without a
 // library call per character.
-inline bool is_blank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+inline bool is_blank(char c) {
+  return (char_classes.cls[static_cast<uint8_t>(c)] & char_class_table::blank) != 0;
+}
 inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
 // The end of a statement: the terminating NUL or the comment character.
 inline bool at_statement_end(char c) { return c == '\0' || c == '#'; }
