@@ -542,9 +542,9 @@ atom *append_sleb128_atom(section *sec, int64_t value) {
 // that printed a message or created a symbol (which the row's rollback
 // removes) is read again for every row, as is one the backend cannot refit.
 static operand operand_reads[MAX_OPERANDS];
-static bool kept[MAX_OPERANDS];
-// Records that hold trees of a read that is not kept.
-static bool unkept_trees[MAX_OPERANDS];
+// Bit i: record i is kept; record i holds trees of a read that is not kept.
+static unsigned kept_reads, unkept_trees;
+static_assert(MAX_OPERANDS <= 32);
 
 // No message of this line has been printed, so none a read reports can be
 // swallowed by the repeat filter: a read that leaves the counts alone then
@@ -557,10 +557,10 @@ static bool no_message_on_line() {
 // Frees the trees of the records that are not kept (all with everything set):
 // nothing else refers to them.
 static void discard_operand_reads(int n, bool everything) {
-  for (int i = 0; i < n; i++) {
-    if (unkept_trees[i] || (everything && kept[i])) discard_operand(&operand_reads[i]);
-    unkept_trees[i] = false;
-  }
+  unsigned trees = unkept_trees | (everything ? kept_reads : 0);
+  for (int i = 0; trees && i < n; i++)
+    if (trees & (1u << i)) discard_operand(&operand_reads[i]);
+  unkept_trees = 0;
 }
 #else
 // Slot counts per row and the records parse_operand fills while a row is
@@ -578,8 +578,27 @@ struct mnemonic_cache_entry {
 constexpr unsigned mnemonic_cache_bits = 9;
 static mnemonic_cache_entry mnemonic_cache[size_t(1) << mnemonic_cache_bits];
 
+// The bytes of a name of 1 to 7 bytes and its length, as written: a name in
+// another case takes another entry with the same answer, and no byte needs
+// folding or testing. 0 for other lengths.
+static uint64_t raw_name_key(const char *name, int len) {
+  if (len <= 0 || len > 7) return 0;
+  auto byte = [name](int i) { return uint64_t{static_cast<uint8_t>(name[i])} << (8 * i + 8); };
+  uint64_t key = uint64_t(len);
+  switch (len) {
+    case 7: key |= byte(6); [[fallthrough]];
+    case 6: key |= byte(5); [[fallthrough]];
+    case 5: key |= byte(4); [[fallthrough]];
+    case 4: key |= byte(3); [[fallthrough]];
+    case 3: key |= byte(2); [[fallthrough]];
+    case 2: key |= byte(1); [[fallthrough]];
+    default: key |= byte(0);
+  }
+  return key;
+}
+
 static int lookup_mnemonic(const char *name, int len, hash_data *found) {
-  uint64_t key = short_name_key(name, size_t(len));
+  uint64_t key = raw_name_key(name, len);
   mnemonic_cache_entry *e = nullptr;
   if (key) {
     e = &mnemonic_cache[short_name_slot(key, mnemonic_cache_bits)];
@@ -593,29 +612,27 @@ static int lookup_mnemonic(const char *name, int len, hash_data *found) {
   return 1;
 }
 
-static int row_slot_count(const mnemonic &row) {
-  int n = 0;
-  while (n < MAX_OPERANDS && row.operand_type[n]) n++;
-  return n;
-}
-
 // Operand i of the statement for slot j of a row; parse_operand's result.
 static int read_row_operand(int i, int j, operand_type_t required, char **ops, int *op_lens) {
 #ifdef REUSE_OPERAND_READS
   (void)j;
   operand *rec = &operand_reads[i];
-  if (kept[i]) {
+  unsigned bit = 1u << i;
+  if (kept_reads & bit) {
     int r = refit_operand(rec, required);
     if (r != -2) return r;
     discard_operand(rec);
-    kept[i] = false;
+    kept_reads &= ~bit;
   }
-  bool quiet = no_message_on_line();
+  // Asked after the read alone: a message marks the line it was printed on,
+  // and the read neither moves to another line nor another source.
   int errors = error_count, warnings = warning_count;
   int r = parse_operand(ops[i], op_lens[i], rec, required);
-  kept[i] = (r == 0 || r == 1) && quiet && no_message_on_line() && errors == error_count &&
-            warnings == warning_count && symbol_list == symbol_mark;
-  unkept_trees[i] = !kept[i];
+  if ((r == 0 || r == 1) && errors == error_count && warnings == warning_count &&
+      symbol_list == symbol_mark && no_message_on_line())
+    kept_reads |= bit;
+  else
+    unkept_trees |= bit;
   return r;
 #else
   return parse_operand(ops[i], op_lens[i], &working_operands[j], required);
@@ -623,42 +640,40 @@ static int read_row_operand(int i, int j, operand_type_t required, char **ops, i
 }
 
 // Matches the operands against one row; 1 matched, 0 failed, -1 dropped.
+// A row's slots are its leading non-zero types.
 static int match_row(unsigned idx, int n, char **ops, int *op_lens, int *first_slot) {
-  const mnemonic &row = mnemonic_table[idx];
-  int slots = row_slot_count(row);
-  if (slots && n == 0) return 0;
-  int i = 0, j = 0;
-  while (i < n && j < slots) {
-    int r = read_row_operand(i, j, row.operand_type[j], ops, op_lens);
+  const operand_type_t *types = mnemonic_table[idx].operand_type;
+  int j = 0;
+  for (int i = 0; i < n; i++) {
+    if (j >= MAX_OPERANDS || !types[j]) return 0;
+    int r = read_row_operand(i, j, types[j], ops, op_lens);
     if (r == -1) return -1;
     if (r == 0) return 0;
     first_slot[i] = j;
     if (r == 2) {
       // Two slots for one operand: the second must exist.
-      if (j + 1 >= slots) return 0;
+      if (j + 1 >= MAX_OPERANDS || !types[j + 1]) return 0;
       j += 2;
     } else {
       j += 1;
     }
-    i++;
   }
-  return j >= slots && i >= n ? 1 : 0;
+  return j >= MAX_OPERANDS || !types[j] ? 1 : 0;
 }
 
 instruction *make_instruction(const char *name, int len, int n, char **ops, int *op_lens) {
-  instruction *ip = static_cast<instruction *>(alloc_zeroed(sizeof(instruction)));
+  instruction *ip = static_cast<instruction *>(alloc_mem(sizeof(instruction)));
+  *ip = instruction{};
 #if HAVE_PREPARE_ENCODING
   prepare_encoding(&ip->encoding);
 #endif
+#ifdef REUSE_OPERAND_READS
+  // parse_operand writes every field of a record before a row can take it,
+  // so only the bookkeeping of the statement's operands starts afresh.
+  kept_reads = unkept_trees = 0;
+#else
   // Cleared in every build, not only x86: a backend then never sees a
   // previous statement's leftovers.
-#ifdef REUSE_OPERAND_READS
-  // Records past the statement's operands are never handed to the backend.
-  for (int i = 0; i < n && i < MAX_OPERANDS; i++) {
-    operand_reads[i] = operand{};
-    kept[i] = unkept_trees[i] = false;
-  }
-#else
   for (operand &w : working_operands) w = operand{};
 #endif
 

@@ -551,16 +551,11 @@ int file_line_number() {
   return line;
 }
 
-char *next_line() {
-  source *src = current_source;
-  if (!src) return nullptr;
-  // Mapped texts keep at most about this many lines' worth of pages in.
-  constexpr unsigned release_interval = 65536;
-  static unsigned lines_since_release;
-  if (++lines_since_release >= release_interval) {
-    lines_since_release = 0;
-    release_source_pages();
-  }
+namespace {
+
+// Every case of next_line: passes that end, block bodies, substitution,
+// buffer growth, listings and pending repeats.
+[[gnu::noinline]] char *next_line_general(source *src) {
   // Finished passes: another pass, or back to the parent.
   while (src->srcptr >= src->text + src->size || *src->srcptr == '\0') {
     if (src->repeat <= 0) return nullptr;  // the input is at its end
@@ -663,4 +658,37 @@ char *next_line() {
     run_repeat(rep_end);
   }
   return line;
+}
+
+}  // namespace
+
+char *next_line() {
+  source *src = current_source;
+  if (!src) return nullptr;
+  // Mapped texts keep at most about this many lines' worth of pages in.
+  constexpr unsigned release_interval = 65536;
+  static unsigned lines_since_release;
+  if (++lines_since_release >= release_interval) {
+    lines_since_release = 0;
+    release_source_pages();
+  }
+  // The common line: one of a plain text that is not at its end, outside
+  // block bodies, listings and pending repeats, that fits the buffer. It is
+  // found and copied here, with no frame for the general case.
+  char *r = src->srcptr, *end = src->text + src->size;
+  if (r < end && *r && src->plain_text && src->num_params < 0 && !src->irpname &&
+      !block_end_keywords && !listing_on && !pending_repeat_end) {
+    char *nl = static_cast<char *>(memchr(r, '\n', size_t(end - r)));
+    size_t n = size_t((nl ? nl : end) - r);
+    if (n + 2 <= src->bufsize) {
+      src->line++;
+      src->linebuf[0] = '\0';
+      char *line = src->linebuf + 1;
+      memcpy(line, r, n);
+      line[n] = '\0';
+      src->srcptr = nl ? nl + 1 : end;
+      return line;
+    }
+  }
+  return next_line_general(src);
 }

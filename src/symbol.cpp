@@ -31,16 +31,6 @@ constexpr int msg_no_register = 70 - 1;
 constexpr int msg_register_wrong_type = 71 - 1;
 constexpr size_t register_hash_size = 64;
 
-// The operand reader looks up a register for nearly every operand: names it
-// found recently skip the hash. Cleared whenever the hash changes, so an
-// entry is always what the hash lookup would answer.
-struct register_cache_entry {
-  uint64_t key;
-  register_symbol *reg;
-};
-constexpr unsigned register_cache_bits = 8;
-register_cache_entry register_cache[size_t(1) << register_cache_bits];
-
 void clear_register_cache() {
   for (register_cache_entry &e : register_cache) e = register_cache_entry{};
 }
@@ -62,6 +52,12 @@ const char *object_type_name(uint32_t t) {
 }
 
 }  // namespace
+
+#if HAVE_REGISTER_SYMBOLS
+// Cleared whenever the hash changes, so an entry is always what the hash
+// lookup would answer.
+register_cache_entry register_cache[size_t(1) << register_cache_bits];
+#endif
 
 int setup_symbol_tables() {
   symbol_hash = create_hash_table(symbol_hash_size);
@@ -229,8 +225,6 @@ const char *swap_last_global_label(const char *name) {
   return previous;
 }
 
-void mark_symbols() { symbol_mark = symbol_list; }
-
 void rollback_symbols() {
   if (!symbol_mark) return;
   symbol *kept = symbol_mark;
@@ -316,12 +310,8 @@ register_symbol *lookup_register_nocase(const char *name, size_t len) {
   return lookup_register_nocase_keyed(name, len, short_name_key(name, len));
 }
 
-register_symbol *lookup_register_nocase_keyed(const char *name, size_t len, uint64_t key) {
-  register_cache_entry *e = nullptr;
-  if (key) {
-    e = &register_cache[short_name_slot(key, register_cache_bits)];
-    if (e->key == key) return e->reg;
-  }
+register_symbol *lookup_register_uncached(const char *name, size_t len, uint64_t key) {
+  register_cache_entry *e = key ? &register_cache[short_name_slot(key, register_cache_bits)] : nullptr;
   hash_data d;
   if (!hash_lookup_len_nocase(register_hash, name, len, &d)) return nullptr;
   register_symbol *reg = static_cast<register_symbol *>(d.ptr);

@@ -75,7 +75,8 @@ char *build_local_name(const char *global, size_t global_len, const char *local,
 int is_local_name(const char *name);
 const char *swap_last_global_label(const char *name);
 
-void mark_symbols();
+// Every row an instruction tries marks the list: inline, as it is one store.
+inline void mark_symbols() { symbol_mark = symbol_list; }
 void rollback_symbols();
 
 // A short name folded to lower case (A-Z only, as the nocase hash lookups
@@ -84,12 +85,24 @@ void rollback_symbols();
 inline uint64_t short_name_key(const char *name, size_t len) {
   if (len == 0 || len > 7) return 0;
   uint64_t key = 0;
-  for (size_t i = len; i-- > 0;) {
-    uint8_t c = static_cast<uint8_t>(name[i]);
-    if (c == 0) return 0;
-    if (uint8_t(c - 'A') < 26) c = static_cast<uint8_t>(c + 32);
-    key = key << 8 | c;
+  auto byte = [name](size_t i) { return uint64_t{static_cast<uint8_t>(name[i])} << (8 * i); };
+  switch (len) {
+    case 7: key |= byte(6); [[fallthrough]];
+    case 6: key |= byte(5); [[fallthrough]];
+    case 5: key |= byte(4); [[fallthrough]];
+    case 4: key |= byte(3); [[fallthrough]];
+    case 3: key |= byte(2); [[fallthrough]];
+    case 2: key |= byte(1); [[fallthrough]];
+    default: key |= byte(0);
   }
+  // All bytes at once: a NUL among the name's bytes (those above it made
+  // non-zero first), then A-Z found from the low seven bits of bytes below 0x80.
+  constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+  uint64_t v = key | ~((uint64_t{1} << (8 * len)) - 1);
+  if ((v - ones) & ~v & highs) return 0;
+  uint64_t low7 = key & ~highs;
+  uint64_t upper = (low7 + ones * (0x80 - 'A')) & ~(low7 + ones * (0x80 - 'Z' - 1)) & ~key & highs;
+  key |= upper >> 2;
   return key << 8 | len;
 }
 
@@ -114,8 +127,23 @@ extern hash_table *register_hash;
 void hash_register_symbol(register_symbol *reg);
 register_symbol *lookup_register(const char *name, size_t len);
 register_symbol *lookup_register_nocase(const char *name, size_t len);
-// The same for a caller that has the name's short_name_key already.
-register_symbol *lookup_register_nocase_keyed(const char *name, size_t len, uint64_t key);
+// The operand reader looks up a register for nearly every operand: names it
+// found recently (by short_name_key) skip the hash, and the call.
+struct register_cache_entry {
+  uint64_t key;
+  register_symbol *reg;
+};
+constexpr unsigned register_cache_bits = 8;
+extern register_cache_entry register_cache[size_t(1) << register_cache_bits];
+register_symbol *lookup_register_uncached(const char *name, size_t len, uint64_t key);
+// lookup_register_nocase for a caller that has the name's short_name_key already.
+inline register_symbol *lookup_register_nocase_keyed(const char *name, size_t len, uint64_t key) {
+  if (key) {
+    const register_cache_entry &e = register_cache[short_name_slot(key, register_cache_bits)];
+    if (e.key == key) return e.reg;
+  }
+  return lookup_register_uncached(name, len, key);
+}
 register_symbol *set_register_symbol(int redefine, int nocase, const char *name, uint32_t type,
                                      uint32_t flags, uint32_t number);
 int remove_register_symbol(const char *name, int nocase, uint32_t type);

@@ -321,10 +321,11 @@ register_symbol *parse_register(char **s) {
   char *name = p + 1;
   if (!(name_class(*name) & NAME_START)) return nullptr;
   // The name's short_name_key is built while it is scanned.
-  uint64_t key = uint64_t{folded_char(*name)} << 8;
+  uint64_t key = folded_char(*name);
+  unsigned shift = 8;
   char *end = name + 1;
-  for (; name_class(*end) & NAME_CHAR; end++)
-    if (end - name < 7) key |= uint64_t{folded_char(*end)} << (8 * (end - name + 1));
+  for (; name_class(*end) & NAME_CHAR; end++, shift += 8)
+    if (shift < 56) key |= uint64_t{folded_char(*end)} << shift;
   size_t len = size_t(end - name);
   // st(0) to st(9), in exactly these two spellings.
   if (len == 2 && (!strncmp(name, "st(", 3) || !strncmp(name, "ST(", 3)) && is_digit(name[3]) &&
@@ -333,7 +334,7 @@ register_symbol *parse_register(char **s) {
     len = 5;
     key = short_name_key(name, len);
   } else {
-    key = len <= 7 ? key | len : 0;
+    key = len <= 7 ? key << 8 | len : 0;
   }
   register_symbol *reg = lookup_register_nocase_keyed(name, len, key);
   if (!reg || !register_allowed(reg)) return nullptr;
@@ -496,7 +497,8 @@ int setup_cpu() {
 }
 
 char *parse_cpu_statement(char *s) {
-  if (!is_name_start(*s)) return s;
+  // Every code-mode word starts with a dot: a mnemonic is turned away unscanned.
+  if (*s != '.') return s;
   char *end = s + 1;
   while (is_name_char(*end)) end++;
   if (end - s != 7) return s;

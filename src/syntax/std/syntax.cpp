@@ -54,7 +54,9 @@ namespace {
 
 // isspace of the C locale, the only one the assembler runs in, without a
 // library call per character.
-inline bool is_blank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+inline bool is_blank(char c) {
+  return (char_classes.cls[static_cast<uint8_t>(c)] & char_class_table::blank) != 0;
+}
 inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
 // The end of a statement: the terminating NUL or the comment character.
 inline bool at_statement_end(char c) { return c == '\0' || c == '#'; }
@@ -96,13 +98,27 @@ void parse_skipped_line(char *s) {
     condstack_endif();
 }
 
+// A word that find_directive turns away unread: s is past any blanks.
+inline bool may_be_directive(const char *s) { return *s == '.' || dot_not_needed; }
+
+// Whether read_label_def could find a label at s (past any blanks): a plain
+// identifier is one only when a colon follows, and most statements start
+// with a mnemonic, which is then scanned no further than here.
+bool may_be_label(char *s) {
+  char c = *s;
+  if (!is_id_start(c) || c == '_' || (c == '.' && (is_digit(s[1]) || s[1] == '_'))) return true;
+  char *end = s + 1;
+  while (is_id_char(*end)) end++;
+  return *skip_blanks(end) == ':';
+}
+
 void parse_statement(char *s) {
-  if (dispatch_directive(s)) return;
-  s = skip_blanks(s);
+  // parse_lines passes the line past its blanks.
+  if (may_be_directive(s) && dispatch_directive(s)) return;
   if (at_statement_end(*s)) return;
   char *first = s;
 
-  if (char *name = read_label_def(&s, 1)) {
+  if (char *name = may_be_label(s) ? read_label_def(&s, 1) : nullptr) {
     section *sec = current_section();
     symbol *sym = set_label_symbol(sec, name);
     if (sec) append_atom(sec, make_label_atom(sym));
@@ -115,7 +131,7 @@ void parse_statement(char *s) {
   if (at_statement_end(*s)) return;
   // Looked up once more only when something stood before it: a directive
   // at the very start was already ruled out above.
-  if (s != first && dispatch_directive(s)) return;
+  if (s != first && may_be_directive(s) && dispatch_directive(s)) return;
 
   if (!is_id_start(*s)) {
     report_syntax(SMSG_IDENTIFIER_EXPECTED);
@@ -151,21 +167,29 @@ void parse_statement(char *s) {
         op_lens[num_ops] = static_cast<int>(text_end - s);
         num_ops++;
       }
-      s = skip_blanks(end);
+      // find_operand_end stops at a ',' or the statement's end, never a blank.
+      s = end;
       if (*s != ',' || num_ops == MAX_OPERANDS) break;
       char *next = skip_blanks(s + 1);
       if (at_statement_end(*next)) break;
       s = next;
     }
   }
-  s = skip_blanks(s);
   if (!at_statement_end(*s)) report_syntax(SMSG_SCRATCH_AT_EOL);
 
   instruction *ip = make_instruction(mnemonic, mnemonic_len, num_ops, ops, op_lens);
   if (!ip) return;
 #if MAX_QUALIFIERS > 0
-  ip->qualifiers[0] = num_quals > 0 ? copy_string_n(quals[0], static_cast<size_t>(qual_lens[0]))
-                                    : nullptr;
+  if (num_quals > 0 && qual_lens[0] == 1) {
+    // The usual one-letter size suffix, copied without a length-general copy.
+    char *q = static_cast<char *>(alloc_mem(2));
+    q[0] = quals[0][0];
+    q[1] = '\0';
+    ip->qualifiers[0] = q;
+  } else {
+    ip->qualifiers[0] =
+        num_quals > 0 ? copy_string_n(quals[0], static_cast<size_t>(qual_lens[0])) : nullptr;
+  }
 #endif
   if (section *sec = current_section()) append_atom(sec, make_inst_atom(ip));
 }
@@ -458,7 +482,23 @@ int dispatch_directive(char *s) {
 char *find_operand_end(char *s) {
   int depth = 0;
   for (;;) {
-    while (!operand_stops.stop[static_cast<uint8_t>(*s)]) s++;
+    // Four bytes a step; each is read only after the one before it passed,
+    // so nothing past the terminating NUL is touched.
+    while (!operand_stops.stop[static_cast<uint8_t>(s[0])]) {
+      if (operand_stops.stop[static_cast<uint8_t>(s[1])]) {
+        s += 1;
+        break;
+      }
+      if (operand_stops.stop[static_cast<uint8_t>(s[2])]) {
+        s += 2;
+        break;
+      }
+      if (operand_stops.stop[static_cast<uint8_t>(s[3])]) {
+        s += 3;
+        break;
+      }
+      s += 4;
+    }
     char c = *s;
     if (at_statement_end(c)) {
       if (depth > 0) report_syntax(SMSG_MISSING_CLOSING_PARENS);
