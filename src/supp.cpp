@@ -34,10 +34,20 @@ constexpr size_t debug_header = 2 * host_word;
   exit_program();
 }
 
+// The writers make one call per atom; the program has one thread, so the
+// stream's lock is not taken for each.
+#if defined(__GLIBC__)
+inline size_t put_bytes(const void *buf, size_t n, FILE *f) { return fwrite_unlocked(buf, 1, n, f); }
+inline int stream_error(FILE *f) { return ferror_unlocked(f); }
+#else
+inline size_t put_bytes(const void *buf, size_t n, FILE *f) { return fwrite(buf, 1, n, f); }
+inline int stream_error(FILE *f) { return ferror(f); }
+#endif
+
 // A write counts only when the stream took all of it and has no error
 // pending from an earlier buffered write.
 void check_written(FILE *f, bool ok) {
-  if (!ok || ferror(f)) write_error();
+  if (!ok || stream_error(f)) write_error();
 }
 
 size_t *debug_header_of(void *block) {
@@ -466,7 +476,7 @@ void file_put32(FILE *f, uint32_t value, int big_endian) {
 
 void file_put_block(FILE *f, const void *buf, size_t n) {
   if (n == 0) return;
-  check_written(f, fwrite(buf, 1, n, f) == n);
+  check_written(f, put_bytes(buf, n, f) == n);
 }
 
 void file_put_zeros(FILE *f, size_t n) {
