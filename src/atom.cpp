@@ -317,6 +317,7 @@ int merge_into_run(section *sec, atom *a) {
   }
   memcpy(rb->data + have, db->data, n);
   rb->size = have + n;
+  if (rb->size > UINT32_MAX) sec->run = nullptr;  // label offsets are 32 bits
   run->last_size += n;
   run->next = nullptr;
   sec->last = run;
@@ -324,6 +325,48 @@ int merge_into_run(section *sec, atom *a) {
   free_mem(db);
   free_mem(a);
   return 1;
+}
+
+// A label right behind the run its section is building joins the run (an
+// atom of its own would end the run). 1 when the atom was taken and freed.
+int embed_label(section *sec, atom *a) {
+  atom *run = sec->run;
+  if (!run || sec->last != run || run->type != ATOM_DATA || a->align > 1) return 0;
+  data_block *rb = run->content.data;
+  run_labels *rl = rb->labels;
+  if (!rl || rl->count == rl->capacity) {
+    uint32_t cap = rl ? 2 * rl->capacity : 1;
+    rl = static_cast<run_labels *>(
+        realloc_mem(rl, sizeof(run_labels) + (cap - 1) * sizeof(run_label)));
+    if (!rb->labels) rl->count = 0;
+    rl->capacity = cap;
+    rb->labels = rl;
+  }
+  rl->entry[rl->count++] = run_label{a->content.label, uint32_t(rb->size), a->line};
+  free_mem(a);
+  return 1;
+}
+
+// A label on the line of an aligned item must land on the aligned address:
+// the last label of a run, when it stands at the run's end on the line of
+// the aligned item that follows, becomes an atom of its own again.
+void take_label_out_of_run(section *sec, atom *a) {
+  atom *run = sec->run;
+  if (!run || sec->last != run || run->type != ATOM_DATA) return;
+  run_labels *rl = run->content.data->labels;
+  if (!rl || !rl->count) return;
+  const run_label &last = rl->entry[rl->count - 1];
+  if (last.offset != run->content.data->size || last.line != a->line) return;
+  atom *label = make_label_atom(last.label);
+  rl->count--;
+  label->changes = 0;
+  label->source = run->source;
+  label->line = last.line;
+  label->last_size = 0;
+  label->listing = nullptr;
+  run->next = label;
+  sec->last = label;
+  sec->run = nullptr;
 }
 
 }  // namespace
@@ -338,6 +381,13 @@ void append_atom(section *sec, atom *a) {
   a->changes = 0;
   a->source = current_source;
   a->line = current_source ? current_source->line : 0;
+#if defined(HAVE_EARLY_ENCODING) && HAVE_EARLY_ENCODING
+  if (merge_settled_code) {
+    if (a->type == ATOM_LABEL && embed_label(sec, a)) return;
+    if (a->align > 1 && (a->type == ATOM_INST || a->type == ATOM_SPACE || a->type == ATOM_DATADEF))
+      take_label_out_of_run(sec, a);
+  }
+#endif
   if (atom *prev = sec->last) {
     prev->next = a;
     // A label on the line of an aligned item must land on the aligned address.

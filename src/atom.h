@@ -40,7 +40,8 @@ struct section {
 
 // Set by the driver when nothing reads atoms one source line at a time (no
 // listing, no -Ftest dump, no line tables, no -debug): settled instructions
-// in a row then share one data atom.
+// in a row then share one data atom, and labels between them are kept in
+// that atom instead of atoms of their own.
 extern int merge_settled_code;
 
 extern section *section_list;
@@ -86,11 +87,25 @@ enum print_format : uint16_t {
   PRINT_ASCII = 4,
 };
 
+// Labels defined inside a run of settled code (see merge_settled_code):
+// each stands at its byte offset from the run's start.
+struct run_label {
+  symbol *label;
+  uint32_t offset;
+  int line;  // the line that defined it
+};
+struct run_labels {
+  uint32_t count;
+  uint32_t capacity;
+  run_label entry[1];  // count of them
+};
+
 // Finished contents: bytes in target byte order and their relocations.
 struct data_block {
   size_t size;
   uint8_t *data;
   reloc_node *relocs;
+  run_labels *labels;  // only in a run of settled code; null elsewhere
 };
 
 // A fill pattern repeated count times; also alignment padding (count 0).

@@ -125,6 +125,19 @@ bool size_atoms(section *sec, bool fast) {
   return no_growth;
 }
 
+void place_label(const atom *a, symbol *sym, taddr pc) {
+  if (sym->type != SYM_LAB) {
+    enter_atom(a);
+    internal_error(1, module_name);
+  }
+  if (sym->value != pc) {
+    if (debug_mode)
+      printf("moving label %s from %lu to %lu\n", sym->name, low32(sym->value), low32(pc));
+    resolve_stable = 0;
+    sym->value = pc;
+  }
+}
+
 // Layout half of a pass: the labels move to the addresses the new sizes give.
 void place_labels(section *sec) {
   sec->pc = sec->org;
@@ -136,17 +149,12 @@ void place_labels(section *sec) {
     } else if (a->type == ATOM_RORG_END) {
       if (rorg.open) end_rorg_block(&rorg, sec);
     } else if (a->type == ATOM_LABEL) {
-      symbol *sym = a->content.label;
-      if (sym->type != SYM_LAB) {
-        enter_atom(a);
-        internal_error(1, module_name);
-      }
-      if (sym->value != sec->pc) {
-        if (debug_mode)
-          printf("moving label %s from %lu to %lu\n", sym->name, low32(sym->value), low32(sec->pc));
-        resolve_stable = 0;
-        sym->value = sec->pc;
-      }
+      place_label(a, a->content.label, sec->pc);
+    } else if (a->type == ATOM_DATA && a->content.data->labels) {
+      // Labels kept inside a run of settled code.
+      const run_labels *rl = a->content.data->labels;
+      for (uint32_t i = 0; i < rl->count; i++)
+        place_label(a, rl->entry[i].label, add_size(sec->pc, rl->entry[i].offset));
     }
     sec->pc = add_size(sec->pc, a->last_size);
   }
