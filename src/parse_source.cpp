@@ -666,7 +666,7 @@ char *next_line() {
   source *src = current_source;
   if (!src) return nullptr;
   // Mapped texts keep at most about this many lines' worth of pages in.
-  constexpr unsigned release_interval = 65536;
+  constexpr unsigned release_interval = 16384;
   static unsigned lines_since_release;
   if (++lines_since_release >= release_interval) {
     lines_since_release = 0;
