@@ -1143,22 +1143,14 @@ bool size_is_fixed(const instruction *ip) {
 
 // Settled builds by everything a build reads: row, suffix, code mode, the
 // encoding's flags and last size, the processor selection and the operands
-// (static registers by row, constant values). Source code repeats its
-// instructions, and a build is a function of these alone.
-struct build_key_operand {
-  uint32_t type, given_type;
-  uint64_t value;
-  uint8_t flags, base, index, segment, scale, has_value, present, pad;
-};
+// (static registers by place, constant values). Source code repeats its
+// instructions, and a build is a function of these alone. The key is packed
+// into words so that building, hashing and comparing it take a few
+// instructions each: every sizing of a settled instruction pays for them.
+constexpr int BUILD_KEY_WORDS = 2 + 3 * MAX_OPERANDS;
 struct build_key {
-  int32_t code;
-  uint32_t cpu;
-  int16_t last_size;
-  uint8_t suffix, mode, flags, pad[3];
-  build_key_operand op[MAX_OPERANDS];
+  uint64_t w[BUILD_KEY_WORDS];
 };
-static_assert(sizeof(build_key_operand) == 24 && sizeof(build_key) == 16 + 24 * MAX_OPERANDS,
-              "build_key has no padding, so that keys compare as words");
 
 constexpr int MAX_INSTRUCTION_BYTES = 15;
 struct settled_build {
@@ -1166,78 +1158,97 @@ struct settled_build {
   uint8_t size;  // 0: empty
   uint8_t bytes[MAX_INSTRUCTION_BYTES];
 };
-constexpr uint32_t SETTLED_BUILDS = 4096;
-settled_build settled_builds[SETTLED_BUILDS];
+// Two ways a set: a new key goes in front and the older of the two makes
+// way, so that two keys of one set that take turns both stay.
+constexpr uint32_t SETTLED_SETS = 8192;
+settled_build settled_builds[SETTLED_SETS][2];
 
 // The entry the last settled sizing found (hit) or will fill (miss).
 settled_build *settled_entry;
 bool settled_entry_hit;
 
-constexpr uint8_t NO_REGISTER = 0xff;
+// A register field of a key: 1 + the static register's byte offset in
+// register_table, NO_REGISTER for none; a present operand's base field is
+// never 0, so it differs from an absent operand's words.
+constexpr uint64_t NO_REGISTER = 0xffff;
+constexpr uintptr_t REGISTER_TABLE_BYTES = sizeof(register_symbol) * REGISTER_TABLE_ROWS;
+static_assert(REGISTER_TABLE_BYTES + 1 < NO_REGISTER, "register fields take 16 bits");
 
-// The row of a static register; false for a register defined in the source.
-bool register_row(const register_symbol *r, uint8_t *row) {
+// False for a register defined in the source.
+inline bool register_field(const register_symbol *r, uint64_t *field) {
   if (!r) {
-    *row = NO_REGISTER;
+    *field = NO_REGISTER;
     return true;
   }
-  if (r < register_table || r >= register_table + REGISTER_TABLE_ROWS) return false;
-  *row = uint8_t(r - register_table);
-  return true;
+  uintptr_t at = reinterpret_cast<uintptr_t>(r) - reinterpret_cast<uintptr_t>(register_table);
+  *field = uint64_t(at) + 1;
+  return at < REGISTER_TABLE_BYTES;
 }
 
 // The key of an instruction whose size_is_fixed holds; false when it has
 // none (a register defined in the source, an unusual scale).
 bool make_build_key(const instruction *ip, build_key *key) {
-  memset(key, 0, sizeof *key);
   const instruction_encoding *enc = &ip->encoding;
   const char *q = ip->qualifiers[0];
-  key->code = ip->code;
-  key->cpu = cpu_selection;
-  key->last_size = enc->last_size;
-  key->suffix = uint8_t(q ? *q : 0);
-  key->mode = enc->code_mode;
-  key->flags = enc->flags;
+  uint64_t suffix = q ? uint8_t(*q) : 0;
+  key->w[0] = uint64_t(uint32_t(ip->code)) | uint64_t(uint16_t(enc->last_size)) << 32 |
+              suffix << 48 | uint64_t(enc->flags) << 56;
+  key->w[1] = uint64_t(cpu_selection) | uint64_t(enc->code_mode) << 32;
   for (int k = 0; k < MAX_OPERANDS; k++) {
+    uint64_t *o = &key->w[2 + 3 * k];
     const operand *op = ip->operands[k];
-    if (!op) continue;
-    build_key_operand *o = &key->op[k];
-    o->present = 1;
-    o->type = op->type;
-    o->given_type = op->given_type;
-    if (op->flags > 0xff) return false;
-    o->flags = uint8_t(op->flags);
-    if (!register_row(op->base, &o->base) || !register_row(op->index, &o->index) ||
-        !register_row(op->segment, &o->segment))
-      return false;
-    if (op->value) {
-      o->has_value = 1;
-      o->value = uint64_t(op->value->value);
+    if (!op) {
+      o[0] = o[1] = o[2] = 0;
+      continue;
     }
+    uint64_t base, index, segment, scale = 0;
+    if (op->flags > 0x7f || !register_field(op->base, &base) ||
+        !register_field(op->index, &index) || !register_field(op->segment, &segment))
+      return false;
     if (op->scale) {
       taddr v = op->scale->value;
       if (v < 0 || v > 0xfe) return false;
-      o->scale = uint8_t(v + 1);
+      scale = uint64_t(v + 1);
     }
+    o[0] = uint64_t(op->type) | uint64_t(op->given_type) << 32;
+    o[1] = op->value ? uint64_t(op->value->value) : 0;
+    o[2] = base | index << 16 | segment << 32 | scale << 48 | uint64_t(op->flags) << 56 |
+           uint64_t(op->value != nullptr) << 63;
   }
   return true;
 }
 
-settled_build *settled_slot(const build_key &key) {
-  constexpr size_t words = sizeof key / 8;
-  uint64_t w[words];
-  memcpy(w, &key, sizeof key);
+bool same_key(const build_key &a, const build_key &b) {
+  static_assert(BUILD_KEY_WORDS == 11, "every key word compared");
+  const uint64_t *x = a.w, *y = b.w;
+  return ((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2]) | (x[3] ^ y[3]) | (x[4] ^ y[4]) |
+          (x[5] ^ y[5]) | (x[6] ^ y[6]) | (x[7] ^ y[7]) | (x[8] ^ y[8]) | (x[9] ^ y[9]) |
+          (x[10] ^ y[10])) == 0;
+}
+
+// The entry of the key: its settled build (*hit), or one made empty for it.
+settled_build *settled_slot(const build_key &key, bool *hit) {
   // Each word times its own odd constant, then mixed: independent products.
-  static constexpr uint64_t mult[words] = {
-      0x9e3779b97f4a7c15ull, 0xc2b2ae3d27d4eb4full, 0x165667b19e3779f9ull, 0xd6e8feb86659fd93ull,
-      0xa0761d6478bd642full, 0xe7037ed1a0b428dbull, 0x8ebc6af09c88c6e3ull, 0x589965cc75374cc3ull,
-      0x1d8e4e27c47d124full, 0xbf58476d1ce4e5b9ull, 0x94d049bb133111ebull};
-  static_assert(words == 11, "one constant per key word");
-  uint64_t h = 0;
-  for (size_t i = 0; i < words; i++) h += w[i] * mult[i];
+  static_assert(BUILD_KEY_WORDS == 11, "one constant per key word");
+  const uint64_t *w = key.w;
+  uint64_t h = w[0] * 0x9e3779b97f4a7c15ull + w[1] * 0xc2b2ae3d27d4eb4full +
+               w[2] * 0x165667b19e3779f9ull + w[3] * 0xd6e8feb86659fd93ull +
+               w[4] * 0xa0761d6478bd642full + w[5] * 0xe7037ed1a0b428dbull +
+               w[6] * 0x8ebc6af09c88c6e3ull + w[7] * 0x589965cc75374cc3ull +
+               w[8] * 0x1d8e4e27c47d124full + w[9] * 0xbf58476d1ce4e5b9ull +
+               w[10] * 0x94d049bb133111ebull;
   h ^= h >> 29;
   h *= 0xbf58476d1ce4e5b9ull;
-  return &settled_builds[(h >> 40) & (SETTLED_BUILDS - 1)];
+  settled_build *set = settled_builds[(h >> 40) & (SETTLED_SETS - 1)];
+  for (int way = 0; way < 2; way++)
+    if (set[way].size && same_key(set[way].key, key)) {
+      *hit = true;
+      return &set[way];
+    }
+  if (set[0].size) set[1] = set[0];
+  set[0].size = 0;
+  set[0].key = key;
+  return &set[0];
 }
 
 }  // namespace
@@ -1259,14 +1270,7 @@ size_t instruction_size(instruction *ip, section *sec, taddr pc) {
   bool fixed = size_is_fixed(ip);
   build_key key;
   if (!cpu_debug && before_row == messages && fixed && make_build_key(ip, &key)) {
-    settled_build *e = settled_slot(key);
-    if (e->size && !memcmp(&e->key, &key, sizeof key)) {
-      settled_entry_hit = true;
-    } else {
-      e->size = 0;
-      e->key = key;
-    }
-    settled_entry = e;
+    settled_entry = settled_slot(key, &settled_entry_hit);
   }
 
   final_message_pending = false;
