@@ -280,6 +280,19 @@ void check_register_sizes(instruction *ip, int c, bool implied) {
   }
 }
 
+// True when no general register operand differs in size from own: then
+// check_register_sizes with a w, l or q suffix changes and reports nothing.
+bool registers_fit_suffix(const instruction *ip, uint32_t own) {
+  for (int i = 0; i < MAX_OPERANDS; i++) {
+    const operand *op = ip->operands[i];
+    if (!op) break;
+    if (!is_register(op)) continue;
+    uint32_t cls = op->base->type & GENERAL_REGISTER_TYPES;
+    if (cls && !(cls & own)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int check_suffix(instruction *ip) {
@@ -307,10 +320,14 @@ int check_suffix(instruction *ip) {
         c = suffix_from_registers(ip);
         if (c) check_register_sizes(ip, c, true);
         break;
-      case 'b':
       case 'w':
       case 'l':
       case 'q':
+        // Registers of the suffix's own size, the usual case, need no walk.
+        if (registers_fit_suffix(ip, c == 'w' ? Reg16 : c == 'l' ? Reg32 : Reg64)) return 1;
+        check_register_sizes(ip, c, false);
+        return 1;
+      case 'b':
         check_register_sizes(ip, c, false);
         return 1;
       default:
@@ -1157,7 +1174,14 @@ struct settled_build {
   build_key key;
   uint8_t size;  // 0: empty
   uint8_t bytes[MAX_INSTRUCTION_BYTES];
+  // What choose_row left in the instruction: its row, operand types and
+  // encoding flags, and the suffix it set (KEEP_SUFFIX: the written one).
+  int32_t code;
+  uint32_t types[MAX_OPERANDS];
+  uint8_t flags;
+  uint8_t suffix;
 };
+constexpr uint8_t KEEP_SUFFIX = 0xff;
 // Two ways a set: a new key goes in front and the older of the two makes
 // way, so that two keys of one set that take turns both stay.
 constexpr uint32_t SETTLED_SETS = 8192;
@@ -1251,6 +1275,60 @@ settled_build *settled_slot(const build_key &key, bool *hit) {
   return &set[0];
 }
 
+// The size of a jump or call whose only operand is a target without
+// registers, segment or suffix, as build_instruction gives it: none of its
+// other steps touches such a jump (no prefix, ModRM or REX), so only the
+// displacement is sized, on a copy. 0 for any other instruction. Jumps are
+// sized again in every pass; this spares them the copy and the full build.
+constexpr uint32_t PLAIN_JUMP_MODIFIERS = MOD_JUMP | MOD_JUMP_NEAR | MOD_DEFAULT_SIZE | MOD_NO_SUFFIX;
+
+int plain_jump_size(instruction *ip, section *sec, taddr pc) {
+  const mnemonic &row = row_of(ip);
+  uint32_t mod = row.ext.opcode_modifier;
+  if (!(mod & (MOD_JUMP | MOD_JUMP_NEAR)) || (mod & ~PLAIN_JUMP_MODIFIERS)) return 0;
+  const operand *op = ip->operands[0];
+  static_assert(MAX_OPERANDS == 3, "a plain jump has one operand of three");
+  if (!op || ip->operands[1] || ip->operands[2] || suffix_letter(ip)) return 0;
+  if (!op->value || op->flags || op->base || op->index || op->segment || op->scale) return 0;
+  if ((op->type & IMMEDIATE_TYPES) || !(op->type & DISPLACEMENT_TYPES)) return 0;
+  operand target = *op;
+  instruction_encoding *enc = &ip->encoding;
+  uint32_t opcode = enc->opcode;
+  enc->opcode = row.ext.opcode;
+  size_jump(ip, &target, sec, pc, 0);
+  int size = opcode_bytes(enc->opcode) + operand_bytes(target.type);
+  enc->opcode = opcode;
+  return size;
+}
+
+// Records in the entry what choose_row did to the instruction; false when
+// the suffix it set is none of suffix_texts.
+bool keep_chosen_row(const instruction *ip, const char *written, settled_build *e) {
+  e->code = ip->code;
+  e->flags = ip->encoding.flags;
+  for (int k = 0; k < MAX_OPERANDS; k++) e->types[k] = ip->operands[k] ? ip->operands[k]->type : 0;
+  e->suffix = KEEP_SUFFIX;
+  if (ip->qualifiers[0] == written) return true;
+  for (uint8_t i = 0; i < 4; i++)
+    if (ip->qualifiers[0] == suffix_texts[i]) {
+      e->suffix = i;
+      return true;
+    }
+  return false;
+}
+
+// Leaves the instruction as choose_row would, from the entry of its key.
+void take_chosen_row(instruction *ip, const settled_build &e) {
+  instruction_encoding *enc = &ip->encoding;
+  if (enc->flags & ENC_ROW_CHOSEN) return;  // chosen before the key was made
+  ip->code = e.code;
+  enc->opcode = mnemonic_table[e.code].ext.opcode;
+  enc->flags = e.flags;
+  if (e.suffix != KEEP_SUFFIX) ip->qualifiers[0] = suffix_texts[e.suffix];
+  for (int k = 0; k < MAX_OPERANDS; k++)
+    if (ip->operands[k]) ip->operands[k]->type = e.types[k];
+}
+
 }  // namespace
 
 size_t instruction_size(instruction *ip, section *sec, taddr pc) {
@@ -1259,25 +1337,38 @@ size_t instruction_size(instruction *ip, section *sec, taddr pc) {
   // Sizing runs at parse time and in every resolve pass; a size that cannot
   // change is built once. Under -cpudebug every sizing still traces.
   if ((enc->flags & ENC_SIZE_FIXED) && !cpu_debug) return size_t(enc->last_size);
-  int before_row = error_count + warning_count;
-  if (!(enc->flags & ENC_ROW_CHOSEN)) choose_row(ip, sec, pc);
-  int messages = error_count + warning_count;
-
   settled_instruction = nullptr;
   settled_entry = nullptr;
   settled_entry_hit = false;
-  // The build works on a copy: the row and operands it reads stay as they are.
-  bool fixed = size_is_fixed(ip);
+  int before_row = error_count + warning_count;
+  // Looked up before the row is chosen: the choice is a function of the key
+  // as well, and a hit takes it from the entry instead of choosing again.
   build_key key;
-  if (!cpu_debug && before_row == messages && fixed && make_build_key(ip, &key)) {
+  if (!cpu_debug && size_is_fixed(ip) && make_build_key(ip, &key))
     settled_entry = settled_slot(key, &settled_entry_hit);
+  bool fixed = true;
+  if (settled_entry_hit) {
+    take_chosen_row(ip, *settled_entry);
+  } else {
+    const char *written = ip->qualifiers[0];
+    if (!(enc->flags & ENC_ROW_CHOSEN)) choose_row(ip, sec, pc);
+    fixed = size_is_fixed(ip);
+    // A choice that reported something, or a row whose size depends on the
+    // place, is not kept.
+    if (settled_entry && (error_count + warning_count != before_row || !fixed ||
+                          !keep_chosen_row(ip, written, settled_entry)))
+      settled_entry = nullptr;
   }
+  int messages = error_count + warning_count;
 
+  // The build works on a copy: the row and operands it reads stay as they are.
   final_message_pending = false;
   int size;
   if (settled_entry_hit) {
     // The same build settled before: no message, the same bytes.
     size = settled_entry->size;
+  } else if (int jump = fixed || cpu_debug ? 0 : plain_jump_size(ip, sec, pc)) {
+    size = jump;
   } else {
     sizing_copy.inst = *ip;
     for (int k = 0; k < MAX_OPERANDS; k++) {
