@@ -1217,7 +1217,9 @@ bool make_build_key(const instruction *ip, build_key *key) {
   uint64_t suffix = q ? uint8_t(*q) : 0;
   key->w[0] = uint64_t(uint32_t(ip->code)) | uint64_t(uint16_t(enc->last_size)) << 32 |
               suffix << 48 | uint64_t(enc->flags) << 56;
-  key->w[1] = uint64_t(cpu_selection) | uint64_t(enc->code_mode) << 32;
+  int used = MAX_OPERANDS;
+  while (used > 0 && !ip->operands[used - 1]) used--;
+  key->w[1] = uint64_t(cpu_selection) | uint64_t(enc->code_mode) << 32 | uint64_t(used) << 40;
   for (int k = 0; k < MAX_OPERANDS; k++) {
     uint64_t *o = &key->w[2 + 3 * k];
     const operand *op = ip->operands[k];
@@ -1242,12 +1244,22 @@ bool make_build_key(const instruction *ip, build_key *key) {
   return true;
 }
 
+// The operand slots up to the last one used: the words after them are 0 in
+// every key with the same second word, which holds that count.
+int used_operands(const build_key &key) { return int(key.w[1] >> 40 & 0xff); }
+
 bool same_key(const build_key &a, const build_key &b) {
   static_assert(BUILD_KEY_WORDS == 11, "every key word compared");
   const uint64_t *x = a.w, *y = b.w;
-  return ((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2]) | (x[3] ^ y[3]) | (x[4] ^ y[4]) |
-          (x[5] ^ y[5]) | (x[6] ^ y[6]) | (x[7] ^ y[7]) | (x[8] ^ y[8]) | (x[9] ^ y[9]) |
-          (x[10] ^ y[10])) == 0;
+  if ((x[0] ^ y[0]) | (x[1] ^ y[1])) return false;
+  uint64_t d = 0;
+  switch (used_operands(a)) {
+    case 3: d |= (x[8] ^ y[8]) | (x[9] ^ y[9]) | (x[10] ^ y[10]); [[fallthrough]];
+    case 2: d |= (x[5] ^ y[5]) | (x[6] ^ y[6]) | (x[7] ^ y[7]); [[fallthrough]];
+    case 1: d |= (x[2] ^ y[2]) | (x[3] ^ y[3]) | (x[4] ^ y[4]); break;
+    default: break;
+  }
+  return d == 0;
 }
 
 // The entry of the key: its settled build (*hit), or one made empty for it.
@@ -1255,12 +1267,22 @@ settled_build *settled_slot(const build_key &key, bool *hit) {
   // Each word times its own odd constant, then mixed: independent products.
   static_assert(BUILD_KEY_WORDS == 11, "one constant per key word");
   const uint64_t *w = key.w;
-  uint64_t h = w[0] * 0x9e3779b97f4a7c15ull + w[1] * 0xc2b2ae3d27d4eb4full +
-               w[2] * 0x165667b19e3779f9ull + w[3] * 0xd6e8feb86659fd93ull +
-               w[4] * 0xa0761d6478bd642full + w[5] * 0xe7037ed1a0b428dbull +
-               w[6] * 0x8ebc6af09c88c6e3ull + w[7] * 0x589965cc75374cc3ull +
-               w[8] * 0x1d8e4e27c47d124full + w[9] * 0xbf58476d1ce4e5b9ull +
-               w[10] * 0x94d049bb133111ebull;
+  uint64_t h = w[0] * 0x9e3779b97f4a7c15ull + w[1] * 0xc2b2ae3d27d4eb4full;
+  switch (used_operands(key)) {
+    case 3:
+      h += w[8] * 0x1d8e4e27c47d124full + w[9] * 0xbf58476d1ce4e5b9ull +
+           w[10] * 0x94d049bb133111ebull;
+      [[fallthrough]];
+    case 2:
+      h += w[5] * 0xe7037ed1a0b428dbull + w[6] * 0x8ebc6af09c88c6e3ull +
+           w[7] * 0x589965cc75374cc3ull;
+      [[fallthrough]];
+    case 1:
+      h += w[2] * 0x165667b19e3779f9ull + w[3] * 0xd6e8feb86659fd93ull +
+           w[4] * 0xa0761d6478bd642full;
+      break;
+    default: break;
+  }
   h ^= h >> 29;
   h *= 0xbf58476d1ce4e5b9ull;
   settled_build *set = settled_builds[(h >> 40) & (SETTLED_SETS - 1)];
@@ -1344,15 +1366,17 @@ size_t instruction_size(instruction *ip, section *sec, taddr pc) {
   // Looked up before the row is chosen: the choice is a function of the key
   // as well, and a hit takes it from the entry instead of choosing again.
   build_key key;
-  if (!cpu_debug && size_is_fixed(ip) && make_build_key(ip, &key))
+  bool fixed = size_is_fixed(ip);
+  if (!cpu_debug && fixed && make_build_key(ip, &key))
     settled_entry = settled_slot(key, &settled_entry_hit);
-  bool fixed = true;
   if (settled_entry_hit) {
     take_chosen_row(ip, *settled_entry);
   } else {
     const char *written = ip->qualifiers[0];
-    if (!(enc->flags & ENC_ROW_CHOSEN)) choose_row(ip, sec, pc);
-    fixed = size_is_fixed(ip);
+    if (!(enc->flags & ENC_ROW_CHOSEN)) {
+      choose_row(ip, sec, pc);
+      fixed = size_is_fixed(ip);
+    }
     // A choice that reported something, or a row whose size depends on the
     // place, is not kept.
     if (settled_entry && (error_count + warning_count != before_row || !fixed ||
