@@ -923,6 +923,26 @@ void print_size(const instruction *ip, taddr pc, int size) {
 
 }  // namespace
 
+namespace {
+
+// A jump or call whose only operand is a target without registers, segment
+// or suffix: of all build steps only the sizing of its displacement touches
+// it (no prefix, ModRM or REX). Jumps are sized again in every pass, and
+// such a jump is sized and built by that step alone.
+constexpr uint32_t PLAIN_JUMP_MODIFIERS = MOD_JUMP | MOD_JUMP_NEAR | MOD_DEFAULT_SIZE | MOD_NO_SUFFIX;
+
+bool is_plain_jump(const instruction *ip) {
+  uint32_t mod = modifiers(ip);
+  if (!(mod & (MOD_JUMP | MOD_JUMP_NEAR)) || (mod & ~PLAIN_JUMP_MODIFIERS)) return false;
+  const operand *op = ip->operands[0];
+  static_assert(MAX_OPERANDS == 3, "a plain jump has one operand of three");
+  if (!op || ip->operands[1] || ip->operands[2] || suffix_letter(ip)) return false;
+  if (!op->value || op->flags || op->base || op->index || op->segment || op->scale) return false;
+  return !(op->type & IMMEDIATE_TYPES) && (op->type & DISPLACEMENT_TYPES);
+}
+
+}  // namespace
+
 int build_instruction(instruction *ip, section *sec, taddr pc, int final) {
   instruction_encoding *enc = &ip->encoding;
   // Every build starts from the row: the final pass and a later size check
@@ -932,6 +952,12 @@ int build_instruction(instruction *ip, section *sec, taddr pc, int final) {
   enc->prefix_count = 0;
   enc->flags &= uint8_t(~(ENC_MODRM | ENC_SIB));
   enc->mod = enc->reg = enc->rm = enc->scale = enc->index = enc->base = 0;
+  if (!cpu_debug && is_plain_jump(ip)) {
+    operand *op = ip->operands[0];
+    size_jump(ip, op, sec, pc, final);
+    op->scale_code = 0;
+    return opcode_bytes(enc->opcode) + operand_bytes(op->type);
+  }
 
   for (int k = 0; k < MAX_OPERANDS; k++) {
     operand *op = ip->operands[k];
@@ -1041,7 +1067,18 @@ bool is_suffix_letter(char c) {
   return c == 'b' || c == 'l' || c == 'q' || c == 's' || c == 'w' || c == 'x';
 }
 
-void build_suffixed_filter() {
+// The rare steps of parse_instruction, kept out of line so that the common
+// path saves and restores few registers.
+[[gnu::noinline]] bool is_mnemonic(const char *s, size_t len) {
+  hash_data found;
+  return hash_lookup_len_nocase(mnemonic_hash, s, len, &found) != 0;
+}
+
+[[gnu::noinline]] void trace_parsed_instruction(const char *s, int len, const char *suffix) {
+  printf("\tinst=\"%.*s\" suffix=\"%.*s\"\n", len, s, suffix ? 1 : 0, suffix ? suffix : "");
+}
+
+[[gnu::noinline]] void build_suffixed_filter() {
   for (unsigned i = 0; i < mnemonic_count; i++) {
     const char *n = mnemonic_table[i].name;
     size_t len = strlen(n);
@@ -1076,9 +1113,7 @@ char *parse_instruction(char *s, int *inst_len, char **ext, int *ext_len, int *e
     if (mnemonic_hash) {
       if (!suffixed_filter_built) build_suffixed_filter();
       uint32_t b = filter_bit(h);
-      hash_data found;
-      whole = (suffixed_filter[b / 32] >> (b % 32) & 1) &&
-              hash_lookup_len_nocase(mnemonic_hash, s, size_t(len), &found);
+      whole = (suffixed_filter[b / 32] >> (b % 32) & 1) && is_mnemonic(s, size_t(len));
     }
     if (!whole) {
       suffix = s + len - 1;
@@ -1088,8 +1123,7 @@ char *parse_instruction(char *s, int *inst_len, char **ext, int *ext_len, int *e
       *inst_len = len - 1;
     }
   }
-  if (cpu_debug & DEBUG_PARSE_INSTRUCTION)
-    printf("\tinst=\"%.*s\" suffix=\"%.*s\"\n", *inst_len, s, suffix ? 1 : 0, suffix ? suffix : "");
+  if (cpu_debug & DEBUG_PARSE_INSTRUCTION) trace_parsed_instruction(s, *inst_len, suffix);
   return p;
 }
 
@@ -1297,26 +1331,13 @@ settled_build *settled_slot(const build_key &key, bool *hit) {
   return &set[0];
 }
 
-// The size of a jump or call whose only operand is a target without
-// registers, segment or suffix, as build_instruction gives it: none of its
-// other steps touches such a jump (no prefix, ModRM or REX), so only the
-// displacement is sized, on a copy. 0 for any other instruction. Jumps are
-// sized again in every pass; this spares them the copy and the full build.
-constexpr uint32_t PLAIN_JUMP_MODIFIERS = MOD_JUMP | MOD_JUMP_NEAR | MOD_DEFAULT_SIZE | MOD_NO_SUFFIX;
-
+// Sizes a jump or call whose only operand is a target as build_instruction
+// would, on a copy of the operand so that the instruction stays as it is.
 int plain_jump_size(instruction *ip, section *sec, taddr pc) {
-  const mnemonic &row = row_of(ip);
-  uint32_t mod = row.ext.opcode_modifier;
-  if (!(mod & (MOD_JUMP | MOD_JUMP_NEAR)) || (mod & ~PLAIN_JUMP_MODIFIERS)) return 0;
-  const operand *op = ip->operands[0];
-  static_assert(MAX_OPERANDS == 3, "a plain jump has one operand of three");
-  if (!op || ip->operands[1] || ip->operands[2] || suffix_letter(ip)) return 0;
-  if (!op->value || op->flags || op->base || op->index || op->segment || op->scale) return 0;
-  if ((op->type & IMMEDIATE_TYPES) || !(op->type & DISPLACEMENT_TYPES)) return 0;
-  operand target = *op;
+  operand target = *ip->operands[0];
   instruction_encoding *enc = &ip->encoding;
   uint32_t opcode = enc->opcode;
-  enc->opcode = row.ext.opcode;
+  enc->opcode = row_of(ip).ext.opcode;
   size_jump(ip, &target, sec, pc, 0);
   int size = opcode_bytes(enc->opcode) + operand_bytes(target.type);
   enc->opcode = opcode;
@@ -1391,8 +1412,8 @@ size_t instruction_size(instruction *ip, section *sec, taddr pc) {
   if (settled_entry_hit) {
     // The same build settled before: no message, the same bytes.
     size = settled_entry->size;
-  } else if (int jump = fixed || cpu_debug ? 0 : plain_jump_size(ip, sec, pc)) {
-    size = jump;
+  } else if (!fixed && !cpu_debug && is_plain_jump(ip)) {
+    size = plain_jump_size(ip, sec, pc);
   } else {
     sizing_copy.inst = *ip;
     for (int k = 0; k < MAX_OPERANDS; k++) {
