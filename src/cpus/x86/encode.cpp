@@ -280,6 +280,19 @@ void check_register_sizes(instruction *ip, int c, bool implied) {
   }
 }
 
+// True when no general register operand differs in size from own: then
+// check_register_sizes with a w, l or q suffix changes and reports nothing.
+bool registers_fit_suffix(const instruction *ip, uint32_t own) {
+  for (int i = 0; i < MAX_OPERANDS; i++) {
+    const operand *op = ip->operands[i];
+    if (!op) break;
+    if (!is_register(op)) continue;
+    uint32_t cls = op->base->type & GENERAL_REGISTER_TYPES;
+    if (cls && !(cls & own)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int check_suffix(instruction *ip) {
@@ -307,10 +320,14 @@ int check_suffix(instruction *ip) {
         c = suffix_from_registers(ip);
         if (c) check_register_sizes(ip, c, true);
         break;
-      case 'b':
       case 'w':
       case 'l':
       case 'q':
+        // Registers of the suffix's own size, the usual case, need no walk.
+        if (registers_fit_suffix(ip, c == 'w' ? Reg16 : c == 'l' ? Reg32 : Reg64)) return 1;
+        check_register_sizes(ip, c, false);
+        return 1;
+      case 'b':
         check_register_sizes(ip, c, false);
         return 1;
       default:
@@ -906,6 +923,26 @@ void print_size(const instruction *ip, taddr pc, int size) {
 
 }  // namespace
 
+namespace {
+
+// A jump or call whose only operand is a target without registers, segment
+// or suffix: of all build steps only the sizing of its displacement touches
+// it (no prefix, ModRM or REX). Jumps are sized again in every pass, and
+// such a jump is sized and built by that step alone.
+constexpr uint32_t PLAIN_JUMP_MODIFIERS = MOD_JUMP | MOD_JUMP_NEAR | MOD_DEFAULT_SIZE | MOD_NO_SUFFIX;
+
+bool is_plain_jump(const instruction *ip) {
+  uint32_t mod = modifiers(ip);
+  if (!(mod & (MOD_JUMP | MOD_JUMP_NEAR)) || (mod & ~PLAIN_JUMP_MODIFIERS)) return false;
+  const operand *op = ip->operands[0];
+  static_assert(MAX_OPERANDS == 3, "a plain jump has one operand of three");
+  if (!op || ip->operands[1] || ip->operands[2] || suffix_letter(ip)) return false;
+  if (!op->value || op->flags || op->base || op->index || op->segment || op->scale) return false;
+  return !(op->type & IMMEDIATE_TYPES) && (op->type & DISPLACEMENT_TYPES);
+}
+
+}  // namespace
+
 int build_instruction(instruction *ip, section *sec, taddr pc, int final) {
   instruction_encoding *enc = &ip->encoding;
   // Every build starts from the row: the final pass and a later size check
@@ -915,6 +952,12 @@ int build_instruction(instruction *ip, section *sec, taddr pc, int final) {
   enc->prefix_count = 0;
   enc->flags &= uint8_t(~(ENC_MODRM | ENC_SIB));
   enc->mod = enc->reg = enc->rm = enc->scale = enc->index = enc->base = 0;
+  if (!cpu_debug && is_plain_jump(ip)) {
+    operand *op = ip->operands[0];
+    size_jump(ip, op, sec, pc, final);
+    op->scale_code = 0;
+    return opcode_bytes(enc->opcode) + operand_bytes(op->type);
+  }
 
   for (int k = 0; k < MAX_OPERANDS; k++) {
     operand *op = ip->operands[k];
@@ -1024,7 +1067,18 @@ bool is_suffix_letter(char c) {
   return c == 'b' || c == 'l' || c == 'q' || c == 's' || c == 'w' || c == 'x';
 }
 
-void build_suffixed_filter() {
+// The rare steps of parse_instruction, kept out of line so that the common
+// path saves and restores few registers.
+[[gnu::noinline]] bool is_mnemonic(const char *s, size_t len) {
+  hash_data found;
+  return hash_lookup_len_nocase(mnemonic_hash, s, len, &found) != 0;
+}
+
+[[gnu::noinline]] void trace_parsed_instruction(const char *s, int len, const char *suffix) {
+  printf("\tinst=\"%.*s\" suffix=\"%.*s\"\n", len, s, suffix ? 1 : 0, suffix ? suffix : "");
+}
+
+[[gnu::noinline]] void build_suffixed_filter() {
   for (unsigned i = 0; i < mnemonic_count; i++) {
     const char *n = mnemonic_table[i].name;
     size_t len = strlen(n);
@@ -1059,9 +1113,7 @@ char *parse_instruction(char *s, int *inst_len, char **ext, int *ext_len, int *e
     if (mnemonic_hash) {
       if (!suffixed_filter_built) build_suffixed_filter();
       uint32_t b = filter_bit(h);
-      hash_data found;
-      whole = (suffixed_filter[b / 32] >> (b % 32) & 1) &&
-              hash_lookup_len_nocase(mnemonic_hash, s, size_t(len), &found);
+      whole = (suffixed_filter[b / 32] >> (b % 32) & 1) && is_mnemonic(s, size_t(len));
     }
     if (!whole) {
       suffix = s + len - 1;
@@ -1071,8 +1123,7 @@ char *parse_instruction(char *s, int *inst_len, char **ext, int *ext_len, int *e
       *inst_len = len - 1;
     }
   }
-  if (cpu_debug & DEBUG_PARSE_INSTRUCTION)
-    printf("\tinst=\"%.*s\" suffix=\"%.*s\"\n", *inst_len, s, suffix ? 1 : 0, suffix ? suffix : "");
+  if (cpu_debug & DEBUG_PARSE_INSTRUCTION) trace_parsed_instruction(s, *inst_len, suffix);
   return p;
 }
 
@@ -1143,101 +1194,182 @@ bool size_is_fixed(const instruction *ip) {
 
 // Settled builds by everything a build reads: row, suffix, code mode, the
 // encoding's flags and last size, the processor selection and the operands
-// (static registers by row, constant values). Source code repeats its
-// instructions, and a build is a function of these alone.
-struct build_key_operand {
-  uint32_t type, given_type;
-  uint64_t value;
-  uint8_t flags, base, index, segment, scale, has_value, present, pad;
-};
+// (static registers by place, constant values). Source code repeats its
+// instructions, and a build is a function of these alone. The key is packed
+// into words so that building, hashing and comparing it take a few
+// instructions each: every sizing of a settled instruction pays for them.
+constexpr int BUILD_KEY_WORDS = 2 + 3 * MAX_OPERANDS;
 struct build_key {
-  int32_t code;
-  uint32_t cpu;
-  int16_t last_size;
-  uint8_t suffix, mode, flags, pad[3];
-  build_key_operand op[MAX_OPERANDS];
+  uint64_t w[BUILD_KEY_WORDS];
 };
-static_assert(sizeof(build_key_operand) == 24 && sizeof(build_key) == 16 + 24 * MAX_OPERANDS,
-              "build_key has no padding, so that keys compare as words");
 
 constexpr int MAX_INSTRUCTION_BYTES = 15;
 struct settled_build {
   build_key key;
   uint8_t size;  // 0: empty
   uint8_t bytes[MAX_INSTRUCTION_BYTES];
+  // What choose_row left in the instruction: its row, operand types and
+  // encoding flags, and the suffix it set (KEEP_SUFFIX: the written one).
+  int32_t code;
+  uint32_t types[MAX_OPERANDS];
+  uint8_t flags;
+  uint8_t suffix;
 };
-constexpr uint32_t SETTLED_BUILDS = 4096;
-settled_build settled_builds[SETTLED_BUILDS];
+constexpr uint8_t KEEP_SUFFIX = 0xff;
+// Two ways a set: a new key goes in front and the older of the two makes
+// way, so that two keys of one set that take turns both stay.
+constexpr uint32_t SETTLED_SETS = 8192;
+settled_build settled_builds[SETTLED_SETS][2];
 
 // The entry the last settled sizing found (hit) or will fill (miss).
 settled_build *settled_entry;
 bool settled_entry_hit;
 
-constexpr uint8_t NO_REGISTER = 0xff;
+// A register field of a key: 1 + the static register's byte offset in
+// register_table, NO_REGISTER for none; a present operand's base field is
+// never 0, so it differs from an absent operand's words.
+constexpr uint64_t NO_REGISTER = 0xffff;
+constexpr uintptr_t REGISTER_TABLE_BYTES = sizeof(register_symbol) * REGISTER_TABLE_ROWS;
+static_assert(REGISTER_TABLE_BYTES + 1 < NO_REGISTER, "register fields take 16 bits");
 
-// The row of a static register; false for a register defined in the source.
-bool register_row(const register_symbol *r, uint8_t *row) {
+// False for a register defined in the source.
+inline bool register_field(const register_symbol *r, uint64_t *field) {
   if (!r) {
-    *row = NO_REGISTER;
+    *field = NO_REGISTER;
     return true;
   }
-  if (r < register_table || r >= register_table + REGISTER_TABLE_ROWS) return false;
-  *row = uint8_t(r - register_table);
-  return true;
+  uintptr_t at = reinterpret_cast<uintptr_t>(r) - reinterpret_cast<uintptr_t>(register_table);
+  *field = uint64_t(at) + 1;
+  return at < REGISTER_TABLE_BYTES;
 }
 
 // The key of an instruction whose size_is_fixed holds; false when it has
 // none (a register defined in the source, an unusual scale).
 bool make_build_key(const instruction *ip, build_key *key) {
-  memset(key, 0, sizeof *key);
   const instruction_encoding *enc = &ip->encoding;
   const char *q = ip->qualifiers[0];
-  key->code = ip->code;
-  key->cpu = cpu_selection;
-  key->last_size = enc->last_size;
-  key->suffix = uint8_t(q ? *q : 0);
-  key->mode = enc->code_mode;
-  key->flags = enc->flags;
+  uint64_t suffix = q ? uint8_t(*q) : 0;
+  key->w[0] = uint64_t(uint32_t(ip->code)) | uint64_t(uint16_t(enc->last_size)) << 32 |
+              suffix << 48 | uint64_t(enc->flags) << 56;
+  int used = MAX_OPERANDS;
+  while (used > 0 && !ip->operands[used - 1]) used--;
+  key->w[1] = uint64_t(cpu_selection) | uint64_t(enc->code_mode) << 32 | uint64_t(used) << 40;
   for (int k = 0; k < MAX_OPERANDS; k++) {
+    uint64_t *o = &key->w[2 + 3 * k];
     const operand *op = ip->operands[k];
-    if (!op) continue;
-    build_key_operand *o = &key->op[k];
-    o->present = 1;
-    o->type = op->type;
-    o->given_type = op->given_type;
-    if (op->flags > 0xff) return false;
-    o->flags = uint8_t(op->flags);
-    if (!register_row(op->base, &o->base) || !register_row(op->index, &o->index) ||
-        !register_row(op->segment, &o->segment))
-      return false;
-    if (op->value) {
-      o->has_value = 1;
-      o->value = uint64_t(op->value->value);
+    if (!op) {
+      o[0] = o[1] = o[2] = 0;
+      continue;
     }
+    uint64_t base, index, segment, scale = 0;
+    if (op->flags > 0x7f || !register_field(op->base, &base) ||
+        !register_field(op->index, &index) || !register_field(op->segment, &segment))
+      return false;
     if (op->scale) {
       taddr v = op->scale->value;
       if (v < 0 || v > 0xfe) return false;
-      o->scale = uint8_t(v + 1);
+      scale = uint64_t(v + 1);
     }
+    o[0] = uint64_t(op->type) | uint64_t(op->given_type) << 32;
+    o[1] = op->value ? uint64_t(op->value->value) : 0;
+    o[2] = base | index << 16 | segment << 32 | scale << 48 | uint64_t(op->flags) << 56 |
+           uint64_t(op->value != nullptr) << 63;
   }
   return true;
 }
 
-settled_build *settled_slot(const build_key &key) {
-  constexpr size_t words = sizeof key / 8;
-  uint64_t w[words];
-  memcpy(w, &key, sizeof key);
+// The operand slots up to the last one used: the words after them are 0 in
+// every key with the same second word, which holds that count.
+int used_operands(const build_key &key) { return int(key.w[1] >> 40 & 0xff); }
+
+bool same_key(const build_key &a, const build_key &b) {
+  static_assert(BUILD_KEY_WORDS == 11, "every key word compared");
+  const uint64_t *x = a.w, *y = b.w;
+  if ((x[0] ^ y[0]) | (x[1] ^ y[1])) return false;
+  uint64_t d = 0;
+  switch (used_operands(a)) {
+    case 3: d |= (x[8] ^ y[8]) | (x[9] ^ y[9]) | (x[10] ^ y[10]); [[fallthrough]];
+    case 2: d |= (x[5] ^ y[5]) | (x[6] ^ y[6]) | (x[7] ^ y[7]); [[fallthrough]];
+    case 1: d |= (x[2] ^ y[2]) | (x[3] ^ y[3]) | (x[4] ^ y[4]); break;
+    default: break;
+  }
+  return d == 0;
+}
+
+// The entry of the key: its settled build (*hit), or one made empty for it.
+settled_build *settled_slot(const build_key &key, bool *hit) {
   // Each word times its own odd constant, then mixed: independent products.
-  static constexpr uint64_t mult[words] = {
-      0x9e3779b97f4a7c15ull, 0xc2b2ae3d27d4eb4full, 0x165667b19e3779f9ull, 0xd6e8feb86659fd93ull,
-      0xa0761d6478bd642full, 0xe7037ed1a0b428dbull, 0x8ebc6af09c88c6e3ull, 0x589965cc75374cc3ull,
-      0x1d8e4e27c47d124full, 0xbf58476d1ce4e5b9ull, 0x94d049bb133111ebull};
-  static_assert(words == 11, "one constant per key word");
-  uint64_t h = 0;
-  for (size_t i = 0; i < words; i++) h += w[i] * mult[i];
+  static_assert(BUILD_KEY_WORDS == 11, "one constant per key word");
+  const uint64_t *w = key.w;
+  uint64_t h = w[0] * 0x9e3779b97f4a7c15ull + w[1] * 0xc2b2ae3d27d4eb4full;
+  switch (used_operands(key)) {
+    case 3:
+      h += w[8] * 0x1d8e4e27c47d124full + w[9] * 0xbf58476d1ce4e5b9ull +
+           w[10] * 0x94d049bb133111ebull;
+      [[fallthrough]];
+    case 2:
+      h += w[5] * 0xe7037ed1a0b428dbull + w[6] * 0x8ebc6af09c88c6e3ull +
+           w[7] * 0x589965cc75374cc3ull;
+      [[fallthrough]];
+    case 1:
+      h += w[2] * 0x165667b19e3779f9ull + w[3] * 0xd6e8feb86659fd93ull +
+           w[4] * 0xa0761d6478bd642full;
+      break;
+    default: break;
+  }
   h ^= h >> 29;
   h *= 0xbf58476d1ce4e5b9ull;
-  return &settled_builds[(h >> 40) & (SETTLED_BUILDS - 1)];
+  settled_build *set = settled_builds[(h >> 40) & (SETTLED_SETS - 1)];
+  for (int way = 0; way < 2; way++)
+    if (set[way].size && same_key(set[way].key, key)) {
+      *hit = true;
+      return &set[way];
+    }
+  if (set[0].size) set[1] = set[0];
+  set[0].size = 0;
+  set[0].key = key;
+  return &set[0];
+}
+
+// Sizes a jump or call whose only operand is a target as build_instruction
+// would, on a copy of the operand so that the instruction stays as it is.
+int plain_jump_size(instruction *ip, section *sec, taddr pc) {
+  operand target = *ip->operands[0];
+  instruction_encoding *enc = &ip->encoding;
+  uint32_t opcode = enc->opcode;
+  enc->opcode = row_of(ip).ext.opcode;
+  size_jump(ip, &target, sec, pc, 0);
+  int size = opcode_bytes(enc->opcode) + operand_bytes(target.type);
+  enc->opcode = opcode;
+  return size;
+}
+
+// Records in the entry what choose_row did to the instruction; false when
+// the suffix it set is none of suffix_texts.
+bool keep_chosen_row(const instruction *ip, const char *written, settled_build *e) {
+  e->code = ip->code;
+  e->flags = ip->encoding.flags;
+  for (int k = 0; k < MAX_OPERANDS; k++) e->types[k] = ip->operands[k] ? ip->operands[k]->type : 0;
+  e->suffix = KEEP_SUFFIX;
+  if (ip->qualifiers[0] == written) return true;
+  for (uint8_t i = 0; i < 4; i++)
+    if (ip->qualifiers[0] == suffix_texts[i]) {
+      e->suffix = i;
+      return true;
+    }
+  return false;
+}
+
+// Leaves the instruction as choose_row would, from the entry of its key.
+void take_chosen_row(instruction *ip, const settled_build &e) {
+  instruction_encoding *enc = &ip->encoding;
+  if (enc->flags & ENC_ROW_CHOSEN) return;  // chosen before the key was made
+  ip->code = e.code;
+  enc->opcode = mnemonic_table[e.code].ext.opcode;
+  enc->flags = e.flags;
+  if (e.suffix != KEEP_SUFFIX) ip->qualifiers[0] = suffix_texts[e.suffix];
+  for (int k = 0; k < MAX_OPERANDS; k++)
+    if (ip->operands[k]) ip->operands[k]->type = e.types[k];
 }
 
 }  // namespace
@@ -1248,32 +1380,40 @@ size_t instruction_size(instruction *ip, section *sec, taddr pc) {
   // Sizing runs at parse time and in every resolve pass; a size that cannot
   // change is built once. Under -cpudebug every sizing still traces.
   if ((enc->flags & ENC_SIZE_FIXED) && !cpu_debug) return size_t(enc->last_size);
-  int before_row = error_count + warning_count;
-  if (!(enc->flags & ENC_ROW_CHOSEN)) choose_row(ip, sec, pc);
-  int messages = error_count + warning_count;
-
   settled_instruction = nullptr;
   settled_entry = nullptr;
   settled_entry_hit = false;
-  // The build works on a copy: the row and operands it reads stay as they are.
-  bool fixed = size_is_fixed(ip);
+  int before_row = error_count + warning_count;
+  // Looked up before the row is chosen: the choice is a function of the key
+  // as well, and a hit takes it from the entry instead of choosing again.
   build_key key;
-  if (!cpu_debug && before_row == messages && fixed && make_build_key(ip, &key)) {
-    settled_build *e = settled_slot(key);
-    if (e->size && !memcmp(&e->key, &key, sizeof key)) {
-      settled_entry_hit = true;
-    } else {
-      e->size = 0;
-      e->key = key;
+  bool fixed = size_is_fixed(ip);
+  if (!cpu_debug && fixed && make_build_key(ip, &key))
+    settled_entry = settled_slot(key, &settled_entry_hit);
+  if (settled_entry_hit) {
+    take_chosen_row(ip, *settled_entry);
+  } else {
+    const char *written = ip->qualifiers[0];
+    if (!(enc->flags & ENC_ROW_CHOSEN)) {
+      choose_row(ip, sec, pc);
+      fixed = size_is_fixed(ip);
     }
-    settled_entry = e;
+    // A choice that reported something, or a row whose size depends on the
+    // place, is not kept.
+    if (settled_entry && (error_count + warning_count != before_row || !fixed ||
+                          !keep_chosen_row(ip, written, settled_entry)))
+      settled_entry = nullptr;
   }
+  int messages = error_count + warning_count;
 
+  // The build works on a copy: the row and operands it reads stay as they are.
   final_message_pending = false;
   int size;
   if (settled_entry_hit) {
     // The same build settled before: no message, the same bytes.
     size = settled_entry->size;
+  } else if (!fixed && !cpu_debug && is_plain_jump(ip)) {
+    size = plain_jump_size(ip, sec, pc);
   } else {
     sizing_copy.inst = *ip;
     for (int k = 0; k < MAX_OPERANDS; k++) {

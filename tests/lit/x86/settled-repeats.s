@@ -44,3 +44,21 @@
   movl 4(%eax),%ebx
 # CHECK-NEXT: data(2): 89 c3
   movl %eax,%ebx
+# Base and index swapped, an index alone, and no displacement against a
+# written 0 each have their own bytes.
+# CHECK-NEXT: data(3): 8b 1c 08
+  movl (%rax,%rcx),%ebx
+# CHECK-NEXT: data(3): 8b 1c 01
+  movl (%rcx,%rax),%ebx
+# CHECK-NEXT: data(7): 8b 1c 05 00 00 00 00
+  movl (,%rax),%ebx
+# CHECK-NEXT: data(2): 8b 18
+  movl (%rax),%ebx
+# CHECK-NEXT: data(3): 8b 58 00
+  movl 0(%rax),%ebx
+# CHECK-NEXT: data(2): 8b 18
+  movl (%rax),%ebx
+# CHECK-NEXT: data(4): 41 8b 1c 08
+  movl (%r8,%rcx),%ebx
+# CHECK-NEXT: data(4): 42 8b 1c 01
+  movl (%rcx,%r8),%ebx
