@@ -1218,7 +1218,7 @@ struct settled_build {
 constexpr uint8_t KEEP_SUFFIX = 0xff;
 // Two ways a set: a new key goes in front and the older of the two makes
 // way, so that two keys of one set that take turns both stay.
-constexpr uint32_t SETTLED_SETS = 8192;
+constexpr uint32_t SETTLED_SETS = 4096;
 settled_build settled_builds[SETTLED_SETS][2];
 
 // The entry the last settled sizing found (hit) or will fill (miss).
