@@ -363,6 +363,23 @@ class Mutator:
 
 
 REPEAT_LINE = re.compile(rb"^(\s*\.?(rept|irpc?|endr)\b[ \t]*)(.*)$", re.I)
+def repeat_count(text):
+    """The count of a repeat line as the assembler reads it: 0x hex, a leading
+    0 octal (Python's int() refuses leading zeros in base 0)."""
+    neg = text.startswith(b"-")
+    digits = text[1:] if neg else text
+    if digits[:2].lower() == b"0x":
+        value = int(digits[2:], 16)
+    elif len(digits) > 1 and digits.startswith(b"0"):
+        try:
+            value = int(digits, 8)
+        except ValueError:
+            value = int(digits, 10)
+    else:
+        value = int(digits, 10)
+    return -value if neg else value
+
+
 REPEAT_COUNT = re.compile(rb"^\s*(-?(?:0[xX][0-9a-fA-F]+|\d+))\s*(#.*)?$")
 MAX_PASSES = 256
 
@@ -385,7 +402,7 @@ def clamp_repeats(data):
             continue
         if word == b"rept":
             c = REPEAT_COUNT.match(m.group(3))
-            count = int(c.group(1), 0) & 0xffffffff if c else MAX_PASSES + 1
+            count = repeat_count(c.group(1)) & 0xffffffff if c else MAX_PASSES + 1
             if count >= 0x80000000:
                 count = 0
             if product * count > MAX_PASSES:
