@@ -20,8 +20,19 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
+# A child forked from this script starts with the script's own pages, and a
+# peak RSS survives exec: measured directly, a small run would show this
+# script's size. GNU time is a small process between the two.
+GNU_TIME = "/usr/bin/time" if os.path.exists("/usr/bin/time") else None
+
+
 def run_measured(cmd):
     """Runs cmd; returns (wall seconds, user seconds, peak RSS in KiB)."""
+    report = None
+    if GNU_TIME:
+        fd, report = tempfile.mkstemp(prefix="ruvo-bench-time-")
+        os.close(fd)
+        cmd = [GNU_TIME, "-f", "%U %M", "-o", report] + cmd
     start = time.perf_counter()
     proc = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     _, status, usage = os.wait4(proc.pid, 0)
@@ -31,6 +42,11 @@ def run_measured(cmd):
     code = os.waitstatus_to_exitcode(status)
     if code != 0:
         sys.exit("command failed (%d): %s\n%s" % (code, " ".join(cmd), err[-2000:]))
+    if report:
+        with open(report) as f:
+            user, rss = f.read().split()[-2:]
+        os.unlink(report)
+        return wall, float(user), int(rss)
     return wall, usage.ru_utime, usage.ru_maxrss
 
 
@@ -86,13 +102,21 @@ def main():
     os.makedirs(tmp, exist_ok=True)
 
     if a.scaling:
+        # Time per line is taken net of start-up (the same command on a one-line
+        # source), which would otherwise dominate the small sizes.
         print("%-6s %10s %10s %12s %10s %14s" % ("bits", "lines", "wall s", "us/line", "RSS MiB",
                                                "RSS B/line"))
         for bits in a.bits:
+            tiny = os.path.join(tmp, "tiny%d.s" % bits)
+            with open(tiny, "w") as f:
+                f.write("\tnop\n")
+            rcmd = commands(a.ruvo, bits, tiny, tmp)[0]
+            startup = statistics.median(run_measured(rcmd)[0] for _ in range(max(5, a.runs)))
+            print("%-6d %10s %10.3f" % (bits, "start-up", startup))
             for lines in (10000, 100000, 1000000, 4000000):
-                res = bench(a.ruvo, lines, bits, max(1, a.runs // 2), tmp)["ruvo"]
+                res = bench(a.ruvo, lines, bits, a.runs, tmp)["ruvo"]
                 print("%-6d %10d %10.3f %12.3f %10.1f %14.1f" %
-                      (bits, lines, res[0], res[0] / lines * 1e6, res[2] / 1024,
+                      (bits, lines, res[0], (res[0] - startup) / lines * 1e6, res[2] / 1024,
                        res[2] * 1024 / lines))
         return
 
