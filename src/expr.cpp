@@ -1076,7 +1076,9 @@ int compute_expr(expr *tree, taddr *out, section *sec, taddr pc) {
     *out = tree->value;
     return 1;
   }
-  eval_info e = walk(tree, sec, pc, false);
+  // A lone symbol, as most jump targets are, needs none of walk's frame.
+  eval_info e = tree->type == EXPR_SYM ? walk_symbol(tree->symbol, sec, pc, false)
+                                       : walk(tree, sec, pc, false);
   *out = e.value;
   return e.cnst ? 1 : 0;
 }
@@ -1084,7 +1086,8 @@ int compute_expr(expr *tree, taddr *out, section *sec, taddr pc) {
 base_kind locate_base(expr *tree, symbol **base, section *sec, taddr pc) {
   if (!tree) internal_error(925, module_name);
   // The values were computed and reported by compute_expr already.
-  eval_info e = walk(tree, sec, pc, true);
+  eval_info e = tree->type == EXPR_SYM ? walk_symbol(tree->symbol, sec, pc, true)
+                                       : walk(tree, sec, pc, true);
   base_result b = located(tree, e, sec, pc);
   *base = b.base;
   return b.kind;
