@@ -920,11 +920,13 @@ expr *read_plain_number() {
   int radix = 0;
   if (scan_radix_prefix(s, &radix) != s || radix != 10) return nullptr;
   const taddr_unsigned limit = std::numeric_limits<taddr_unsigned>::max();
+  // Below this no digit can overflow: the exact test is left for the rest.
+  constexpr taddr_unsigned safe = (std::numeric_limits<taddr_unsigned>::max() - 9) / 10;
   taddr_unsigned value = 0;
   char *end = s;
   for (; is_decimal(*end); end++) {
     auto d = static_cast<taddr_unsigned>(*end - '0');
-    if (value > (limit - d) / 10) return nullptr;
+    if (value > safe && value > (limit - d) / 10) return nullptr;
     value = static_cast<taddr_unsigned>(value * 10 + d);
   }
   char c = *end;
@@ -971,7 +973,8 @@ expr *parse_entry(char **s, int pc_label, expr_type number_type) {
     // Too deep to walk even once (freeing included): the tree is left as it is.
     report_general(msg_no_operand);
     tree = num_leaf(0);
-  } else {
+  } else if (tree->type != EXPR_NUM || tree->left || tree->right) {
+    // A number leaf, the commonest tree, has nothing to fold.
     fold_constants(tree);
   }
   *s = expr_cursor;
