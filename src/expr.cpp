@@ -892,7 +892,7 @@ expr *read_primary() {
     } else {
       char saved = *end;
       *end = '\0';
-      sym = import_symbol(s);
+      sym = import_unknown_symbol(s);
       *end = saved;
     }
     expr_cursor = end;
