@@ -689,6 +689,39 @@ static int read_row_operand(int i, int j, operand_type_t required, char **ops, i
 #endif
 }
 
+#if defined(REUSE_OPERAND_READS) && !HAVE_MNEMONIC_AVAILABLE
+// After the first row of a name failed, the rows after it that the kept first
+// operand cannot fit fail at once, read nothing and change nothing: the row
+// to go on with, found once per first row and class of that operand.
+struct row_skip_entry {
+  uint64_t key;
+  unsigned row;
+};
+constexpr unsigned row_skip_bits = 9;
+static row_skip_entry row_skips[size_t(1) << row_skip_bits];
+
+// The first row after first that first operand record 0 may fit, or the row
+// past the name's last.
+static unsigned next_row_to_try(unsigned first, const char *name, int len) {
+  uint64_t cls = refit_class(&operand_reads[0]);
+  if (!cls) return first + 1;
+  uint64_t key = cls | uint64_t{first} << 33;
+  row_skip_entry &e = row_skips[short_name_slot(key, row_skip_bits)];
+  if (e.key == key) return e.row;
+  unsigned idx = first + 1;
+  for (; idx < mnemonic_count; idx++) {
+    const char *next = mnemonic_table[idx].name;
+    if (next != mnemonic_table[idx - 1].name &&
+        (compare_nocase_n(next, name, size_t(len)) || next[len] != '\0'))
+      break;
+    operand_type_t t = mnemonic_table[idx].operand_type[0];
+    if (t && refit_operand(&operand_reads[0], t) != 0) break;
+  }
+  e = row_skip_entry{key, idx};
+  return idx;
+}
+#endif
+
 // Matches the operands against one row; 1 matched, 0 failed, -1 dropped.
 // A row's slots are its leading non-zero types.
 static int match_row(unsigned idx, int n, char **ops, int *op_lens, int *first_slot) {
@@ -775,6 +808,10 @@ instruction *make_instruction(const char *name, int len, int n, char **ops, int 
       rollback_symbols();
     else
       symbol_mark = nullptr;
+#if defined(REUSE_OPERAND_READS) && !HAVE_MNEMONIC_AVAILABLE
+    if (idx == unsigned(found.idx) && n > 0 && (kept_reads & 1u))
+      idx = next_row_to_try(idx, name, len) - 1;
+#endif
     idx++;
     if (idx >= mnemonic_count) break;
     // The rows of one name usually share one string.

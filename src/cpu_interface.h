@@ -53,6 +53,9 @@ int parse_operand(char *text, int len, operand *op, operand_type_t required);
 int refit_operand(operand *op, operand_type_t required);
 // Frees the expression trees a record holds, not the record.
 void discard_operand(operand *op);
+// Non-zero when refit_operand answers from the record alone, the same for
+// every record of this value and the same required type; 0 otherwise.
+uint64_t refit_class(const operand *op);
 #endif
 operand *make_operand();
 #if HAVE_DATA_OPERAND_TYPE_HOOK

@@ -892,7 +892,7 @@ expr *read_primary() {
     } else {
       char saved = *end;
       *end = '\0';
-      sym = import_symbol(s);
+      sym = import_unknown_symbol(s);
       *end = saved;
     }
     expr_cursor = end;
@@ -920,11 +920,13 @@ expr *read_plain_number() {
   int radix = 0;
   if (scan_radix_prefix(s, &radix) != s || radix != 10) return nullptr;
   const taddr_unsigned limit = std::numeric_limits<taddr_unsigned>::max();
+  // Below this no digit can overflow: the exact test is left for the rest.
+  constexpr taddr_unsigned safe = (std::numeric_limits<taddr_unsigned>::max() - 9) / 10;
   taddr_unsigned value = 0;
   char *end = s;
   for (; is_decimal(*end); end++) {
     auto d = static_cast<taddr_unsigned>(*end - '0');
-    if (value > (limit - d) / 10) return nullptr;
+    if (value > safe && value > (limit - d) / 10) return nullptr;
     value = static_cast<taddr_unsigned>(value * 10 + d);
   }
   char c = *end;
@@ -971,7 +973,8 @@ expr *parse_entry(char **s, int pc_label, expr_type number_type) {
     // Too deep to walk even once (freeing included): the tree is left as it is.
     report_general(msg_no_operand);
     tree = num_leaf(0);
-  } else {
+  } else if (tree->type != EXPR_NUM || tree->left || tree->right) {
+    // A number leaf, the commonest tree, has nothing to fold.
     fold_constants(tree);
   }
   *s = expr_cursor;
@@ -1076,7 +1079,9 @@ int compute_expr(expr *tree, taddr *out, section *sec, taddr pc) {
     *out = tree->value;
     return 1;
   }
-  eval_info e = walk(tree, sec, pc, false);
+  // A lone symbol, as most jump targets are, needs none of walk's frame.
+  eval_info e = tree->type == EXPR_SYM ? walk_symbol(tree->symbol, sec, pc, false)
+                                       : walk(tree, sec, pc, false);
   *out = e.value;
   return e.cnst ? 1 : 0;
 }
@@ -1084,7 +1089,8 @@ int compute_expr(expr *tree, taddr *out, section *sec, taddr pc) {
 base_kind locate_base(expr *tree, symbol **base, section *sec, taddr pc) {
   if (!tree) internal_error(925, module_name);
   // The values were computed and reported by compute_expr already.
-  eval_info e = walk(tree, sec, pc, true);
+  eval_info e = tree->type == EXPR_SYM ? walk_symbol(tree->symbol, sec, pc, true)
+                                       : walk(tree, sec, pc, true);
   base_result b = located(tree, e, sec, pc);
   *base = b.base;
   return b.kind;

@@ -92,6 +92,8 @@ symbol *import_symbol(const char *name) {
   return new_symbol(copy_string(name), SYM_IMP);
 }
 
+symbol *import_unknown_symbol(const char *name) { return new_symbol(copy_string(name), SYM_IMP); }
+
 symbol *set_expr_symbol(const char *name, expr *tree) {
   symbol *sym = lookup_symbol(name);
   if (!sym) {

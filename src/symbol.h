@@ -60,6 +60,8 @@ void enter_symbol(symbol *sym);
 void add_symbol_alias(symbol *sym, const char *name);
 
 symbol *import_symbol(const char *name);
+// import_symbol for a name the caller has just looked up in vain.
+symbol *import_unknown_symbol(const char *name);
 symbol *set_expr_symbol(const char *name, expr *tree);
 symbol *set_equate_symbol(const char *name, expr *tree);
 int reject_defined_symbol(const char *name);

@@ -382,6 +382,12 @@ int refit_operand(operand *op, operand_type_t required) {
   return 1;
 }
 
+uint64_t refit_class(const operand *op) {
+  bool float_read = (op->given_type & FloatAcc) && !(op->flags & OPF_REGISTER);
+  if ((cpu_debug & DEBUG_PARSE_OPERAND) || float_read) return 0;
+  return uint64_t{op->given_type} | uint64_t{1} << 32;
+}
+
 void discard_operand(operand *op) {
   discard_expr(op->value);
   discard_expr(op->scale);
