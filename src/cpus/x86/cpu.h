@@ -231,6 +231,10 @@ struct operand {
 // its address or on any later line, built at once; the instruction, its
 // operands and their expressions are freed. Null: the final pass encodes it.
 data_block *encode_fixed_instruction(instruction *ip, section *sec, taddr pc);
+// The same into out, which has room for the instruction's last size: 1 when
+// the bytes went there, 2 when they need relocations or another size and
+// *db holds them, 0 when the final pass encodes the instruction.
+int encode_fixed_into(instruction *ip, section *sec, taddr pc, uint8_t *out, data_block **db);
 
 // Backend state.
 extern uint32_t cpu_selection;

@@ -17,6 +17,9 @@ static const instruction *settled_instruction;
 namespace {
 // The bytes of an instruction already built for the final pass.
 data_block *write_instruction(instruction *ip, section *sec, taddr pc, size_t n);
+void store_instruction(instruction *ip, section *sec, taddr pc, size_t n, uint8_t *out,
+                       reloc_node **relocs);
+void free_settled_instruction(instruction *ip);
 }  // namespace
 
 // Set when a sizing passes a message that only the final encoding prints:
@@ -1473,6 +1476,53 @@ data_block *encode_fixed_instruction(instruction *ip, section *sec, taddr pc) {
   }
   settled_instruction = nullptr;
   settled_entry = nullptr;
+  free_settled_instruction(ip);
+  return db;
+}
+
+int encode_fixed_into(instruction *ip, section *sec, taddr pc, uint8_t *out, data_block **db) {
+  if (ip->code < 0 || !(ip->encoding.flags & ENC_BYTES_FIXED) || cpu_debug) return 0;
+  // As encode_fixed_instruction, with the bytes stored straight into out.
+  size_t n = size_t(ip->encoding.last_size);
+  reloc_node *relocs = nullptr;
+  if (settled_instruction == ip && settled_entry && settled_entry_hit) {
+    memcpy(out, settled_entry->bytes, settled_entry->size);
+  } else if (settled_instruction == ip) {
+    store_instruction(&sizing_copy.inst, sec, pc, n, out, &relocs);
+    if (settled_entry && !relocs && n >= 1 && n <= MAX_INSTRUCTION_BYTES) {
+      memcpy(settled_entry->bytes, out, n);
+      settled_entry->size = uint8_t(n);
+    }
+  } else {
+    data_block *d = eval_instruction(ip, sec, pc);
+    settled_instruction = nullptr;
+    settled_entry = nullptr;
+    free_settled_instruction(ip);
+    if (d->relocs || d->size != n) {
+      *db = d;
+      return 2;
+    }
+    memcpy(out, d->data, n);
+    free_mem(d);
+    return 1;
+  }
+  settled_instruction = nullptr;
+  settled_entry = nullptr;
+  free_settled_instruction(ip);
+  if (!relocs) return 1;
+  // Bytes with relocations keep a block of their own.
+  data_block *d = static_cast<data_block *>(alloc_zeroed(sizeof(data_block) + (n ? n : 1)));
+  d->size = n;
+  d->data = reinterpret_cast<uint8_t *>(d + 1);
+  d->relocs = relocs;
+  memcpy(d->data, out, n);
+  *db = d;
+  return 2;
+}
+
+namespace {
+
+void free_settled_instruction(instruction *ip) {
   // A doubled register operand shares its record with the operand before it.
   for (int k = 0; k < MAX_OPERANDS; k++) {
     operand *op = ip->operands[k];
@@ -1487,8 +1537,9 @@ data_block *encode_fixed_instruction(instruction *ip, section *sec, taddr pc) {
   bool from_row = at >= texts && at < texts + sizeof suffix_texts;
   if (!from_row) free_mem(q);
   free_mem(ip);
-  return db;
 }
+
+}  // namespace
 
 namespace {
 
@@ -1550,14 +1601,12 @@ data_block *eval_instruction(instruction *ip, section *sec, taddr pc) {
 
 namespace {
 
-data_block *write_instruction(instruction *ip, section *sec, taddr pc, size_t n) {
-  // Header and bytes in one block: there is one of these per instruction.
-  data_block *db = static_cast<data_block *>(alloc_zeroed(sizeof(data_block) + (n ? n : 1)));
-  db->size = n;
-  db->data = reinterpret_cast<uint8_t *>(db + 1);
+// The n bytes of a built instruction into out, its relocations onto *relocs.
+void store_instruction(instruction *ip, section *sec, taddr pc, size_t n, uint8_t *out,
+                       reloc_node **relocs) {
   instruction_encoding *enc = &ip->encoding;
   uint32_t mod = modifiers(ip);
-  uint8_t *p = db->data;
+  uint8_t *p = out;
 
   if (enc->prefix_count)
     for (int slot = 0; slot < PREFIX_SLOT_REX; slot++)
@@ -1584,8 +1633,8 @@ data_block *write_instruction(instruction *ip, section *sec, taddr pc, size_t n)
     operand *op = ip->operands[k];
     if (!(op->type & DISPLACEMENT_TYPES) || (op->type & IMMEDIATE_TYPES)) continue;
     int bits = field_bits(op->type & DISPLACEMENT_TYPES);
-    size_t offset = size_t(p - db->data);
-    uint64_t v = displacement_value(ip, op, sec, pc, bits, offset, db->size, &db->relocs);
+    size_t offset = size_t(p - out);
+    uint64_t v = displacement_value(ip, op, sec, pc, bits, offset, n, relocs);
     p = store_sized_value(p, v, bits);
   }
   int order[MAX_OPERANDS];
@@ -1598,11 +1647,19 @@ data_block *write_instruction(instruction *ip, section *sec, taddr pc, size_t n)
     operand *op = ip->operands[order[j]];
     if (!op || !(op->type & IMMEDIATE_TYPES)) continue;
     int bits = field_bits(op->type & IMMEDIATE_TYPES);
-    size_t offset = size_t(p - db->data);
-    p = store_sized_value(p, immediate_value(op, sec, pc, bits, offset, &db->relocs), bits);
+    size_t offset = size_t(p - out);
+    p = store_sized_value(p, immediate_value(op, sec, pc, bits, offset, relocs), bits);
   }
   if (mod & MOD_EXT_BYTE) *p++ = uint8_t(row_of(ip).ext.extension_opcode);
-  if (p != db->data + db->size) internal_error(4, "cpus/x86/encode");
+  if (p != out + n) internal_error(4, "cpus/x86/encode");
+}
+
+data_block *write_instruction(instruction *ip, section *sec, taddr pc, size_t n) {
+  // Header and bytes in one block: there is one of these per instruction.
+  data_block *db = static_cast<data_block *>(alloc_zeroed(sizeof(data_block) + (n ? n : 1)));
+  db->size = n;
+  db->data = reinterpret_cast<uint8_t *>(db + 1);
+  store_instruction(ip, sec, pc, n, db->data, &db->relocs);
   return db;
 }
 
