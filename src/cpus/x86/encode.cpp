@@ -1246,9 +1246,13 @@ inline bool register_field(const register_symbol *r, uint64_t *field) {
   return at < REGISTER_TABLE_BYTES;
 }
 
-// The key of an instruction whose size_is_fixed holds; false when it has
-// none (a register defined in the source, an unusual scale).
-bool make_build_key(const instruction *ip, build_key *key) {
+// The key of an instruction, and whether size_is_fixed holds for it
+// (*fixed), in one walk over its operands: every sizing pays for both. No
+// key for a size that is not fixed, a register defined in the source or an
+// unusual scale.
+bool make_build_key(const instruction *ip, build_key *key, bool *fixed) {
+  *fixed = false;
+  if (modifiers(ip) & JUMP_ROWS) return false;
   const instruction_encoding *enc = &ip->encoding;
   const char *q = ip->qualifiers[0];
   uint64_t suffix = q ? uint8_t(*q) : 0;
@@ -1257,6 +1261,7 @@ bool make_build_key(const instruction *ip, build_key *key) {
   int used = MAX_OPERANDS;
   while (used > 0 && !ip->operands[used - 1]) used--;
   key->w[1] = uint64_t(cpu_selection) | uint64_t(enc->code_mode) << 32 | uint64_t(used) << 40;
+  bool keyed = true;
   for (int k = 0; k < MAX_OPERANDS; k++) {
     uint64_t *o = &key->w[2 + 3 * k];
     const operand *op = ip->operands[k];
@@ -1264,13 +1269,21 @@ bool make_build_key(const instruction *ip, build_key *key) {
       o[0] = o[1] = o[2] = 0;
       continue;
     }
+    if ((op->value && op->value->type != EXPR_NUM) || (op->scale && op->scale->type != EXPR_NUM))
+      return false;
+    if (!keyed) continue;
     uint64_t base, index, segment, scale = 0;
     if (op->flags > 0x7f || !register_field(op->base, &base) ||
-        !register_field(op->index, &index) || !register_field(op->segment, &segment))
-      return false;
+        !register_field(op->index, &index) || !register_field(op->segment, &segment)) {
+      keyed = false;
+      continue;
+    }
     if (op->scale) {
       taddr v = op->scale->value;
-      if (v < 0 || v > 0xfe) return false;
+      if (v < 0 || v > 0xfe) {
+        keyed = false;
+        continue;
+      }
       scale = uint64_t(v + 1);
     }
     o[0] = uint64_t(op->type) | uint64_t(op->given_type) << 32;
@@ -1278,7 +1291,8 @@ bool make_build_key(const instruction *ip, build_key *key) {
     o[2] = base | index << 16 | segment << 32 | scale << 48 | uint64_t(op->flags) << 56 |
            uint64_t(op->value != nullptr) << 63;
   }
-  return true;
+  *fixed = true;
+  return keyed;
 }
 
 // The operand slots up to the last one used: the words after them are 0 in
@@ -1390,8 +1404,10 @@ size_t instruction_size(instruction *ip, section *sec, taddr pc) {
   // Looked up before the row is chosen: the choice is a function of the key
   // as well, and a hit takes it from the entry instead of choosing again.
   build_key key;
-  bool fixed = size_is_fixed(ip);
-  if (!cpu_debug && fixed && make_build_key(ip, &key))
+  bool fixed;
+  if (cpu_debug)
+    fixed = size_is_fixed(ip);
+  else if (make_build_key(ip, &key, &fixed))
     settled_entry = settled_slot(key, &settled_entry_hit);
   if (settled_entry_hit) {
     take_chosen_row(ip, *settled_entry);
