@@ -442,7 +442,9 @@ void append_inst_atom(section *sec, instruction *ip) {
       instruction_alignment <= 1 && !(sec->flags & (SEC_ABSOLUTE | SEC_IN_RORG)) &&
       !strchr(sec->attr, 'u')) {
     taddr pc = sec->pc;
-    size_t n = ip->code < 0 ? 0 : instruction_size(ip, sec, pc);
+    size_t n = 0;
+    const uint8_t *bytes = settled_bytes(ip, &n);
+    if (!bytes && ip->code >= 0) n = instruction_size(ip, sec, pc);
     data_block *rb = run->content.data;
     size_t have = rb->size;
     if (run_capacity(have) < have + n) {
@@ -452,7 +454,11 @@ void append_inst_atom(section *sec, instruction *ip) {
       run->content.data = rb;
     }
     data_block *db = nullptr;
-    int got = encode_fixed_into(ip, sec, pc, rb->data + have, &db);
+    int got = 1;
+    if (bytes)
+      memcpy(rb->data + have, bytes, n);
+    else
+      got = encode_fixed_into(ip, sec, pc, rb->data + have, &db);
     if (got == 1) {
       rb->size = have + n;
       if (rb->size > UINT32_MAX) sec->run = nullptr;  // label offsets are 32 bits

@@ -1313,8 +1313,8 @@ bool same_key(const build_key &a, const build_key &b) {
   return d == 0;
 }
 
-// The entry of the key: its settled build (*hit), or one made empty for it.
-settled_build *settled_slot(const build_key &key, bool *hit) {
+// The set of the key in settled_builds.
+uint32_t settled_set(const build_key &key) {
   // Each word times its own odd constant, then mixed: independent products.
   static_assert(BUILD_KEY_WORDS == 11, "one constant per key word");
   const uint64_t *w = key.w;
@@ -1336,7 +1336,12 @@ settled_build *settled_slot(const build_key &key, bool *hit) {
   }
   h ^= h >> 29;
   h *= 0xbf58476d1ce4e5b9ull;
-  settled_build *set = settled_builds[(h >> 40) & (SETTLED_SETS - 1)];
+  return uint32_t(h >> 40) & (SETTLED_SETS - 1);
+}
+
+// The entry of the key: its settled build (*hit), or one made empty for it.
+settled_build *settled_slot(const build_key &key, bool *hit) {
+  settled_build *set = settled_builds[settled_set(key)];
   for (int way = 0; way < 2; way++)
     if (set[way].size && same_key(set[way].key, key)) {
       *hit = true;
@@ -1494,6 +1499,29 @@ data_block *encode_fixed_instruction(instruction *ip, section *sec, taddr pc) {
   settled_entry = nullptr;
   free_settled_instruction(ip);
   return db;
+}
+
+const uint8_t *settled_bytes(instruction *ip, size_t *n) {
+  if (ip->code < 0 || cpu_debug || (ip->encoding.flags & ENC_SIZE_FIXED)) return nullptr;
+  build_key key;
+  bool fixed;
+  if (!make_build_key(ip, &key, &fixed)) return nullptr;
+  // A hit is what instruction_size and encode_fixed_into would make of it,
+  // without the sizing's bookkeeping on an instruction freed at once.
+  settled_build *set = settled_builds[settled_set(key)];
+  for (int way = 0; way < 2; way++) {
+    const settled_build &e = set[way];
+    if (!e.size || !same_key(e.key, key)) continue;
+    if (!(ip->encoding.flags & ENC_ROW_CHOSEN) && e.suffix != KEEP_SUFFIX)
+      ip->qualifiers[0] = suffix_texts[e.suffix];
+    settled_instruction = nullptr;
+    settled_entry = nullptr;
+    settled_entry_hit = false;
+    free_settled_instruction(ip);
+    *n = e.size;
+    return e.bytes;
+  }
+  return nullptr;
 }
 
 int encode_fixed_into(instruction *ip, section *sec, taddr pc, uint8_t *out, data_block **db) {
