@@ -289,6 +289,18 @@ size_t run_capacity(size_t bytes) {
   return cap - sizeof(data_block);
 }
 
+// Where the next n bytes of a run go, its block grown to hold them.
+inline uint8_t *run_room(atom *run, size_t n) {
+  data_block *rb = run->content.data;
+  size_t have = rb->size;
+  if (run_capacity(have) < have + n) {
+    rb = static_cast<data_block *>(realloc_mem(rb, sizeof(data_block) + run_capacity(have + n)));
+    rb->data = reinterpret_cast<uint8_t *>(rb + 1);
+    run->content.data = rb;
+  }
+  return rb->data + have;
+}
+
 // Adds a settled instruction (a data atom without relocations whose bytes
 // follow its header, as encode_fixed_instruction makes them) to the run its
 // section is building, or starts a run with it. 1 when the atom was merged
@@ -445,21 +457,20 @@ void append_inst_atom(section *sec, instruction *ip) {
     size_t n = 0;
     const uint8_t *bytes = settled_bytes(ip, &n);
     if (!bytes && ip->code >= 0) n = instruction_size(ip, sec, pc);
-    data_block *rb = run->content.data;
-    size_t have = rb->size;
-    if (run_capacity(have) < have + n) {
-      rb = static_cast<data_block *>(
-          realloc_mem(rb, sizeof(data_block) + run_capacity(have + n)));
-      rb->data = reinterpret_cast<uint8_t *>(rb + 1);
-      run->content.data = rb;
-    }
+    // Encoded aside first, so that the run grows only for bytes that join it.
+    uint8_t aside[32];
     data_block *db = nullptr;
     int got = 1;
-    if (bytes)
-      memcpy(rb->data + have, bytes, n);
-    else
-      got = encode_fixed_into(ip, sec, pc, rb->data + have, &db);
+    if (!bytes) {
+      uint8_t *out = n > sizeof aside ? run_room(run, n) : aside;
+      got = encode_fixed_into(ip, sec, pc, out, &db);
+      bytes = out;
+    }
     if (got == 1) {
+      uint8_t *to = run_room(run, n);
+      if (bytes != to) memcpy(to, bytes, n);
+      data_block *rb = run->content.data;
+      size_t have = rb->size;
       rb->size = have + n;
       if (rb->size > UINT32_MAX) sec->run = nullptr;  // label offsets are 32 bits
       run->last_size += n;

@@ -1250,7 +1250,7 @@ inline bool register_field(const register_symbol *r, uint64_t *field) {
 // (*fixed), in one walk over its operands: every sizing pays for both. No
 // key for a size that is not fixed, a register defined in the source or an
 // unusual scale.
-bool make_build_key(const instruction *ip, build_key *key, bool *fixed) {
+inline bool make_build_key(const instruction *ip, build_key *key, bool *fixed) {
   *fixed = false;
   if (modifiers(ip) & JUMP_ROWS) return false;
   const instruction_encoding *enc = &ip->encoding;
