@@ -1250,7 +1250,10 @@ inline bool register_field(const register_symbol *r, uint64_t *field) {
 // (*fixed), in one walk over its operands: every sizing pays for both. No
 // key for a size that is not fixed, a register defined in the source or an
 // unusual scale.
-inline bool make_build_key(const instruction *ip, build_key *key, bool *fixed) {
+// Inlined into both callers, as the lookup helpers below: out of line their
+// calls cost as much as a cache hit's own work.
+[[gnu::always_inline]] inline bool make_build_key(const instruction *ip, build_key *key,
+                                                  bool *fixed) {
   *fixed = false;
   if (modifiers(ip) & JUMP_ROWS) return false;
   const instruction_encoding *enc = &ip->encoding;
@@ -1299,7 +1302,7 @@ inline bool make_build_key(const instruction *ip, build_key *key, bool *fixed) {
 // every key with the same second word, which holds that count.
 int used_operands(const build_key &key) { return int(key.w[1] >> 40 & 0xff); }
 
-bool same_key(const build_key &a, const build_key &b) {
+[[gnu::always_inline]] inline bool same_key(const build_key &a, const build_key &b) {
   static_assert(BUILD_KEY_WORDS == 11, "every key word compared");
   const uint64_t *x = a.w, *y = b.w;
   if ((x[0] ^ y[0]) | (x[1] ^ y[1])) return false;
@@ -1314,7 +1317,7 @@ bool same_key(const build_key &a, const build_key &b) {
 }
 
 // The set of the key in settled_builds.
-uint32_t settled_set(const build_key &key) {
+[[gnu::always_inline]] inline uint32_t settled_set(const build_key &key) {
   // Each word times its own odd constant, then mixed: independent products.
   static_assert(BUILD_KEY_WORDS == 11, "one constant per key word");
   const uint64_t *w = key.w;
