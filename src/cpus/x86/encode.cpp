@@ -1228,6 +1228,11 @@ settled_build settled_builds[SETTLED_SETS][2];
 settled_build *settled_entry;
 bool settled_entry_hit;
 
+// The key settled_bytes made for an instruction it did not find: the sizing
+// that follows at once takes it instead of making it again.
+const instruction *missed_instruction;
+build_key missed_key;
+
 // A register field of a key: 1 + the static register's byte offset in
 // register_table, NO_REGISTER for none; a present operand's base field is
 // never 0, so it differs from an absent operand's words.
@@ -1413,10 +1418,15 @@ size_t instruction_size(instruction *ip, section *sec, taddr pc) {
   // as well, and a hit takes it from the entry instead of choosing again.
   build_key key;
   bool fixed;
-  if (cpu_debug)
+  if (cpu_debug) {
     fixed = size_is_fixed(ip);
-  else if (make_build_key(ip, &key, &fixed))
+  } else if (ip == missed_instruction) {
+    fixed = true;
+    settled_entry = settled_slot(missed_key, &settled_entry_hit);
+  } else if (make_build_key(ip, &key, &fixed)) {
     settled_entry = settled_slot(key, &settled_entry_hit);
+  }
+  missed_instruction = nullptr;
   if (settled_entry_hit) {
     take_chosen_row(ip, *settled_entry);
   } else {
@@ -1524,6 +1534,8 @@ const uint8_t *settled_bytes(instruction *ip, size_t *n) {
     *n = e.size;
     return e.bytes;
   }
+  missed_instruction = ip;
+  missed_key = key;
   return nullptr;
 }
 
