@@ -289,6 +289,18 @@ size_t run_capacity(size_t bytes) {
   return cap - sizeof(data_block);
 }
 
+// Where the next n bytes of a run go, its block grown to hold them.
+inline uint8_t *run_room(atom *run, size_t n) {
+  data_block *rb = run->content.data;
+  size_t have = rb->size;
+  if (run_capacity(have) < have + n) {
+    rb = static_cast<data_block *>(realloc_mem(rb, sizeof(data_block) + run_capacity(have + n)));
+    rb->data = reinterpret_cast<uint8_t *>(rb + 1);
+    run->content.data = rb;
+  }
+  return rb->data + have;
+}
+
 // Adds a settled instruction (a data atom without relocations whose bytes
 // follow its header, as encode_fixed_instruction makes them) to the run its
 // section is building, or starts a run with it. 1 when the atom was merged
@@ -372,6 +384,22 @@ void take_label_out_of_run(section *sec, atom *a) {
 }  // namespace
 #endif
 
+namespace {
+
+// What every appended atom that stays an atom gets last.
+void finish_atom(section *sec, atom *a) {
+  sec->pc = add_taddr(sec->pc, a->last_size);
+  if (a->align > sec->align) sec->align = a->align;
+  if (listing_on && current_listing) {
+    a->listing = current_listing;
+    if (!current_listing->atom) current_listing->atom = a;
+  } else {
+    a->listing = nullptr;
+  }
+}
+
+}  // namespace
+
 void append_atom(section *sec, atom *a) {
   if (!sec) sec = get_default_section();
   if (!sec) {
@@ -414,14 +442,59 @@ void append_atom(section *sec, atom *a) {
     }
   }
 #endif
-  sec->pc = add_taddr(sec->pc, a->last_size);
-  if (a->align > sec->align) sec->align = a->align;
-  if (listing_on && current_listing) {
-    a->listing = current_listing;
-    if (!current_listing->atom) current_listing->atom = a;
-  } else {
-    a->listing = nullptr;
+  finish_atom(sec, a);
+}
+
+void append_inst_atom(section *sec, instruction *ip) {
+#if defined(HAVE_EARLY_ENCODING) && HAVE_EARLY_ENCODING
+  // A settled instruction behind the run its section is building has its
+  // bytes stored straight into the run: no atom nor block is made for it.
+  atom *run = sec ? sec->run : nullptr;
+  if (merge_settled_code && run && sec->last == run && run->type == ATOM_DATA &&
+      instruction_alignment <= 1 && !(sec->flags & (SEC_ABSOLUTE | SEC_IN_RORG)) &&
+      !strchr(sec->attr, 'u')) {
+    taddr pc = sec->pc;
+    size_t n = 0;
+    const uint8_t *bytes = settled_bytes(ip, &n);
+    if (!bytes && ip->code >= 0) n = instruction_size(ip, sec, pc);
+    // Encoded aside first, so that the run grows only for bytes that join it.
+    uint8_t aside[32];
+    data_block *db = nullptr;
+    int got = 1;
+    if (!bytes) {
+      uint8_t *out = n > sizeof aside ? run_room(run, n) : aside;
+      got = encode_fixed_into(ip, sec, pc, out, &db);
+      bytes = out;
+    }
+    if (got == 1) {
+      uint8_t *to = run_room(run, n);
+      if (bytes != to) memcpy(to, bytes, n);
+      data_block *rb = run->content.data;
+      size_t have = rb->size;
+      rb->size = have + n;
+      if (rb->size > UINT32_MAX) sec->run = nullptr;  // label offsets are 32 bits
+      run->last_size += n;
+      sec->pc = add_taddr(pc, n);
+      return;
+    }
+    // Linked and finished as append_atom would have done.
+    atom *a = got == 2 ? make_data_atom(db, instruction_alignment) : make_inst_atom(ip);
+    a->changes = 0;
+    a->source = current_source;
+    a->line = current_source ? current_source->line : 0;
+    run->next = a;
+    sec->last = a;
+    sec->pc = atom_aligned_pc(a, pc);
+    a->last_size = n;
+    if (got == 2) {
+      if (db->size != a->last_size) internal_error(276, "atom");
+      if (merge_into_run(sec, a)) return;
+    }
+    finish_atom(sec, a);
+    return;
   }
+#endif
+  append_atom(sec, make_inst_atom(ip));
 }
 
 // The listing, the writers and the -debug dump size atoms again after the

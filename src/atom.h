@@ -196,6 +196,8 @@ data_block *new_data_block();
 space_block *new_space_block(expr *count, size_t element_size, expr *fill);
 
 void append_atom(section *sec, atom *a);
+// append_atom(sec, make_inst_atom(ip)), without the atom where none is kept.
+void append_inst_atom(section *sec, instruction *ip);
 size_t size_of_atom(atom *a, section *sec, taddr pc);
 atom *copy_atom(atom *a);
 

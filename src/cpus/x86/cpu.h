@@ -231,6 +231,14 @@ struct operand {
 // its address or on any later line, built at once; the instruction, its
 // operands and their expressions are freed. Null: the final pass encodes it.
 data_block *encode_fixed_instruction(instruction *ip, section *sec, taddr pc);
+// The same into out, which has room for the instruction's last size: 1 when
+// the bytes went there, 2 when they need relocations or another size and
+// *db holds them, 0 when the final pass encodes the instruction.
+int encode_fixed_into(instruction *ip, section *sec, taddr pc, uint8_t *out, data_block **db);
+// The bytes (*n of them) of a fresh instruction whose build settled before
+// under the same key, the instruction freed as encode_fixed_into would; null
+// when it is to be sized and encoded as usual.
+const uint8_t *settled_bytes(instruction *ip, size_t *n);
 
 // Backend state.
 extern uint32_t cpu_selection;

@@ -17,6 +17,9 @@ static const instruction *settled_instruction;
 namespace {
 // The bytes of an instruction already built for the final pass.
 data_block *write_instruction(instruction *ip, section *sec, taddr pc, size_t n);
+void store_instruction(instruction *ip, section *sec, taddr pc, size_t n, uint8_t *out,
+                       reloc_node **relocs);
+void free_settled_instruction(instruction *ip);
 }  // namespace
 
 // Set when a sizing passes a message that only the final encoding prints:
@@ -1225,6 +1228,11 @@ settled_build settled_builds[SETTLED_SETS][2];
 settled_build *settled_entry;
 bool settled_entry_hit;
 
+// The key settled_bytes made for an instruction it did not find: the sizing
+// that follows at once takes it instead of making it again.
+const instruction *missed_instruction;
+build_key missed_key;
+
 // A register field of a key: 1 + the static register's byte offset in
 // register_table, NO_REGISTER for none; a present operand's base field is
 // never 0, so it differs from an absent operand's words.
@@ -1243,9 +1251,16 @@ inline bool register_field(const register_symbol *r, uint64_t *field) {
   return at < REGISTER_TABLE_BYTES;
 }
 
-// The key of an instruction whose size_is_fixed holds; false when it has
-// none (a register defined in the source, an unusual scale).
-bool make_build_key(const instruction *ip, build_key *key) {
+// The key of an instruction, and whether size_is_fixed holds for it
+// (*fixed), in one walk over its operands: every sizing pays for both. No
+// key for a size that is not fixed, a register defined in the source or an
+// unusual scale.
+// Inlined into both callers, as the lookup helpers below: out of line their
+// calls cost as much as a cache hit's own work.
+[[gnu::always_inline]] inline bool make_build_key(const instruction *ip, build_key *key,
+                                                  bool *fixed) {
+  *fixed = false;
+  if (modifiers(ip) & JUMP_ROWS) return false;
   const instruction_encoding *enc = &ip->encoding;
   const char *q = ip->qualifiers[0];
   uint64_t suffix = q ? uint8_t(*q) : 0;
@@ -1254,6 +1269,7 @@ bool make_build_key(const instruction *ip, build_key *key) {
   int used = MAX_OPERANDS;
   while (used > 0 && !ip->operands[used - 1]) used--;
   key->w[1] = uint64_t(cpu_selection) | uint64_t(enc->code_mode) << 32 | uint64_t(used) << 40;
+  bool keyed = true;
   for (int k = 0; k < MAX_OPERANDS; k++) {
     uint64_t *o = &key->w[2 + 3 * k];
     const operand *op = ip->operands[k];
@@ -1261,13 +1277,21 @@ bool make_build_key(const instruction *ip, build_key *key) {
       o[0] = o[1] = o[2] = 0;
       continue;
     }
+    if ((op->value && op->value->type != EXPR_NUM) || (op->scale && op->scale->type != EXPR_NUM))
+      return false;
+    if (!keyed) continue;
     uint64_t base, index, segment, scale = 0;
     if (op->flags > 0x7f || !register_field(op->base, &base) ||
-        !register_field(op->index, &index) || !register_field(op->segment, &segment))
-      return false;
+        !register_field(op->index, &index) || !register_field(op->segment, &segment)) {
+      keyed = false;
+      continue;
+    }
     if (op->scale) {
       taddr v = op->scale->value;
-      if (v < 0 || v > 0xfe) return false;
+      if (v < 0 || v > 0xfe) {
+        keyed = false;
+        continue;
+      }
       scale = uint64_t(v + 1);
     }
     o[0] = uint64_t(op->type) | uint64_t(op->given_type) << 32;
@@ -1275,14 +1299,15 @@ bool make_build_key(const instruction *ip, build_key *key) {
     o[2] = base | index << 16 | segment << 32 | scale << 48 | uint64_t(op->flags) << 56 |
            uint64_t(op->value != nullptr) << 63;
   }
-  return true;
+  *fixed = true;
+  return keyed;
 }
 
 // The operand slots up to the last one used: the words after them are 0 in
 // every key with the same second word, which holds that count.
 int used_operands(const build_key &key) { return int(key.w[1] >> 40 & 0xff); }
 
-bool same_key(const build_key &a, const build_key &b) {
+[[gnu::always_inline]] inline bool same_key(const build_key &a, const build_key &b) {
   static_assert(BUILD_KEY_WORDS == 11, "every key word compared");
   const uint64_t *x = a.w, *y = b.w;
   if ((x[0] ^ y[0]) | (x[1] ^ y[1])) return false;
@@ -1296,8 +1321,8 @@ bool same_key(const build_key &a, const build_key &b) {
   return d == 0;
 }
 
-// The entry of the key: its settled build (*hit), or one made empty for it.
-settled_build *settled_slot(const build_key &key, bool *hit) {
+// The set of the key in settled_builds.
+[[gnu::always_inline]] inline uint32_t settled_set(const build_key &key) {
   // Each word times its own odd constant, then mixed: independent products.
   static_assert(BUILD_KEY_WORDS == 11, "one constant per key word");
   const uint64_t *w = key.w;
@@ -1319,7 +1344,12 @@ settled_build *settled_slot(const build_key &key, bool *hit) {
   }
   h ^= h >> 29;
   h *= 0xbf58476d1ce4e5b9ull;
-  settled_build *set = settled_builds[(h >> 40) & (SETTLED_SETS - 1)];
+  return uint32_t(h >> 40) & (SETTLED_SETS - 1);
+}
+
+// The entry of the key: its settled build (*hit), or one made empty for it.
+settled_build *settled_slot(const build_key &key, bool *hit) {
+  settled_build *set = settled_builds[settled_set(key)];
   for (int way = 0; way < 2; way++)
     if (set[way].size && same_key(set[way].key, key)) {
       *hit = true;
@@ -1387,9 +1417,16 @@ size_t instruction_size(instruction *ip, section *sec, taddr pc) {
   // Looked up before the row is chosen: the choice is a function of the key
   // as well, and a hit takes it from the entry instead of choosing again.
   build_key key;
-  bool fixed = size_is_fixed(ip);
-  if (!cpu_debug && fixed && make_build_key(ip, &key))
+  bool fixed;
+  if (cpu_debug) {
+    fixed = size_is_fixed(ip);
+  } else if (ip == missed_instruction) {
+    fixed = true;
+    settled_entry = settled_slot(missed_key, &settled_entry_hit);
+  } else if (make_build_key(ip, &key, &fixed)) {
     settled_entry = settled_slot(key, &settled_entry_hit);
+  }
+  missed_instruction = nullptr;
   if (settled_entry_hit) {
     take_chosen_row(ip, *settled_entry);
   } else {
@@ -1473,6 +1510,78 @@ data_block *encode_fixed_instruction(instruction *ip, section *sec, taddr pc) {
   }
   settled_instruction = nullptr;
   settled_entry = nullptr;
+  free_settled_instruction(ip);
+  return db;
+}
+
+const uint8_t *settled_bytes(instruction *ip, size_t *n) {
+  if (ip->code < 0 || cpu_debug || (ip->encoding.flags & ENC_SIZE_FIXED)) return nullptr;
+  build_key key;
+  bool fixed;
+  if (!make_build_key(ip, &key, &fixed)) return nullptr;
+  // A hit is what instruction_size and encode_fixed_into would make of it,
+  // without the sizing's bookkeeping on an instruction freed at once.
+  settled_build *set = settled_builds[settled_set(key)];
+  for (int way = 0; way < 2; way++) {
+    const settled_build &e = set[way];
+    if (!e.size || !same_key(e.key, key)) continue;
+    if (!(ip->encoding.flags & ENC_ROW_CHOSEN) && e.suffix != KEEP_SUFFIX)
+      ip->qualifiers[0] = suffix_texts[e.suffix];
+    settled_instruction = nullptr;
+    settled_entry = nullptr;
+    settled_entry_hit = false;
+    free_settled_instruction(ip);
+    *n = e.size;
+    return e.bytes;
+  }
+  missed_instruction = ip;
+  missed_key = key;
+  return nullptr;
+}
+
+int encode_fixed_into(instruction *ip, section *sec, taddr pc, uint8_t *out, data_block **db) {
+  if (ip->code < 0 || !(ip->encoding.flags & ENC_BYTES_FIXED) || cpu_debug) return 0;
+  // As encode_fixed_instruction, with the bytes stored straight into out.
+  size_t n = size_t(ip->encoding.last_size);
+  reloc_node *relocs = nullptr;
+  if (settled_instruction == ip && settled_entry && settled_entry_hit) {
+    memcpy(out, settled_entry->bytes, settled_entry->size);
+  } else if (settled_instruction == ip) {
+    store_instruction(&sizing_copy.inst, sec, pc, n, out, &relocs);
+    if (settled_entry && !relocs && n >= 1 && n <= MAX_INSTRUCTION_BYTES) {
+      memcpy(settled_entry->bytes, out, n);
+      settled_entry->size = uint8_t(n);
+    }
+  } else {
+    data_block *d = eval_instruction(ip, sec, pc);
+    settled_instruction = nullptr;
+    settled_entry = nullptr;
+    free_settled_instruction(ip);
+    if (d->relocs || d->size != n) {
+      *db = d;
+      return 2;
+    }
+    memcpy(out, d->data, n);
+    free_mem(d);
+    return 1;
+  }
+  settled_instruction = nullptr;
+  settled_entry = nullptr;
+  free_settled_instruction(ip);
+  if (!relocs) return 1;
+  // Bytes with relocations keep a block of their own.
+  data_block *d = static_cast<data_block *>(alloc_zeroed(sizeof(data_block) + (n ? n : 1)));
+  d->size = n;
+  d->data = reinterpret_cast<uint8_t *>(d + 1);
+  d->relocs = relocs;
+  memcpy(d->data, out, n);
+  *db = d;
+  return 2;
+}
+
+namespace {
+
+void free_settled_instruction(instruction *ip) {
   // A doubled register operand shares its record with the operand before it.
   for (int k = 0; k < MAX_OPERANDS; k++) {
     operand *op = ip->operands[k];
@@ -1487,8 +1596,9 @@ data_block *encode_fixed_instruction(instruction *ip, section *sec, taddr pc) {
   bool from_row = at >= texts && at < texts + sizeof suffix_texts;
   if (!from_row) free_mem(q);
   free_mem(ip);
-  return db;
 }
+
+}  // namespace
 
 namespace {
 
@@ -1550,14 +1660,12 @@ data_block *eval_instruction(instruction *ip, section *sec, taddr pc) {
 
 namespace {
 
-data_block *write_instruction(instruction *ip, section *sec, taddr pc, size_t n) {
-  // Header and bytes in one block: there is one of these per instruction.
-  data_block *db = static_cast<data_block *>(alloc_zeroed(sizeof(data_block) + (n ? n : 1)));
-  db->size = n;
-  db->data = reinterpret_cast<uint8_t *>(db + 1);
+// The n bytes of a built instruction into out, its relocations onto *relocs.
+void store_instruction(instruction *ip, section *sec, taddr pc, size_t n, uint8_t *out,
+                       reloc_node **relocs) {
   instruction_encoding *enc = &ip->encoding;
   uint32_t mod = modifiers(ip);
-  uint8_t *p = db->data;
+  uint8_t *p = out;
 
   if (enc->prefix_count)
     for (int slot = 0; slot < PREFIX_SLOT_REX; slot++)
@@ -1584,8 +1692,8 @@ data_block *write_instruction(instruction *ip, section *sec, taddr pc, size_t n)
     operand *op = ip->operands[k];
     if (!(op->type & DISPLACEMENT_TYPES) || (op->type & IMMEDIATE_TYPES)) continue;
     int bits = field_bits(op->type & DISPLACEMENT_TYPES);
-    size_t offset = size_t(p - db->data);
-    uint64_t v = displacement_value(ip, op, sec, pc, bits, offset, db->size, &db->relocs);
+    size_t offset = size_t(p - out);
+    uint64_t v = displacement_value(ip, op, sec, pc, bits, offset, n, relocs);
     p = store_sized_value(p, v, bits);
   }
   int order[MAX_OPERANDS];
@@ -1598,11 +1706,19 @@ data_block *write_instruction(instruction *ip, section *sec, taddr pc, size_t n)
     operand *op = ip->operands[order[j]];
     if (!op || !(op->type & IMMEDIATE_TYPES)) continue;
     int bits = field_bits(op->type & IMMEDIATE_TYPES);
-    size_t offset = size_t(p - db->data);
-    p = store_sized_value(p, immediate_value(op, sec, pc, bits, offset, &db->relocs), bits);
+    size_t offset = size_t(p - out);
+    p = store_sized_value(p, immediate_value(op, sec, pc, bits, offset, relocs), bits);
   }
   if (mod & MOD_EXT_BYTE) *p++ = uint8_t(row_of(ip).ext.extension_opcode);
-  if (p != db->data + db->size) internal_error(4, "cpus/x86/encode");
+  if (p != out + n) internal_error(4, "cpus/x86/encode");
+}
+
+data_block *write_instruction(instruction *ip, section *sec, taddr pc, size_t n) {
+  // Header and bytes in one block: there is one of these per instruction.
+  data_block *db = static_cast<data_block *>(alloc_zeroed(sizeof(data_block) + (n ? n : 1)));
+  db->size = n;
+  db->data = reinterpret_cast<uint8_t *>(db + 1);
+  store_instruction(ip, sec, pc, n, db->data, &db->relocs);
   return db;
 }
 

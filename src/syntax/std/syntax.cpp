@@ -191,7 +191,7 @@ void parse_statement(char *s) {
         num_quals > 0 ? copy_string_n(quals[0], static_cast<size_t>(qual_lens[0])) : nullptr;
   }
 #endif
-  if (section *sec = current_section()) append_atom(sec, make_inst_atom(ip));
+  if (section *sec = current_section()) append_inst_atom(sec, ip);
 }
 
 }  // namespace
