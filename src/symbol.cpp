@@ -61,6 +61,7 @@ register_cache_entry register_cache[size_t(1) << register_cache_bits];
 
 int setup_symbol_tables() {
   symbol_hash = create_hash_table(symbol_hash_size);
+  allow_hash_growth(symbol_hash);
 #if HAVE_REGISTER_SYMBOLS
   register_hash = create_hash_table(register_hash_size);
   clear_register_cache();

@@ -98,8 +98,44 @@ hash_table *create_hash_table(size_t n) {
   t->buckets = static_cast<hash_entry **>(alloc_zeroed(n * sizeof(hash_entry *)));
   t->size = n;
   t->collisions = 0;
+  t->count = 0;
+  t->grow_at = 0;
   return t;
 }
+
+void allow_hash_growth(hash_table *table) { table->grow_at = 2 * table->size; }
+
+namespace {
+
+// Doubles the buckets. Each chain is reversed first and then pushed entry by
+// entry onto the new chains, so that entries of one name keep their order
+// (the newest first), as lookups and removals rely on.
+void grow_table(hash_table *t) {
+  size_t n = 2 * t->size;
+  hash_entry **fresh = static_cast<hash_entry **>(alloc_zeroed(n * sizeof(hash_entry *)));
+  hash_entry **old = t->buckets;
+  size_t old_size = t->size;
+  t->buckets = fresh;
+  t->size = n;
+  for (size_t b = 0; b < old_size; b++) {
+    hash_entry *reversed = nullptr;
+    for (hash_entry *e = old[b], *next; e; e = next) {
+      next = e->next;
+      e->next = reversed;
+      reversed = e;
+    }
+    for (hash_entry *e = reversed, *next; e; e = next) {
+      next = e->next;
+      size_t nb = bucket_of(t, ignore_case ? string_hash_nocase(e->name) : string_hash(e->name));
+      e->next = fresh[nb];
+      fresh[nb] = e;
+    }
+  }
+  free_mem(old);
+  t->grow_at = 2 * n;
+}
+
+}  // namespace
 
 size_t string_hash(const char *text) {
   size_t h = 5381;
@@ -125,6 +161,7 @@ hash_entry *hash_insert(hash_table *table, const char *name, hash_data data) {
   e->next = table->buckets[b];
   if (debug_mode && e->next) table->collisions++;
   table->buckets[b] = e;
+  if (++table->count > table->grow_at && table->grow_at) grow_table(table);
   return e;
 }
 
@@ -135,6 +172,7 @@ void hash_remove(hash_table *table, const char *name, int nocase) {
     if (nocase ? equal_nocase(e->name, name) : equal_exact(e->name, name)) {
       *link = e->next;
       free_mem(e);
+      table->count--;
       return;
     }
   }

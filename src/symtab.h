@@ -20,11 +20,17 @@ struct hash_entry {
 
 struct hash_table {
   hash_entry **buckets;
-  size_t size;     // bucket count, fixed at creation
+  size_t size;     // bucket count, fixed at creation unless growth is allowed
   int collisions;  // insert collisions under -debug, plus entries passed by lookups
+  size_t count;    // entries
+  size_t grow_at;  // 0: never grows; else the count past which it doubles
 };
 
 hash_table *create_hash_table(size_t n);
+// Lets the table double its buckets whenever it holds more than two entries
+// per bucket, so that a table of a program's labels keeps short chains
+// however long the program is. Lookups find what they found before.
+void allow_hash_growth(hash_table *table);
 
 // h = h * 33 + c from 5381, in the host's size_t.
 size_t string_hash(const char *text);

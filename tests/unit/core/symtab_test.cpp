@@ -2,6 +2,7 @@
 // length, removal, and the collision counter.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "ruvo.h"
@@ -227,6 +228,54 @@ TEST(HashTable, InsertsCountOnlyOccupiedBucketsUnderDebug) {
   debug_mode = 0;
   hash_insert(t, "third", idx(3));
   EXPECT_EQ(t->collisions, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A growing table doubles past two entries per bucket and still finds every
+// name, the newest entry of a name first, exact or folded, and removes the
+// newest.
+TEST(HashTable, GrowthKeepsLookupsAndOrder) {
+  settings_guard g;
+  for (int fold = 0; fold <= 1; fold++) {
+    ignore_case = fold;
+    hash_table *t = create_hash_table(4);
+    allow_hash_growth(t);
+    static char names[200][8];
+    for (int i = 0; i < 200; i++) {
+      std::snprintf(names[i], sizeof names[i], "N%d", i);
+      hash_insert(t, names[i], idx(size_t(i)));
+    }
+    static char twice[] = "N7";
+    hash_insert(t, twice, idx(1000));  // a second, newer entry of one name
+    EXPECT_GE(t->size, size_t{101}) << fold;
+    EXPECT_EQ(t->count, size_t{201});
+    hash_data d;
+    for (int i = 0; i < 200; i++) {
+      ASSERT_EQ(hash_lookup(t, names[i], &d), 1) << names[i];
+      EXPECT_EQ(d.idx, i == 7 ? size_t{1000} : size_t(i)) << names[i];
+    }
+    if (fold) {
+      EXPECT_EQ(hash_lookup(t, "n150", &d), 1);
+      EXPECT_EQ(d.idx, size_t{150});
+    }
+    hash_remove(t, "N7", fold);
+    ASSERT_EQ(hash_lookup(t, "N7", &d), 1);
+    EXPECT_EQ(d.idx, size_t{7});
+    EXPECT_EQ(t->count, size_t{200});
+  }
+}
+
+TEST(HashTable, FixedTablesDoNotGrow) {
+  hash_table *t = create_hash_table(2);
+  static char names[20][8];
+  for (int i = 0; i < 20; i++) {
+    std::snprintf(names[i], sizeof names[i], "F%d", i);
+    hash_insert(t, names[i], idx(size_t(i)));
+  }
+  EXPECT_EQ(t->size, size_t{2});
 }
 
 }  // namespace
