@@ -289,6 +289,19 @@ size_t run_capacity(size_t bytes) {
   return cap - sizeof(data_block);
 }
 
+// Settled code is kept in runs only outside sections whose lines are
+// checked one by one in the final pass (uninitialised contents) and absolute
+// ones (addresses that can wrap).
+bool section_takes_runs(const section *sec) {
+  return !(sec->flags & (SEC_ABSOLUTE | SEC_IN_RORG)) && !strchr(sec->attr, 'u');
+}
+
+// The run the section is building, when it is still the section's last atom.
+atom *open_run(const section *sec) {
+  atom *run = sec->run;
+  return run && sec->last == run && run->type == ATOM_DATA ? run : nullptr;
+}
+
 // Where the next n bytes of a run go, its block grown to hold them.
 inline uint8_t *run_room(atom *run, size_t n) {
   data_block *rb = run->content.data;
@@ -301,17 +314,23 @@ inline uint8_t *run_room(atom *run, size_t n) {
   return rb->data + have;
 }
 
+// The n bytes at run_room's place join the run.
+inline void grow_run(section *sec, atom *run, size_t n) {
+  data_block *rb = run->content.data;
+  rb->size += n;
+  if (rb->size > UINT32_MAX) sec->run = nullptr;  // label offsets are 32 bits
+  run->last_size += n;
+  sec->pc = add_taddr(sec->pc, n);
+}
+
 // Adds a settled instruction (a data atom without relocations whose bytes
 // follow its header, as encode_fixed_instruction makes them) to the run its
 // section is building, or starts a run with it. 1 when the atom was merged
-// and freed. Sections whose lines are checked one by one in the final pass
-// (uninitialised contents) and absolute ones (addresses that can wrap) keep
-// an atom per instruction.
+// and freed.
 int merge_into_run(section *sec, atom *a) {
   data_block *db = a->content.data;
   atom *run = sec->run;
-  if (db->relocs || db->data != reinterpret_cast<uint8_t *>(db + 1) ||
-      (sec->flags & (SEC_ABSOLUTE | SEC_IN_RORG)) || strchr(sec->attr, 'u')) {
+  if (db->relocs || db->data != reinterpret_cast<uint8_t *>(db + 1) || !section_takes_runs(sec)) {
     sec->run = nullptr;
     return 0;
   }
@@ -319,21 +338,11 @@ int merge_into_run(section *sec, atom *a) {
     sec->run = a;
     return 0;
   }
-  data_block *rb = run->content.data;
-  size_t n = db->size, have = rb->size;
-  if (run_capacity(have) < have + n) {
-    rb = static_cast<data_block *>(
-        realloc_mem(rb, sizeof(data_block) + run_capacity(have + n)));
-    rb->data = reinterpret_cast<uint8_t *>(rb + 1);
-    run->content.data = rb;
-  }
-  memcpy(rb->data + have, db->data, n);
-  rb->size = have + n;
-  if (rb->size > UINT32_MAX) sec->run = nullptr;  // label offsets are 32 bits
-  run->last_size += n;
+  size_t n = db->size;
+  memcpy(run_room(run, n), db->data, n);
   run->next = nullptr;
   sec->last = run;
-  sec->pc = add_taddr(sec->pc, n);
+  grow_run(sec, run, n);
   free_mem(db);
   free_mem(a);
   return 1;
@@ -342,8 +351,8 @@ int merge_into_run(section *sec, atom *a) {
 // A label right behind the run its section is building joins the run (an
 // atom of its own would end the run). 1 when the atom was taken and freed.
 int embed_label(section *sec, atom *a) {
-  atom *run = sec->run;
-  if (!run || sec->last != run || run->type != ATOM_DATA || a->align > 1) return 0;
+  atom *run = open_run(sec);
+  if (!run || a->align > 1) return 0;
   data_block *rb = run->content.data;
   run_labels *rl = rb->labels;
   if (!rl || rl->count == rl->capacity) {
@@ -363,8 +372,8 @@ int embed_label(section *sec, atom *a) {
 // the last label of a run, when it stands at the run's end on the line of
 // the aligned item that follows, becomes an atom of its own again.
 void take_label_out_of_run(section *sec, atom *a) {
-  atom *run = sec->run;
-  if (!run || sec->last != run || run->type != ATOM_DATA) return;
+  atom *run = open_run(sec);
+  if (!run) return;
   run_labels *rl = run->content.data->labels;
   if (!rl || !rl->count) return;
   const run_label &last = rl->entry[rl->count - 1];
@@ -386,6 +395,13 @@ void take_label_out_of_run(section *sec, atom *a) {
 
 namespace {
 
+// What every appended atom gets first: where in the source it stands.
+void stamp_atom(atom *a) {
+  a->changes = 0;
+  a->source = current_source;
+  a->line = current_source ? current_source->line : 0;
+}
+
 // What every appended atom that stays an atom gets last.
 void finish_atom(section *sec, atom *a) {
   sec->pc = add_taddr(sec->pc, a->last_size);
@@ -406,9 +422,7 @@ void append_atom(section *sec, atom *a) {
     report_general(3);
     return;
   }
-  a->changes = 0;
-  a->source = current_source;
-  a->line = current_source ? current_source->line : 0;
+  stamp_atom(a);
 #if defined(HAVE_EARLY_ENCODING) && HAVE_EARLY_ENCODING
   if (merge_settled_code) {
     if (a->type == ATOM_LABEL && embed_label(sec, a)) return;
@@ -449,10 +463,8 @@ void append_inst_atom(section *sec, instruction *ip) {
 #if defined(HAVE_EARLY_ENCODING) && HAVE_EARLY_ENCODING
   // A settled instruction behind the run its section is building has its
   // bytes stored straight into the run: no atom nor block is made for it.
-  atom *run = sec ? sec->run : nullptr;
-  if (merge_settled_code && run && sec->last == run && run->type == ATOM_DATA &&
-      instruction_alignment <= 1 && !(sec->flags & (SEC_ABSOLUTE | SEC_IN_RORG)) &&
-      !strchr(sec->attr, 'u')) {
+  atom *run = sec && merge_settled_code ? open_run(sec) : nullptr;
+  if (run && instruction_alignment <= 1 && section_takes_runs(sec)) {
     taddr pc = sec->pc;
     size_t n = 0;
     const uint8_t *bytes = settled_bytes(ip, &n);
@@ -469,19 +481,12 @@ void append_inst_atom(section *sec, instruction *ip) {
     if (got == 1) {
       uint8_t *to = run_room(run, n);
       if (bytes != to) memcpy(to, bytes, n);
-      data_block *rb = run->content.data;
-      size_t have = rb->size;
-      rb->size = have + n;
-      if (rb->size > UINT32_MAX) sec->run = nullptr;  // label offsets are 32 bits
-      run->last_size += n;
-      sec->pc = add_taddr(pc, n);
+      grow_run(sec, run, n);
       return;
     }
     // Linked and finished as append_atom would have done.
     atom *a = got == 2 ? make_data_atom(db, instruction_alignment) : make_inst_atom(ip);
-    a->changes = 0;
-    a->source = current_source;
-    a->line = current_source ? current_source->line : 0;
+    stamp_atom(a);
     run->next = a;
     sec->last = a;
     sec->pc = atom_aligned_pc(a, pc);
@@ -706,18 +711,7 @@ static mnemonic_cache_entry mnemonic_cache[size_t(1) << mnemonic_cache_bits];
 // folding or testing. 0 for other lengths.
 static uint64_t raw_name_key(const char *name, int len) {
   if (len <= 0 || len > 7) return 0;
-  auto byte = [name](int i) { return uint64_t{static_cast<uint8_t>(name[i])} << (8 * i + 8); };
-  uint64_t key = uint64_t(len);
-  switch (len) {
-    case 7: key |= byte(6); [[fallthrough]];
-    case 6: key |= byte(5); [[fallthrough]];
-    case 5: key |= byte(4); [[fallthrough]];
-    case 4: key |= byte(3); [[fallthrough]];
-    case 3: key |= byte(2); [[fallthrough]];
-    case 2: key |= byte(1); [[fallthrough]];
-    default: key |= byte(0);
-  }
-  return key;
+  return pack_short_name(name, size_t(len)) << 8 | uint64_t(len);
 }
 
 static int lookup_mnemonic(const char *name, int len, hash_data *found) {

@@ -81,11 +81,8 @@ const char *swap_last_global_label(const char *name);
 inline void mark_symbols() { symbol_mark = symbol_list; }
 void rollback_symbols();
 
-// A short name folded to lower case (A-Z only, as the nocase hash lookups
-// fold) and its length packed into one word: equal keys are equal names in
-// any case. 0 for names that do not fit (empty, over 7 bytes, a NUL inside).
-inline uint64_t short_name_key(const char *name, size_t len) {
-  if (len == 0 || len > 7) return 0;
+// The 1 to 7 bytes of a short name in one word, the first byte lowest.
+inline uint64_t pack_short_name(const char *name, size_t len) {
   uint64_t key = 0;
   auto byte = [name](size_t i) { return uint64_t{static_cast<uint8_t>(name[i])} << (8 * i); };
   switch (len) {
@@ -97,6 +94,15 @@ inline uint64_t short_name_key(const char *name, size_t len) {
     case 2: key |= byte(1); [[fallthrough]];
     default: key |= byte(0);
   }
+  return key;
+}
+
+// A short name folded to lower case (A-Z only, as the nocase hash lookups
+// fold) and its length packed into one word: equal keys are equal names in
+// any case. 0 for names that do not fit (empty, over 7 bytes, a NUL inside).
+inline uint64_t short_name_key(const char *name, size_t len) {
+  if (len == 0 || len > 7) return 0;
+  uint64_t key = pack_short_name(name, len);
   // All bytes at once: a NUL among the name's bytes (those above it made
   // non-zero first), then A-Z found from the low seven bits of bytes below 0x80.
   constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;

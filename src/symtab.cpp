@@ -107,6 +107,11 @@ void allow_hash_growth(hash_table *table) { table->grow_at = 2 * table->size; }
 
 namespace {
 
+// The hash an entry is inserted under: folded when ignore_case is set.
+size_t insert_hash(const char *name) {
+  return ignore_case ? string_hash_nocase(name) : string_hash(name);
+}
+
 // Doubles the buckets. Each chain is reversed first and then pushed entry by
 // entry onto the new chains, so that entries of one name keep their order
 // (the newest first), as lookups and removals rely on.
@@ -126,7 +131,7 @@ void grow_table(hash_table *t) {
     }
     for (hash_entry *e = reversed, *next; e; e = next) {
       next = e->next;
-      size_t nb = bucket_of(t, ignore_case ? string_hash_nocase(e->name) : string_hash(e->name));
+      size_t nb = bucket_of(t, insert_hash(e->name));
       e->next = fresh[nb];
       fresh[nb] = e;
     }
@@ -154,7 +159,7 @@ size_t string_hash_nocase(const char *text) {
 size_t string_hash_len_nocase(const char *text, size_t n) { return hash_bytes<true>(text, n); }
 
 hash_entry *hash_insert(hash_table *table, const char *name, hash_data data) {
-  size_t b = bucket_of(table, ignore_case ? string_hash_nocase(name) : string_hash(name));
+  size_t b = bucket_of(table, insert_hash(name));
   hash_entry *e = static_cast<hash_entry *>(alloc_mem(sizeof(hash_entry)));
   e->name = name;
   e->data = data;

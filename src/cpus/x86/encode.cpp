@@ -15,6 +15,14 @@ sizing_scratch sizing_copy;
 static const instruction *settled_instruction;
 
 namespace {
+// A data block of n bytes whose bytes follow its header: one block per
+// instruction.
+data_block *new_instruction_block(size_t n) {
+  data_block *db = static_cast<data_block *>(alloc_zeroed(sizeof(data_block) + (n ? n : 1)));
+  db->size = n;
+  db->data = reinterpret_cast<uint8_t *>(db + 1);
+  return db;
+}
 // The bytes of an instruction already built for the final pass.
 data_block *write_instruction(instruction *ip, section *sec, taddr pc, size_t n);
 void store_instruction(instruction *ip, section *sec, taddr pc, size_t n, uint8_t *out,
@@ -1488,29 +1496,12 @@ size_t instruction_size(instruction *ip, section *sec, taddr pc) {
 
 data_block *encode_fixed_instruction(instruction *ip, section *sec, taddr pc) {
   if (ip->code < 0 || !(ip->encoding.flags & ENC_BYTES_FIXED) || cpu_debug) return nullptr;
-  // Settled by the sizing just done: its build in sizing_copy is the final
-  // one, as nothing it could report is left for a final build.
-  data_block *db;
-  if (settled_instruction == ip && settled_entry && settled_entry_hit) {
-    size_t n = settled_entry->size;
-    db = static_cast<data_block *>(alloc_zeroed(sizeof(data_block) + n));
-    db->size = n;
-    db->data = reinterpret_cast<uint8_t *>(db + 1);
-    memcpy(db->data, settled_entry->bytes, n);
-  } else if (settled_instruction == ip) {
-    db = write_instruction(&sizing_copy.inst, sec, pc, size_t(ip->encoding.last_size));
-    // Kept for the next instruction of the same key; one with relocations
-    // or more bytes than any instruction has is not.
-    if (settled_entry && !db->relocs && db->size >= 1 && db->size <= MAX_INSTRUCTION_BYTES) {
-      memcpy(settled_entry->bytes, db->data, db->size);
-      settled_entry->size = uint8_t(db->size);
-    }
-  } else {
-    db = eval_instruction(ip, sec, pc);
+  data_block *db = new_instruction_block(size_t(ip->encoding.last_size));
+  data_block *own = nullptr;
+  if (encode_fixed_into(ip, sec, pc, db->data, &own) == 2) {
+    free_mem(db);
+    return own;
   }
-  settled_instruction = nullptr;
-  settled_entry = nullptr;
-  free_settled_instruction(ip);
   return db;
 }
 
@@ -1541,7 +1532,8 @@ const uint8_t *settled_bytes(instruction *ip, size_t *n) {
 
 int encode_fixed_into(instruction *ip, section *sec, taddr pc, uint8_t *out, data_block **db) {
   if (ip->code < 0 || !(ip->encoding.flags & ENC_BYTES_FIXED) || cpu_debug) return 0;
-  // As encode_fixed_instruction, with the bytes stored straight into out.
+  // Written from the settled build of the sizing just done (taken from the
+  // cache on a hit), or encoded again when that build is gone.
   size_t n = size_t(ip->encoding.last_size);
   reloc_node *relocs = nullptr;
   if (settled_instruction == ip && settled_entry && settled_entry_hit) {
@@ -1570,9 +1562,7 @@ int encode_fixed_into(instruction *ip, section *sec, taddr pc, uint8_t *out, dat
   free_settled_instruction(ip);
   if (!relocs) return 1;
   // Bytes with relocations keep a block of their own.
-  data_block *d = static_cast<data_block *>(alloc_zeroed(sizeof(data_block) + (n ? n : 1)));
-  d->size = n;
-  d->data = reinterpret_cast<uint8_t *>(d + 1);
+  data_block *d = new_instruction_block(n);
   d->relocs = relocs;
   memcpy(d->data, out, n);
   *db = d;
@@ -1714,10 +1704,7 @@ void store_instruction(instruction *ip, section *sec, taddr pc, size_t n, uint8_
 }
 
 data_block *write_instruction(instruction *ip, section *sec, taddr pc, size_t n) {
-  // Header and bytes in one block: there is one of these per instruction.
-  data_block *db = static_cast<data_block *>(alloc_zeroed(sizeof(data_block) + (n ? n : 1)));
-  db->size = n;
-  db->data = reinterpret_cast<uint8_t *>(db + 1);
+  data_block *db = new_instruction_block(n);
   store_instruction(ip, sec, pc, n, db->data, &db->relocs);
   return db;
 }

@@ -180,16 +180,8 @@ void parse_statement(char *s) {
   instruction *ip = make_instruction(mnemonic, mnemonic_len, num_ops, ops, op_lens);
   if (!ip) return;
 #if MAX_QUALIFIERS > 0
-  if (num_quals > 0 && qual_lens[0] == 1) {
-    // The usual one-letter size suffix, copied without a length-general copy.
-    char *q = static_cast<char *>(alloc_mem(2));
-    q[0] = quals[0][0];
-    q[1] = '\0';
-    ip->qualifiers[0] = q;
-  } else {
-    ip->qualifiers[0] =
-        num_quals > 0 ? copy_string_n(quals[0], static_cast<size_t>(qual_lens[0])) : nullptr;
-  }
+  ip->qualifiers[0] = num_quals > 0 ? copy_string_n(quals[0], static_cast<size_t>(qual_lens[0]))
+                                    : nullptr;
 #endif
   if (section *sec = current_section()) append_inst_atom(sec, ip);
 }
