@@ -76,6 +76,15 @@ int lookup(hash_table *t, const char *key, size_t len, hash_data *data) {
   else
     h = Nocase ? string_hash_nocase(key) : string_hash(key);
   for (hash_entry *e = t->buckets[bucket_of(t, h)]; e; e = e->next) {
+    // An entry keeps the hash it was inserted under, folded or not as the
+    // run's case rule was; only an exact lookup can compare with it, as a
+    // folding one must still find names entered in another case.
+    if constexpr (!Nocase) {
+      if (e->hash != h) {
+        t->collisions++;
+        continue;
+      }
+    }
     bool match;
     if constexpr (Sized)
       match = Nocase ? equal_nocase_len(e->name, key, len) : equal_exact_len(e->name, key, len);
@@ -103,7 +112,7 @@ hash_table *create_hash_table(size_t n) {
   return t;
 }
 
-void allow_hash_growth(hash_table *table) { table->grow_at = 2 * table->size; }
+void allow_hash_growth(hash_table *table) { table->grow_at = table->size; }
 
 namespace {
 
@@ -131,13 +140,13 @@ void grow_table(hash_table *t) {
     }
     for (hash_entry *e = reversed, *next; e; e = next) {
       next = e->next;
-      size_t nb = bucket_of(t, insert_hash(e->name));
+      size_t nb = bucket_of(t, e->hash);
       e->next = fresh[nb];
       fresh[nb] = e;
     }
   }
   free_mem(old);
-  t->grow_at = 2 * n;
+  t->grow_at = n;
 }
 
 }  // namespace
@@ -159,9 +168,11 @@ size_t string_hash_nocase(const char *text) {
 size_t string_hash_len_nocase(const char *text, size_t n) { return hash_bytes<true>(text, n); }
 
 hash_entry *hash_insert(hash_table *table, const char *name, hash_data data) {
-  size_t b = bucket_of(table, insert_hash(name));
+  size_t h = insert_hash(name);
+  size_t b = bucket_of(table, h);
   hash_entry *e = static_cast<hash_entry *>(alloc_mem(sizeof(hash_entry)));
   e->name = name;
+  e->hash = h;
   e->data = data;
   e->next = table->buckets[b];
   if (debug_mode && e->next) table->collisions++;

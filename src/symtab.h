@@ -16,6 +16,8 @@ struct hash_entry {
   const char *name;  // the caller's text, not copied: must outlive the entry
   hash_data data;
   hash_entry *next;  // next entry of the same bucket
+  size_t hash;       // the name's full hash: most entries of a chain are passed
+                     // without reading their names, which lie elsewhere in memory
 };
 
 struct hash_table {
@@ -27,9 +29,9 @@ struct hash_table {
 };
 
 hash_table *create_hash_table(size_t n);
-// Lets the table double its buckets whenever it holds more than two entries
-// per bucket, so that a table of a program's labels keeps short chains
-// however long the program is. Lookups find what they found before.
+// Lets the table double its buckets whenever it holds more entries than
+// buckets, so that a table of a program's labels keeps short chains however
+// long the program is. Lookups find what they found before.
 void allow_hash_growth(hash_table *table);
 
 // h = h * 33 + c from 5381, in the host's size_t.
