@@ -39,6 +39,34 @@ source_text *source_text_tail;
 constexpr size_t read_chunk = 65536;
 constexpr size_t max_joined_name = 1023;
 constexpr int ctrl_z = 26;
+
+// What a text holds of the bytes the reader must know about: the first
+// Ctrl-Z, and whether a CR or a NUL comes before it. Each block is searched
+// for all three while it is in the cache; three searches of a whole long
+// file would each read it from memory again.
+struct text_marks {
+  const char *ctrl_z;  // null when there is none
+  bool plain;          // no CR and no NUL before the Ctrl-Z or the end
+};
+
+text_marks scan_text_marks(const char *text, size_t size) {
+  constexpr size_t block = size_t(1) << 15;
+  text_marks m{nullptr, true};
+  bool cr = false, nul = false;
+  for (size_t at = 0; at < size; at += block) {
+    size_t n = size - at < block ? size - at : block;
+    const char *p = text + at;
+    if (const void *z = memchr(p, ctrl_z, n)) {
+      m.ctrl_z = static_cast<const char *>(z);
+      n = size_t(m.ctrl_z - p);
+    }
+    if (!cr) cr = memchr(p, '\r', n) != nullptr;
+    if (!nul) nul = memchr(p, '\0', n) != nullptr;
+    if (m.ctrl_z) break;
+  }
+  m.plain = !cr && !nul;
+  return m;
+}
 // Files open at once through include; deeper nesting is a runaway or
 // recursive include.
 constexpr int max_include_depth = 100;
@@ -73,7 +101,7 @@ struct mapped_text {
 mapped_text *mapped_texts;
 size_t mapped_text_count;
 
-char *map_source_file(FILE *f, size_t *size_out) {
+char *map_source_file(FILE *f, size_t *size_out, bool *plain_out) {
   int fd = fileno(f);
   struct stat st;
   if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) return nullptr;
@@ -100,10 +128,12 @@ char *map_source_file(FILE *f, size_t *size_out) {
   }
   // A Ctrl-Z inside the read-only pages would need a line feed written
   // there: such a file is read into memory instead.
-  if (memchr(text, ctrl_z, size)) {
+  text_marks marks = scan_text_marks(text, size);
+  if (marks.ctrl_z) {
     munmap(base, total);
     return nullptr;
   }
+  *plain_out = marks.plain;
   auto *grown = static_cast<mapped_text *>(
       realloc_mem(mapped_texts, (mapped_text_count + 1) * sizeof(mapped_text)));
   mapped_texts = grown;
@@ -151,18 +181,19 @@ void keep_sources_apart_from(const char *path) {
 
 namespace {
 
-source_text *add_source_text(const char *name, char *text, size_t size);
+source_text *add_source_text(const char *name, char *text, size_t size, bool plain);
 
 // Reads the whole file, appends a line feed and a NUL, and cuts the text at
 // its first Ctrl-Z, so that every source over it ends there.
 source_text *read_source_text(FILE *f, const char *name) {
   size_t size = 0;
 #if RUVO_MAP_SOURCES
-  if (char *mapped = map_source_file(f, &size)) {
+  bool plain = true;
+  if (char *mapped = map_source_file(f, &size, &plain)) {
     fclose(f);
     mapped[size++] = '\n';
     mapped[size] = '\0';
-    return add_source_text(name, mapped, size);
+    return add_source_text(name, mapped, size, plain);
   }
 #endif
   size_t room = read_chunk;
@@ -184,14 +215,16 @@ source_text *read_source_text(FILE *f, const char *name) {
     return nullptr;
   }
   fclose(f);
-  if (char *z = static_cast<char *>(memchr(text, ctrl_z, size))) size = size_t(z - text);
+  text_marks marks = scan_text_marks(text, size);
+  if (marks.ctrl_z) size = size_t(marks.ctrl_z - text);
   text[size++] = '\n';
   text[size] = '\0';
-  return add_source_text(name, text, size);
+  return add_source_text(name, text, size, marks.plain);
 }
 
-source_text *add_source_text(const char *name, char *text, size_t size) {
+source_text *add_source_text(const char *name, char *text, size_t size, bool plain) {
   source_text *st = static_cast<source_text *>(alloc_zeroed(sizeof(source_text)));
+  st->plain_text = plain;
   st->index = ++source_text_count;
   st->name = copy_string(name);
   st->text = text;
@@ -207,8 +240,6 @@ source_text *add_source_text(const char *name, char *text, size_t size) {
 source *enter_text(source_text *st) {
   source *src = create_source(st->name, st, st->text, int(st->size));
   current_source = src;
-  // create_source's scan has brought a mapped text's pages in.
-  release_source_pages();
   return src;
 }
 
@@ -508,7 +539,8 @@ source *create_source(const char *name, source_text *st, char *text, int size) {
   }
   src->id = source_count++;
   src->srcptr = text;
-  src->plain_text = !memchr(text, '\r', size_t(size)) && !memchr(text, '\0', size_t(size));
+  // A file's text was searched when it was read.
+  src->plain_text = st ? st->plain_text : scan_text_marks(text, size_t(size)).plain;
   src->bufsize = 256;
   src->linebuf = static_cast<char *>(alloc_zeroed(256));
 #if HAVE_REPEAT_COUNTER

@@ -30,6 +30,7 @@ struct source_text {
   char *text;            // the bytes, an appended line feed (counted) and a NUL (not counted)
   size_t size;
   int compdir;  // 1 when found below the input file's directory joined with incpath
+  bool plain_text;  // no CR and no NUL in the text
 };
 
 // One input being read: a file, a macro expansion or a repeat body.

@@ -203,6 +203,31 @@ TEST_F(Source, CtrlZEndsTheTextForEveryInclude) {
   EXPECT_EQ(read_all(), (std::vector<std::string>{"a", ""}));
 }
 
+// A file is searched for CR, NUL and Ctrl-Z in blocks: a mark far from the
+// start must still be found, and only one before the Ctrl-Z counts.
+TEST_F(Source, MarksFarIntoAFile) {
+  add_include_dir("");
+  std::string filler;
+  for (int i = 0; i < 12000; i++) filler += "xyz\n";  // 48000 bytes: past the first block
+  struct file_case {
+    const char *name;
+    std::string tail;
+    std::vector<std::string> last;  // the lines after the filler
+  } cases[] = {
+      {"cr", "b\r\nc\n", {"b", "c", ""}},
+      {"nul", std::string("b\0c\nd\n", 6), {"b"}},
+      {"ctrl-z", std::string("b\n\x1a" "c\r\n"), {"b", ""}},
+  };
+  for (const file_case &c : cases) {
+    std::string name = unique(c.name);
+    write_file(name, filler + c.tail);
+    ASSERT_NE(include_file(name.c_str()), nullptr) << c.name;
+    std::vector<std::string> lines = read_all();
+    ASSERT_GE(lines.size(), 12000u) << c.name;
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 12000, lines.end()), c.last) << c.name;
+  }
+}
+
 TEST_F(Source, NamesCompareByTheHostRule) {
   add_include_dir("");
   std::string lower = unique("case"), upper = lower;
