@@ -26,13 +26,18 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 GNU_TIME = "/usr/bin/time" if os.path.exists("/usr/bin/time") else None
 
 
-def run_measured(cmd):
-    """Runs cmd; returns (wall seconds, user seconds, peak RSS in KiB)."""
+def run_measured(cmd, out=None):
+    """Runs cmd; returns (wall seconds, CPU seconds (user + system), peak RSS in KiB,
+    user seconds). out, the file the command writes, is removed first: cutting
+    the previous, perhaps much larger, output down would be timed as the
+    command's own work."""
+    if out and os.path.exists(out):
+        os.unlink(out)
     report = None
     if GNU_TIME:
         fd, report = tempfile.mkstemp(prefix="ruvo-bench-time-")
         os.close(fd)
-        cmd = [GNU_TIME, "-f", "%U %M", "-o", report] + cmd
+        cmd = [GNU_TIME, "-f", "%M", "-o", report] + cmd
     start = time.perf_counter()
     proc = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     _, status, usage = os.wait4(proc.pid, 0)
@@ -43,11 +48,13 @@ def run_measured(cmd):
     if code != 0:
         sys.exit("command failed (%d): %s\n%s" % (code, " ".join(cmd), err[-2000:]))
     if report:
+        # GNU time prints its times in hundredths; the kernel's figures for
+        # it and its child are finer, and it adds little of its own.
         with open(report) as f:
-            user, rss = f.read().split()[-2:]
+            rss = f.read().split()[-1]
         os.unlink(report)
-        return wall, float(user), int(rss)
-    return wall, usage.ru_utime, usage.ru_maxrss
+        return wall, usage.ru_utime + usage.ru_stime, int(rss), usage.ru_utime
+    return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss, usage.ru_utime
 
 
 def text_bytes(obj, tmp):
@@ -66,8 +73,9 @@ def generate(lines, bits, tmp):
 
 
 def commands(ruvo, bits, src, tmp):
-    robj = os.path.join(tmp, "ruvo.o")
-    gobj = os.path.join(tmp, "gnu.o")
+    stem = os.path.splitext(os.path.basename(src))[0]
+    robj = os.path.join(tmp, stem + "-ruvo.o")
+    gobj = os.path.join(tmp, stem + "-gnu.o")
     rcmd = [ruvo, "-quiet", "-Felf", "-o", robj, src] + (["-m64"] if bits == 64 else [])
     gcmd = ["as", "--%d" % bits, "-o", gobj, src]
     return rcmd, robj, gcmd, gobj
@@ -78,14 +86,61 @@ def bench(ruvo, lines, bits, runs, tmp):
     rcmd, robj, gcmd, gobj = commands(ruvo, bits, src, tmp)
     r, g = [], []
     for _ in range(runs):
-        r.append(run_measured(rcmd))
-        g.append(run_measured(gcmd))
+        r.append(run_measured(rcmd, robj))
+        g.append(run_measured(gcmd, gobj))
     if text_bytes(robj, tmp) != text_bytes(gobj, tmp):
         sys.exit("%d-bit, %d lines: .text differs between ruvo and GNU as; no figures" %
                  (bits, lines))
     med = lambda xs, i: statistics.median(x[i] for x in xs)
-    return {"ruvo": (med(r, 0), med(r, 1), max(x[2] for x in r)),
-            "gnu": (med(g, 0), med(g, 1), max(x[2] for x in g))}
+    return {"ruvo": (med(r, 0), med(r, 3), max(x[2] for x in r)),
+            "gnu": (med(g, 0), med(g, 3), max(x[2] for x in g))}
+
+
+SCALING_SIZES = (10000, 100000, 1000000, 4000000)
+
+
+def scaling(a, tmp):
+    """ruvo alone at each size. The sizes take turns, run after run, so that a
+    change in the machine's load falls on all of them alike; GNU as runs once
+    per size, for the .text check. Time per line is taken net of start-up
+    (the same command on a one-line source), which would otherwise dominate
+    the small sizes; the same holds for the CPU time (user + system)."""
+    print("%-5s %8s %8s %9s %9s %9s %9s" % (
+        "bits", "lines", "wall s", "us/line", "cpu us/l", "RSS MiB", "B/line"))
+    for bits in a.bits:
+        tiny = os.path.join(tmp, "tiny%d.s" % bits)
+        with open(tiny, "w") as f:
+            f.write("\tnop\n")
+        cmds = {1: commands(a.ruvo, bits, tiny, tmp)[:2]}
+        for lines in SCALING_SIZES:
+            src = generate(lines, bits, tmp)
+            rcmd, robj, gcmd, gobj = commands(a.ruvo, bits, src, tmp)
+            run_measured(rcmd, robj)
+            run_measured(gcmd, gobj)
+            if text_bytes(robj, tmp) != text_bytes(gobj, tmp):
+                sys.exit("%d-bit, %d lines: .text differs between ruvo and GNU as; no figures" %
+                         (bits, lines))
+            os.unlink(gobj)
+            cmds[lines] = (rcmd, robj)
+        # Short runs vary by a millisecond or so, which is much of their time:
+        # they are taken more often.
+        repeat = lambda n: 5 if n <= 10000 else 2 if n <= 100000 else 1
+        runs = {n: [] for n in cmds}
+        for _ in range(a.runs):
+            for n, (cmd, out) in cmds.items():
+                for _ in range(repeat(n)):
+                    runs[n].append(run_measured(cmd, out))
+        for _, out in cmds.values():
+            if os.path.exists(out):
+                os.unlink(out)
+        med = lambda n, i: statistics.median(x[i] for x in runs[n])
+        start_wall, start_cpu = med(1, 0), med(1, 1)
+        print("%-5d %8s %8.3f" % (bits, "start-up", start_wall))
+        for n in SCALING_SIZES:
+            rss = max(x[2] for x in runs[n])
+            print("%-5d %8d %8.3f %9.3f %9.3f %9.1f %9.1f" % (
+                bits, n, med(n, 0), (med(n, 0) - start_wall) / n * 1e6,
+                (med(n, 1) - start_cpu) / n * 1e6, rss / 1024, rss * 1024 / n))
 
 
 def main():
@@ -95,29 +150,15 @@ def main():
     ap.add_argument("--runs", type=int, default=5)
     ap.add_argument("--bits", type=int, nargs="*", default=[32, 64])
     ap.add_argument("--scaling", action="store_true",
-                    help="ruvo alone at 10k, 100k, 1M and 4M lines: time and memory per line")
+                    help="ruvo alone at 10k, 100k, 1M and 4M lines, taking turns: time and memory "
+                         "per line")
     ap.add_argument("--workdir", help="keep generated sources here (default: a temporary dir)")
     a = ap.parse_args()
     tmp = a.workdir or tempfile.mkdtemp(prefix="ruvo-bench-")
     os.makedirs(tmp, exist_ok=True)
 
     if a.scaling:
-        # Time per line is taken net of start-up (the same command on a one-line
-        # source), which would otherwise dominate the small sizes.
-        print("%-6s %10s %10s %12s %10s %14s" % ("bits", "lines", "wall s", "us/line", "RSS MiB",
-                                               "RSS B/line"))
-        for bits in a.bits:
-            tiny = os.path.join(tmp, "tiny%d.s" % bits)
-            with open(tiny, "w") as f:
-                f.write("\tnop\n")
-            rcmd = commands(a.ruvo, bits, tiny, tmp)[0]
-            startup = statistics.median(run_measured(rcmd)[0] for _ in range(max(5, a.runs)))
-            print("%-6d %10s %10.3f" % (bits, "start-up", startup))
-            for lines in (10000, 100000, 1000000, 4000000):
-                res = bench(a.ruvo, lines, bits, a.runs, tmp)["ruvo"]
-                print("%-6d %10d %10.3f %12.3f %10.1f %14.1f" %
-                      (bits, lines, res[0], (res[0] - startup) / lines * 1e6, res[2] / 1024,
-                       res[2] * 1024 / lines))
+        scaling(a, tmp)
         return
 
     print("%-6s %-6s %10s %10s %10s" % ("bits", "asm", "wall s", "user s", "RSS MiB"))
