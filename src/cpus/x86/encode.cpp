@@ -1231,6 +1231,13 @@ constexpr uint8_t KEEP_SUFFIX = 0xff;
 // way, so that two keys of one set that take turns both stay.
 constexpr uint32_t SETTLED_SETS = 4096;
 settled_build settled_builds[SETTLED_SETS][2];
+// The sets in use: a few at first, so that a short source touches few pages
+// of the table (in a new process every page costs a fault), and twice as
+// many whenever as many builds went in as there are sets in use, well
+// before the sets fill.
+constexpr uint32_t SETTLED_FIRST_SETS = 256;
+uint32_t settled_sets_used = SETTLED_FIRST_SETS;
+uint32_t settled_fills;
 
 // The entry the last settled sizing found (hit) or will fill (miss).
 settled_build *settled_entry;
@@ -1352,7 +1359,26 @@ int used_operands(const build_key &key) { return int(key.w[1] >> 40 & 0xff); }
   }
   h ^= h >> 29;
   h *= 0xbf58476d1ce4e5b9ull;
-  return uint32_t(h >> 40) & (SETTLED_SETS - 1);
+  return uint32_t(h >> 40) & (settled_sets_used - 1);
+}
+
+// Doubles the sets in use. A build whose key now maps to the new half moves
+// there, into sets that nothing used yet, keeping its way. An entry handed
+// out but not yet filled has size 0 and stays: filled, it is merely not
+// found again.
+void grow_settled_builds() {
+  uint32_t old = settled_sets_used;
+  settled_sets_used = 2 * old;
+  settled_fills = 0;
+  for (uint32_t s = 0; s < old; s++)
+    for (int way = 0; way < 2; way++) {
+      settled_build &e = settled_builds[s][way];
+      if (!e.size) continue;
+      uint32_t to = settled_set(e.key);
+      if (to == s) continue;
+      settled_builds[to][way] = e;
+      e.size = 0;
+    }
 }
 
 // The entry of the key: its settled build (*hit), or one made empty for it.
@@ -1363,6 +1389,10 @@ settled_build *settled_slot(const build_key &key, bool *hit) {
       *hit = true;
       return &set[way];
     }
+  if (++settled_fills >= settled_sets_used && settled_sets_used < SETTLED_SETS) {
+    grow_settled_builds();
+    set = settled_builds[settled_set(key)];
+  }
   if (set[0].size) set[1] = set[0];
   set[0].size = 0;
   set[0].key = key;
