@@ -402,6 +402,20 @@ void stamp_atom(atom *a) {
   a->line = current_source ? current_source->line : 0;
 }
 
+// An appended atom becomes the section's last, at its aligned address. A
+// label on the line of an aligned item (an instruction, a space or a data
+// definition) must land on the aligned address.
+void link_atom(section *sec, atom *a, bool aligned_item) {
+  if (atom *prev = sec->last) {
+    prev->next = a;
+    if (aligned_item && prev->type == ATOM_LABEL && prev->line == a->line) prev->align = a->align;
+  } else {
+    sec->first = a;
+  }
+  sec->last = a;
+  sec->pc = atom_aligned_pc(a, sec->pc);
+}
+
 // What every appended atom that stays an atom gets last.
 void finish_atom(section *sec, atom *a) {
   sec->pc = add_taddr(sec->pc, a->last_size);
@@ -430,17 +444,7 @@ void append_atom(section *sec, atom *a) {
       take_label_out_of_run(sec, a);
   }
 #endif
-  if (atom *prev = sec->last) {
-    prev->next = a;
-    // A label on the line of an aligned item must land on the aligned address.
-    if (prev->type == ATOM_LABEL && prev->line == a->line &&
-        (a->type == ATOM_INST || a->type == ATOM_SPACE || a->type == ATOM_DATADEF))
-      prev->align = a->align;
-  } else {
-    sec->first = a;
-  }
-  sec->last = a;
-  sec->pc = atom_aligned_pc(a, sec->pc);
+  link_atom(sec, a, a->type == ATOM_INST || a->type == ATOM_SPACE || a->type == ATOM_DATADEF);
   a->last_size = size_of_atom(a, sec, sec->pc);
 #if defined(HAVE_EARLY_ENCODING) && HAVE_EARLY_ENCODING
   // An instruction whose bytes nothing later can change keeps only them.
@@ -459,7 +463,8 @@ void append_atom(section *sec, atom *a) {
   finish_atom(sec, a);
 }
 
-void append_inst_atom(section *sec, instruction *ip) {
+const uint8_t *append_inst_atom(section *sec, instruction *ip, size_t *bytes_stored) {
+  *bytes_stored = 0;
 #if defined(HAVE_EARLY_ENCODING) && HAVE_EARLY_ENCODING
   // A settled instruction behind the run its section is building has its
   // bytes stored straight into the run: no atom nor block is made for it.
@@ -482,7 +487,8 @@ void append_inst_atom(section *sec, instruction *ip) {
       uint8_t *to = run_room(run, n);
       if (bytes != to) memcpy(to, bytes, n);
       grow_run(sec, run, n);
-      return;
+      *bytes_stored = n;
+      return to;
     }
     // Linked and finished as append_atom would have done.
     atom *a = got == 2 ? make_data_atom(db, instruction_alignment) : make_inst_atom(ip);
@@ -493,13 +499,53 @@ void append_inst_atom(section *sec, instruction *ip) {
     a->last_size = n;
     if (got == 2) {
       if (db->size != a->last_size) internal_error(276, "atom");
-      if (merge_into_run(sec, a)) return;
+      if (merge_into_run(sec, a)) return nullptr;
     }
     finish_atom(sec, a);
-    return;
+    return nullptr;
   }
-#endif
+  atom *a = make_inst_atom(ip);
+  append_atom(sec, a);
+  // With no run to join, a settled instruction starts one (no other atom
+  // can have been freed here: merging needs an open run).
+  if (merge_settled_code && sec && sec->run == a && a->type == ATOM_DATA) {
+    *bytes_stored = a->content.data->size;
+    return a->content.data->data;
+  }
+  return nullptr;
+#else
   append_atom(sec, make_inst_atom(ip));
+  return nullptr;
+#endif
+}
+
+bool append_settled_bytes(section *sec, const uint8_t *bytes, size_t n) {
+#if defined(HAVE_EARLY_ENCODING) && HAVE_EARLY_ENCODING
+  if (!merge_settled_code || instruction_alignment > 1 || !section_takes_runs(sec)) return false;
+  if (atom *run = open_run(sec)) {
+    memcpy(run_room(run, n), bytes, n);
+    grow_run(sec, run, n);
+    return true;
+  }
+  // Where there is no run, the instruction's atom would have become data
+  // and started one.
+  data_block *db = static_cast<data_block *>(alloc_zeroed(sizeof(data_block) + n));
+  db->size = n;
+  db->data = reinterpret_cast<uint8_t *>(db + 1);
+  memcpy(db->data, bytes, n);
+  atom *a = make_data_atom(db, instruction_alignment);
+  stamp_atom(a);
+  link_atom(sec, a, true);
+  a->last_size = n;
+  sec->run = a;
+  finish_atom(sec, a);
+  return true;
+#else
+  (void)sec;
+  (void)bytes;
+  (void)n;
+  return false;
+#endif
 }
 
 // The listing, the writers and the -debug dump size atoms again after the

@@ -197,7 +197,14 @@ space_block *new_space_block(expr *count, size_t element_size, expr *fill);
 
 void append_atom(section *sec, atom *a);
 // append_atom(sec, make_inst_atom(ip)), without the atom where none is kept.
-void append_inst_atom(section *sec, instruction *ip);
+// When the instruction became plain bytes at the end of its section's run of
+// settled code, their place in the run (until the run grows) and *n; else
+// null.
+const uint8_t *append_inst_atom(section *sec, instruction *ip, size_t *n);
+// Appends n bytes of settled code to the run the section is building, as a
+// settled instruction with these bytes would join it. False, and nothing
+// done, where there is no such run to join.
+bool append_settled_bytes(section *sec, const uint8_t *bytes, size_t n);
 size_t size_of_atom(atom *a, section *sec, taddr pc);
 atom *copy_atom(atom *a);
 

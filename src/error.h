@@ -22,6 +22,9 @@ constexpr uint32_t MSG_NO_POSITION = 0x100;
 
 extern int error_count;
 extern int warning_count;
+// Every message raised, shown or not (disabled, hidden, or folded into the
+// same message just shown for the same line).
+extern unsigned long messages_raised;
 
 // The general and output tables; the syntax and backend tables are
 // syntax_messages and cpu_messages, owned by those modules.

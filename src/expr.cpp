@@ -15,6 +15,8 @@ int pc_makes_label;
 symbol *pc_dummy_symbol;
 char pc_symbol_char = '$';
 
+unsigned long symbol_references;
+
 namespace {
 
 // General messages by their shown numbers.
@@ -703,6 +705,7 @@ expr *read_logor() {
 
 // The tree a named symbol stands for: equates are copied in as they are now.
 expr *symbol_reference(symbol *sym) {
+  symbol_references++;
   sym->flags |= USED_IN_EXPR;
   if (parse_nodes > max_parse_nodes) {
     parse_too_deep = true;
@@ -1016,6 +1019,7 @@ expr *float_leaf(floatval value) {
 }
 
 expr *pc_symbol_node() {
+  symbol_references++;
   if (!pc_dummy_symbol) {
     pc_dummy_symbol = import_symbol(" *current pc dummy*");
     pc_dummy_symbol->type = SYM_LAB;

@@ -8,6 +8,9 @@
 
 symbol *symbol_list;
 hash_table *symbol_hash;
+#if HAVE_REGISTER_SYMBOLS
+uint32_t register_changes;
+#endif
 symbol *symbol_mark;
 unsigned long temp_label_count;
 const char *recent_global_label = "";
@@ -33,6 +36,7 @@ constexpr size_t register_hash_size = 64;
 
 void clear_register_cache() {
   for (register_cache_entry &e : register_cache) e = register_cache_entry{};
+  register_changes++;
 }
 #endif
 constexpr int msg_label_redefined = 75 - 1;

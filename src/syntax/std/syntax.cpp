@@ -78,6 +78,8 @@ section *current_section() { return get_default_section(); }
 // Directive rows that the parser follows while a conditional block is skipped.
 int else_row = -1;
 int endif_row = -1;
+int macro_row = -1;
+int endm_row = -1;
 
 bool is_if_row(int row) {
   const char *name = directive_table[row].name;
@@ -112,6 +114,41 @@ bool may_be_label(char *s) {
   return *skip_blanks(end) == ':';
 }
 
+#if defined(HAVE_EARLY_ENCODING) && HAVE_EARLY_ENCODING
+// Source code repeats its lines. An instruction line that became settled
+// bytes in a run of its section, without reading a symbol and without a
+// message, gives the same bytes when the same text comes again, as long as
+// nothing else that a build reads has changed. Everything that can change it
+// goes through a directive, a code-mode word or the register names: each of
+// these starts a new generation, and entries of an older one are not used.
+// A hit appends the bytes and reads nothing of the line.
+struct line_entry {
+  uint32_t generation;  // 0: empty
+  uint8_t text_len;
+  uint8_t size;
+  uint8_t bytes[15];
+  char text[41];  // the statement from its mnemonic to the line's end
+};
+static_assert(sizeof(line_entry) == 64, "one cache line an entry");
+constexpr uint32_t LINE_ENTRY_BITS = 14;
+line_entry line_entries[size_t(1) << LINE_ENTRY_BITS];
+uint32_t line_generation = 1;
+#if HAVE_REGISTER_SYMBOLS
+uint32_t line_register_changes;
+#endif
+
+void new_line_generation() { line_generation++; }
+
+line_entry *line_entry_of(const char *text, size_t len) {
+  uint64_t h = string_hash_len(text, len);
+  return &line_entries[(h * 0x9E3779B97F4A7C15ull) >> (64 - LINE_ENTRY_BITS)];
+}
+#else
+void new_line_generation() {}
+#endif
+
+void parse_instruction_statement(char *s);
+
 void parse_statement(char *s) {
   // parse_lines passes the line past its blanks.
   if (may_be_directive(s) && dispatch_directive(s)) return;
@@ -127,7 +164,9 @@ void parse_statement(char *s) {
     if (at_statement_end(*s)) return;
   }
 
-  s = skip_blanks(parse_cpu_statement(s));
+  char *after_cpu = parse_cpu_statement(s);
+  if (after_cpu != s) new_line_generation();
+  s = skip_blanks(after_cpu);
   if (at_statement_end(*s)) return;
   // Looked up once more only when something stood before it: a directive
   // at the very start was already ruled out above.
@@ -137,6 +176,36 @@ void parse_statement(char *s) {
     report_syntax(SMSG_IDENTIFIER_EXPECTED);
     return;
   }
+  parse_instruction_statement(s);
+}
+
+void parse_instruction_statement(char *s) {
+#if defined(HAVE_EARLY_ENCODING) && HAVE_EARLY_ENCODING
+  line_entry *entry = nullptr;
+  char text[sizeof(line_entry::text)];
+  size_t text_len = 0;
+  if (merge_settled_code) {
+#if HAVE_REGISTER_SYMBOLS
+    if (register_changes != line_register_changes) {
+      line_register_changes = register_changes;
+      new_line_generation();
+    }
+#endif
+    text_len = strlen(s);
+    if (text_len <= sizeof text) {
+      entry = line_entry_of(s, text_len);
+      section *sec = current_section();
+      if (entry->generation == line_generation && entry->text_len == text_len &&
+          !memcmp(entry->text, s, text_len) && sec &&
+          append_settled_bytes(sec, entry->bytes, entry->size))
+        return;
+      // Kept aside: reading the statement may change the line's text.
+      memcpy(text, s, text_len);
+    }
+  }
+  unsigned long messages = messages_raised;
+  unsigned long references = symbol_references;
+#endif
 
   char *mnemonic = s;
   int mnemonic_len = 0;
@@ -183,7 +252,22 @@ void parse_statement(char *s) {
   ip->qualifiers[0] = num_quals > 0 ? copy_string_n(quals[0], static_cast<size_t>(qual_lens[0]))
                                     : nullptr;
 #endif
-  if (section *sec = current_section()) append_inst_atom(sec, ip);
+  section *sec = current_section();
+  if (!sec) return;
+  size_t n = 0;
+  const uint8_t *bytes = append_inst_atom(sec, ip, &n);
+#if defined(HAVE_EARLY_ENCODING) && HAVE_EARLY_ENCODING
+  if (entry && bytes && n >= 1 && n <= sizeof entry->bytes &&
+      messages_raised == messages && symbol_references == references) {
+    entry->generation = line_generation;
+    entry->text_len = uint8_t(text_len);
+    entry->size = uint8_t(n);
+    memcpy(entry->bytes, bytes, n);
+    memcpy(entry->text, text, text_len);
+  }
+#else
+  (void)bytes;
+#endif
 }
 
 }  // namespace
@@ -196,6 +280,8 @@ int setup_syntax() {
     hash_insert(directive_hash, directive_table[i].name, d);
     if (!std::strcmp(directive_table[i].name, "else")) else_row = i;
     if (!std::strcmp(directive_table[i].name, "endif")) endif_row = i;
+    if (!std::strcmp(directive_table[i].name, "macro")) macro_row = i;
+    if (!std::strcmp(directive_table[i].name, "endm")) endm_row = i;
   }
   condstack_init();
   pc_symbol_char = '.';
@@ -468,6 +554,8 @@ int dispatch_directive(char *s) {
   int row = find_directive(&s);
   if (row < 0) return 0;
   directive_table[row].handler(skip_blanks(s));
+  // A macro shadows a mnemonic from its definition on.
+  if (row == macro_row || row == endm_row) new_line_generation();
   return 1;
 }
 

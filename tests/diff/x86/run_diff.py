@@ -169,6 +169,36 @@ def ruvo_bytes(mode, lines, tools, work):
     return result, refused
 
 
+def runs_agree(mode, kept, tools, work):
+    """The accepted lines of a mode, all of them and then all again (a line
+    met before may take its bytes from the first time), give the same object
+    with runs of settled code as without them: a listing keeps every
+    instruction an atom of its own. Returns a failure text, or None."""
+    src = os.path.join(work, "twice%d.s" % mode)
+    with open(src, "w") as f:
+        if mode != 32:
+            f.write(".code%d\n" % mode)
+        for round_ in (1, 2):
+            for i, text in kept:
+                f.write("%s_%d: %s\n" % (label(i), round_, text))
+    objs = []
+    for listing in (False, True):
+        obj = os.path.join(work, "twice%d%s.o" % (mode, "l" if listing else ""))
+        cmd = [tools.ruvo, "-quiet", "-Felf", "-o", obj]
+        if listing:
+            cmd += ["-L", os.path.join(work, "twice%d.lst" % mode)]
+        if mode == 64:
+            cmd.append("-m64")
+        rc, _, err = run(cmd + [src])
+        if rc != 0:
+            return "%d-bit lines twice over: ruvo failed: %s" % (mode, err.strip()[:500])
+        with open(obj, "rb") as f:
+            objs.append(f.read())
+    if objs[0] != objs[1]:
+        return "%d-bit lines twice over: the object differs with a listing" % mode
+    return None
+
+
 SKIPPED = 77  # CTest's SKIP_RETURN_CODE
 
 
@@ -207,6 +237,10 @@ def main():
                 continue
             gnu, gnu_refused = gnu_bytes(mode, lines, tools, work)
             ours, our_refused = ruvo_bytes(mode, lines, tools, work)
+            problem = runs_agree(mode, [(i, t) for i, t in lines if i not in our_refused],
+                                 tools, work)
+            if problem:
+                failures.append(problem)
             for i, text in lines:
                 g = "refused" if i in gnu_refused else gnu.get(i, "")
                 r = "refused" if i in our_refused else ours.get(i, "")
