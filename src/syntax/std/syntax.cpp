@@ -132,6 +132,12 @@ struct line_entry {
 static_assert(sizeof(line_entry) == 64, "one cache line an entry");
 constexpr uint32_t LINE_ENTRY_BITS = 14;
 line_entry line_entries[size_t(1) << LINE_ENTRY_BITS];
+// The entries in use: few at first, so that a short source touches few pages
+// of the table (each costs a fault in a new process), twice as many whenever
+// as many lines went in as half the entries in use.
+constexpr uint32_t LINE_FIRST_BITS = 12;
+uint32_t line_bits = LINE_FIRST_BITS;
+uint32_t line_fills;
 uint32_t line_generation = 1;
 #if HAVE_REGISTER_SYMBOLS
 uint32_t line_register_changes;
@@ -139,9 +145,32 @@ uint32_t line_register_changes;
 
 void new_line_generation() { line_generation++; }
 
-line_entry *line_entry_of(const char *text, size_t len) {
+size_t line_slot(const char *text, size_t len, uint32_t bits) {
+  // Low bits of the mixed hash: a slot of a doubled table is the old slot
+  // or the old slot plus the old size.
   uint64_t h = string_hash_len(text, len);
-  return &line_entries[(h * 0x9E3779B97F4A7C15ull) >> (64 - LINE_ENTRY_BITS)];
+  return size_t((h * 0x9E3779B97F4A7C15ull) >> 32) & ((size_t(1) << bits) - 1);
+}
+
+line_entry *line_entry_of(const char *text, size_t len) {
+  return &line_entries[line_slot(text, len, line_bits)];
+}
+
+// Doubles the entries in use. Each entry's slot gains one bit of its hash,
+// so an entry stays or moves to the new half, where nothing is yet.
+// Entries of older generations move too: they are never found again.
+void grow_line_entries() {
+  size_t old = size_t(1) << line_bits;
+  line_bits++;
+  line_fills = 0;
+  for (size_t i = 0; i < old; i++) {
+    line_entry &e = line_entries[i];
+    if (!e.generation) continue;
+    size_t to = line_slot(e.text, e.text_len, line_bits);
+    if (to == i) continue;
+    line_entries[to] = e;
+    e.generation = 0;
+  }
 }
 #else
 void new_line_generation() {}
@@ -259,6 +288,10 @@ void parse_instruction_statement(char *s) {
 #if defined(HAVE_EARLY_ENCODING) && HAVE_EARLY_ENCODING
   if (entry && bytes && n >= 1 && n <= sizeof entry->bytes &&
       messages_raised == messages && symbol_references == references) {
+    if (++line_fills >= (uint32_t(1) << line_bits) / 2 && line_bits < LINE_ENTRY_BITS) {
+      grow_line_entries();
+      entry = line_entry_of(text, text_len);
+    }
     entry->generation = line_generation;
     entry->text_len = uint8_t(text_len);
     entry->size = uint8_t(n);
