@@ -104,9 +104,11 @@ def scaling(a, tmp):
     change in the machine's load falls on all of them alike; GNU as runs once
     per size, for the .text check. Time per line is taken net of start-up
     (the same command on a one-line source), which would otherwise dominate
-    the small sizes; the same holds for the CPU time (user + system)."""
-    print("%-5s %8s %8s %9s %9s %9s %9s" % (
-        "bits", "lines", "wall s", "us/line", "cpu us/l", "RSS MiB", "B/line"))
+    the small sizes; the same holds for the CPU time (user + system). The
+    added time per line is the CPU time from one size to the next over the
+    lines between them."""
+    print("%-5s %8s %8s %9s %9s %9s %9s %9s" % (
+        "bits", "lines", "wall s", "us/line", "cpu us/l", "added/l", "RSS MiB", "B/line"))
     for bits in a.bits:
         tiny = os.path.join(tmp, "tiny%d.s" % bits)
         with open(tiny, "w") as f:
@@ -136,11 +138,16 @@ def scaling(a, tmp):
         med = lambda n, i: statistics.median(x[i] for x in runs[n])
         start_wall, start_cpu = med(1, 0), med(1, 1)
         print("%-5d %8s %8.3f" % (bits, "start-up", start_wall))
+        prev = 1
         for n in SCALING_SIZES:
             rss = max(x[2] for x in runs[n])
-            print("%-5d %8d %8.3f %9.3f %9.3f %9.1f %9.1f" % (
+            # The CPU time per line added since the size before: what a line
+            # costs once the costs of the first lines are paid.
+            added = (med(n, 1) - med(prev, 1)) / (n - prev) * 1e6
+            print("%-5d %8d %8.3f %9.3f %9.3f %9.3f %9.1f %9.1f" % (
                 bits, n, med(n, 0), (med(n, 0) - start_wall) / n * 1e6,
-                (med(n, 1) - start_cpu) / n * 1e6, rss / 1024, rss * 1024 / n))
+                (med(n, 1) - start_cpu) / n * 1e6, added, rss / 1024, rss * 1024 / n))
+            prev = n
 
 
 def main():
