@@ -276,6 +276,13 @@ void *alloc_mem(size_t n) {
 }
 
 void *alloc_zeroed(size_t n) {
+  // A large block (a hash table's buckets) comes zeroed from the system:
+  // its pages are only touched where they are used, not all at once.
+  if (!debug_mode && n > pool_max_block && n <= SIZE_MAX - debug_header - host_word) {
+    void *p = calloc(1, (n + host_word - 1) & ~(host_word - 1));
+    if (!p) out_of_memory();
+    return p;
+  }
   void *p = alloc_mem(n);
   memset(p, 0, n);
   return p;
