@@ -146,10 +146,30 @@ uint32_t line_register_changes;
 void new_line_generation() { line_generation++; }
 
 size_t line_slot(const char *text, size_t len, uint32_t bits) {
+  // Eight bytes a step: every instruction line is hashed.
+  uint64_t h = len * 0x9E3779B97F4A7C15ull;
+  size_t i = 0;
+  for (; i + 8 <= len; i += 8) {
+    uint64_t w;
+    memcpy(&w, text + i, 8);
+    h = (h ^ w) * 0xff51afd7ed558ccdull;
+    h ^= h >> 32;
+  }
+  if (i < len) {
+    // The last eight bytes again where there are eight (a fixed-size load),
+    // else the few there are.
+    uint64_t w = 0;
+    if (len >= 8)
+      memcpy(&w, text + len - 8, 8);
+    else
+      for (size_t k = 0; k < len; k++) w |= uint64_t(uint8_t(text[k])) << (8 * k);
+    h = (h ^ w) * 0xff51afd7ed558ccdull;
+  }
+  h ^= h >> 29;
+  h *= 0xc4ceb9fe1a85ec53ull;
   // Low bits of the mixed hash: a slot of a doubled table is the old slot
   // or the old slot plus the old size.
-  uint64_t h = string_hash_len(text, len);
-  return size_t((h * 0x9E3779B97F4A7C15ull) >> 32) & ((size_t(1) << bits) - 1);
+  return size_t(h >> 32) & ((size_t(1) << bits) - 1);
 }
 
 line_entry *line_entry_of(const char *text, size_t len) {
