@@ -118,10 +118,13 @@ bool may_be_label(char *s) {
 // Source code repeats its lines. An instruction line that became settled
 // bytes in a run of its section, without reading a symbol and without a
 // message, gives the same bytes when the same text comes again, as long as
-// nothing else that a build reads has changed. Everything that can change it
-// goes through a directive, a code-mode word or the register names: each of
-// these starts a new generation, and entries of an older one are not used.
-// A hit appends the bytes and reads nothing of the line.
+// nothing else that a build reads has changed. What can change it is a
+// macro definition (a macro may take a mnemonic's name), a code-mode word or
+// a change of the register names: each of these starts a new generation, and
+// entries of an older one are not used. Other directives (sections, data,
+// symbols, alignment) change nothing such a build reads, and whether the
+// bytes can join a run is checked at every hit. A hit appends the bytes and
+// reads nothing more of the line.
 struct line_entry {
   uint32_t generation;  // 0: empty
   uint8_t text_len;
