@@ -201,9 +201,10 @@ void append_atom(section *sec, atom *a);
 // settled code, their place in the run (until the run grows) and *n; else
 // null.
 const uint8_t *append_inst_atom(section *sec, instruction *ip, size_t *n);
-// Appends n bytes of settled code to the run the section is building, as a
-// settled instruction with these bytes would join it. False, and nothing
-// done, where there is no such run to join.
+// Appends n bytes of settled code as a settled instruction with these bytes
+// would go: into the run the section is building, or as the start of a new
+// run. False, and nothing done, where settled code keeps atoms of its own
+// (no runs at all, an instruction alignment, a section without runs).
 bool append_settled_bytes(section *sec, const uint8_t *bytes, size_t n);
 size_t size_of_atom(atom *a, section *sec, taddr pc);
 atom *copy_atom(atom *a);
