@@ -296,6 +296,12 @@ bool section_takes_runs(const section *sec) {
   return !(sec->flags & (SEC_ABSOLUTE | SEC_IN_RORG)) && !strchr(sec->attr, 'u');
 }
 
+// Whether a settled instruction's bytes go into a run here: not where atoms
+// are read line by line, nor for instructions aligned one by one.
+bool settled_code_runs(const section *sec) {
+  return merge_settled_code && instruction_alignment <= 1 && section_takes_runs(sec);
+}
+
 // The run the section is building, when it is still the section's last atom.
 atom *open_run(const section *sec) {
   atom *run = sec->run;
@@ -402,20 +408,6 @@ void stamp_atom(atom *a) {
   a->line = current_source ? current_source->line : 0;
 }
 
-// An appended atom becomes the section's last, at its aligned address. A
-// label on the line of an aligned item (an instruction, a space or a data
-// definition) must land on the aligned address.
-void link_atom(section *sec, atom *a, bool aligned_item) {
-  if (atom *prev = sec->last) {
-    prev->next = a;
-    if (aligned_item && prev->type == ATOM_LABEL && prev->line == a->line) prev->align = a->align;
-  } else {
-    sec->first = a;
-  }
-  sec->last = a;
-  sec->pc = atom_aligned_pc(a, sec->pc);
-}
-
 // What every appended atom that stays an atom gets last.
 void finish_atom(section *sec, atom *a) {
   sec->pc = add_taddr(sec->pc, a->last_size);
@@ -444,7 +436,17 @@ void append_atom(section *sec, atom *a) {
       take_label_out_of_run(sec, a);
   }
 #endif
-  link_atom(sec, a, a->type == ATOM_INST || a->type == ATOM_SPACE || a->type == ATOM_DATADEF);
+  if (atom *prev = sec->last) {
+    prev->next = a;
+    // A label on the line of an aligned item must land on the aligned address.
+    if (prev->type == ATOM_LABEL && prev->line == a->line &&
+        (a->type == ATOM_INST || a->type == ATOM_SPACE || a->type == ATOM_DATADEF))
+      prev->align = a->align;
+  } else {
+    sec->first = a;
+  }
+  sec->last = a;
+  sec->pc = atom_aligned_pc(a, sec->pc);
   a->last_size = size_of_atom(a, sec, sec->pc);
 #if defined(HAVE_EARLY_ENCODING) && HAVE_EARLY_ENCODING
   // An instruction whose bytes nothing later can change keeps only them.
@@ -468,8 +470,8 @@ const uint8_t *append_inst_atom(section *sec, instruction *ip, size_t *bytes_sto
 #if defined(HAVE_EARLY_ENCODING) && HAVE_EARLY_ENCODING
   // A settled instruction behind the run its section is building has its
   // bytes stored straight into the run: no atom nor block is made for it.
-  atom *run = sec && merge_settled_code ? open_run(sec) : nullptr;
-  if (run && instruction_alignment <= 1 && section_takes_runs(sec)) {
+  atom *run = sec && settled_code_runs(sec) ? open_run(sec) : nullptr;
+  if (run) {
     taddr pc = sec->pc;
     size_t n = 0;
     const uint8_t *bytes = settled_bytes(ip, &n);
@@ -521,24 +523,22 @@ const uint8_t *append_inst_atom(section *sec, instruction *ip, size_t *bytes_sto
 
 bool append_settled_bytes(section *sec, const uint8_t *bytes, size_t n) {
 #if defined(HAVE_EARLY_ENCODING) && HAVE_EARLY_ENCODING
-  if (!merge_settled_code || instruction_alignment > 1 || !section_takes_runs(sec)) return false;
+  if (!settled_code_runs(sec)) return false;
   if (atom *run = open_run(sec)) {
     memcpy(run_room(run, n), bytes, n);
     grow_run(sec, run, n);
     return true;
   }
   // Where there is no run, the instruction's atom would have become data
-  // and started one.
+  // and started one (a label on its line keeps the alignment of 1 that
+  // instruction would have given it).
   data_block *db = static_cast<data_block *>(alloc_zeroed(sizeof(data_block) + n));
   db->size = n;
   db->data = reinterpret_cast<uint8_t *>(db + 1);
   memcpy(db->data, bytes, n);
   atom *a = make_data_atom(db, instruction_alignment);
-  stamp_atom(a);
-  link_atom(sec, a, true);
-  a->last_size = n;
+  append_atom(sec, a);
   sec->run = a;
-  finish_atom(sec, a);
   return true;
 #else
   (void)sec;

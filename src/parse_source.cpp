@@ -513,12 +513,14 @@ void include_raw_file(const char *name, taddr offset, taddr length) {
 }
 
 source *create_source(const char *name, source_text *st, char *text, int size) {
-  // A file's text was cut at its Ctrl-Z when it was read; a body's text
-  // points into some file's text, but is looked at anyway (it is short).
-  char *z = st ? nullptr : static_cast<char *>(memchr(text, ctrl_z, size_t(size)));
-  if (z) {
-    *z = '\n';
-    size = int(z - text) + 1;
+  // A file's text was cut at its Ctrl-Z and searched when it was read; a
+  // body's text points into some file's text, but is looked at anyway (it
+  // is short).
+  text_marks marks{nullptr, st ? st->plain_text : true};
+  if (!st) marks = scan_text_marks(text, size_t(size));
+  if (marks.ctrl_z) {
+    text[marks.ctrl_z - text] = '\n';
+    size = int(marks.ctrl_z - text) + 1;
   }
   source *src = static_cast<source *>(alloc_zeroed(sizeof(source)));
   src->parent = current_source;
@@ -539,8 +541,7 @@ source *create_source(const char *name, source_text *st, char *text, int size) {
   }
   src->id = source_count++;
   src->srcptr = text;
-  // A file's text was searched when it was read.
-  src->plain_text = st ? st->plain_text : scan_text_marks(text, size_t(size)).plain;
+  src->plain_text = marks.plain;
   src->bufsize = 256;
   src->linebuf = static_cast<char *>(alloc_zeroed(256));
 #if HAVE_REPEAT_COUNTER
