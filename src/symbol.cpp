@@ -21,6 +21,11 @@ hash_table *register_hash;
 namespace {
 
 constexpr size_t symbol_hash_size = 65536;
+// Outside -debug the table starts small and doubles as it fills: a short
+// source then touches a few pages of buckets instead of all 512 KiB of them,
+// each page a fault in a new process. -debug keeps the full table from the
+// start, as its collision count is reported.
+constexpr size_t symbol_hash_first_size = 1024;
 
 // General messages by their shown numbers.
 constexpr int msg_no_section = 4 - 1;
@@ -64,7 +69,7 @@ register_cache_entry register_cache[size_t(1) << register_cache_bits];
 #endif
 
 int setup_symbol_tables() {
-  symbol_hash = create_hash_table(symbol_hash_size);
+  symbol_hash = create_hash_table(debug_mode ? symbol_hash_size : symbol_hash_first_size);
   allow_hash_growth(symbol_hash);
 #if HAVE_REGISTER_SYMBOLS
   register_hash = create_hash_table(register_hash_size);

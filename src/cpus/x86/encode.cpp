@@ -1228,16 +1228,27 @@ struct settled_build {
 };
 constexpr uint8_t KEEP_SUFFIX = 0xff;
 // Two ways a set: a new key goes in front and the older of the two makes
-// way, so that two keys of one set that take turns both stay.
+// way, so that two keys of one set that take turns both stay. A way holds
+// 1 + the index of its build in settled_store, 0 for none: builds are stored
+// one after another as they first go in, and a build that makes way leaves
+// its place to the new one, so that the pages a source touches follow the
+// builds it made, not the spread of their hashes (in a new process every
+// page costs a fault). There are never more builds than ways.
 constexpr uint32_t SETTLED_SETS = 4096;
-settled_build settled_builds[SETTLED_SETS][2];
-// The sets in use: a few at first, so that a short source touches few pages
-// of the table (in a new process every page costs a fault), and twice as
-// many whenever as many builds went in as there are sets in use, well
-// before the sets fill.
+settled_build settled_store[2 * SETTLED_SETS];
+uint32_t settled_stored;
+uint16_t settled_ways[SETTLED_SETS][2];
+static_assert(2 * SETTLED_SETS <= 0xffff, "a way holds 1 + a store index");
+// The sets in use: a few at first, so that a short source touches little of
+// the table, and twice as many whenever as many builds went in as there are
+// sets in use, well before the sets fill.
 constexpr uint32_t SETTLED_FIRST_SETS = 256;
 uint32_t settled_sets_used = SETTLED_FIRST_SETS;
 uint32_t settled_fills;
+
+inline settled_build *settled_way(uint16_t way) {
+  return way ? &settled_store[way - 1] : nullptr;
+}
 
 // The entry the last settled sizing found (hit) or will fill (miss).
 settled_build *settled_entry;
@@ -1336,7 +1347,7 @@ int used_operands(const build_key &key) { return int(key.w[1] >> 40 & 0xff); }
   return d == 0;
 }
 
-// The set of the key in settled_builds.
+// The set of the key in settled_ways.
 [[gnu::always_inline]] inline uint32_t settled_set(const build_key &key) {
   // Each word times its own odd constant, then mixed: independent products.
   static_assert(BUILD_KEY_WORDS == 11, "one constant per key word");
@@ -1363,7 +1374,7 @@ int used_operands(const build_key &key) { return int(key.w[1] >> 40 & 0xff); }
 }
 
 // Doubles the sets in use. A build whose key now maps to the new half moves
-// there, into sets that nothing used yet, keeping its way. An entry handed
+// there, into sets that nothing used yet, keeping its way. A build handed
 // out but not yet filled has size 0 and stays: filled, it is merely not
 // found again.
 void grow_settled_builds() {
@@ -1372,31 +1383,49 @@ void grow_settled_builds() {
   settled_fills = 0;
   for (uint32_t s = 0; s < old; s++)
     for (int way = 0; way < 2; way++) {
-      settled_build &e = settled_builds[s][way];
-      if (!e.size) continue;
-      uint32_t to = settled_set(e.key);
+      const settled_build *e = settled_way(settled_ways[s][way]);
+      if (!e || !e->size) continue;
+      uint32_t to = settled_set(e->key);
       if (to == s) continue;
-      settled_builds[to][way] = e;
-      e.size = 0;
+      settled_ways[to][way] = settled_ways[s][way];
+      settled_ways[s][way] = 0;
     }
+}
+
+// The settled build of the key in its set, if there is one.
+[[gnu::always_inline]] inline settled_build *find_settled(const uint16_t *set,
+                                                          const build_key &key) {
+  for (int way = 0; way < 2; way++) {
+    settled_build *e = settled_way(set[way]);
+    if (e && e->size && same_key(e->key, key)) return e;
+  }
+  return nullptr;
 }
 
 // The entry of the key: its settled build (*hit), or one made empty for it.
 settled_build *settled_slot(const build_key &key, bool *hit) {
-  settled_build *set = settled_builds[settled_set(key)];
-  for (int way = 0; way < 2; way++)
-    if (set[way].size && same_key(set[way].key, key)) {
-      *hit = true;
-      return &set[way];
-    }
+  uint16_t *set = settled_ways[settled_set(key)];
+  if (settled_build *e = find_settled(set, key)) {
+    *hit = true;
+    return e;
+  }
   if (++settled_fills >= settled_sets_used && settled_sets_used < SETTLED_SETS) {
     grow_settled_builds();
-    set = settled_builds[settled_set(key)];
+    set = settled_ways[settled_set(key)];
   }
-  if (set[0].size) set[1] = set[0];
-  set[0].size = 0;
-  set[0].key = key;
-  return &set[0];
+  settled_build *first = settled_way(set[0]);
+  if (!first) {
+    set[0] = uint16_t(++settled_stored);
+  } else if (first->size) {
+    // The older build's place takes the new one.
+    uint16_t place = set[1] ? set[1] : uint16_t(++settled_stored);
+    set[1] = set[0];
+    set[0] = place;
+  }
+  settled_build *e = settled_way(set[0]);
+  e->size = 0;
+  e->key = key;
+  return e;
 }
 
 // Sizes a jump or call whose only operand is a target as build_instruction
@@ -1542,10 +1571,8 @@ const uint8_t *settled_bytes(instruction *ip, size_t *n) {
   if (!make_build_key(ip, &key, &fixed)) return nullptr;
   // A hit is what instruction_size and encode_fixed_into would make of it,
   // without the sizing's bookkeeping on an instruction freed at once.
-  settled_build *set = settled_builds[settled_set(key)];
-  for (int way = 0; way < 2; way++) {
-    const settled_build &e = set[way];
-    if (!e.size || !same_key(e.key, key)) continue;
+  if (const settled_build *found = find_settled(settled_ways[settled_set(key)], key)) {
+    const settled_build &e = *found;
     if (!(ip->encoding.flags & ENC_ROW_CHOSEN) && e.suffix != KEEP_SUFFIX)
       ip->qualifiers[0] = suffix_texts[e.suffix];
     settled_instruction = nullptr;

@@ -134,10 +134,17 @@ struct line_entry {
 };
 static_assert(sizeof(line_entry) == 64, "one cache line an entry");
 constexpr uint32_t LINE_ENTRY_BITS = 14;
+// Entries are stored one after another as lines first go in, and a slot
+// holds 1 + its entry's index (0: none): the pages a source touches follow
+// the lines it stored, not the spread of their hashes (each page costs a
+// fault in a new process). A line whose slot is taken replaces the entry
+// there, so there are never more entries than slots.
 line_entry line_entries[size_t(1) << LINE_ENTRY_BITS];
-// The entries in use: few at first, so that a short source touches few pages
-// of the table (each costs a fault in a new process), twice as many whenever
-// as many lines went in as half the entries in use.
+uint32_t line_entries_stored;
+uint16_t line_slots[size_t(1) << LINE_ENTRY_BITS];
+static_assert((size_t(1) << LINE_ENTRY_BITS) <= 0xffff, "a slot holds 1 + an entry index");
+// The slots in use: few at first, twice as many whenever as many lines went
+// in as half the slots in use.
 constexpr uint32_t LINE_FIRST_BITS = 12;
 uint32_t line_bits = LINE_FIRST_BITS;
 uint32_t line_fills;
@@ -175,24 +182,34 @@ size_t line_slot(const char *text, size_t len, uint32_t bits) {
   return size_t(h >> 32) & ((size_t(1) << bits) - 1);
 }
 
-line_entry *line_entry_of(const char *text, size_t len) {
-  return &line_entries[line_slot(text, len, line_bits)];
+// The entry in a slot, whatever line it holds; null for none.
+const line_entry *line_entry_at(size_t slot) {
+  uint16_t at = line_slots[slot];
+  return at ? &line_entries[at - 1] : nullptr;
 }
 
-// Doubles the entries in use. Each entry's slot gains one bit of its hash,
-// so an entry stays or moves to the new half, where nothing is yet.
-// Entries of older generations move too: they are never found again.
+// The entry a line of the slot goes into: the one there, or a new one.
+line_entry *line_entry_for(size_t slot) {
+  uint16_t &at = line_slots[slot];
+  if (!at) at = uint16_t(++line_entries_stored);
+  return &line_entries[at - 1];
+}
+
+// Doubles the slots in use. Each entry's slot gains one bit of its hash, so
+// an entry stays or moves to the new half, where nothing is yet. Entries of
+// older generations move too: they are never found again.
 void grow_line_entries() {
   size_t old = size_t(1) << line_bits;
   line_bits++;
   line_fills = 0;
   for (size_t i = 0; i < old; i++) {
-    line_entry &e = line_entries[i];
-    if (!e.generation) continue;
+    uint16_t at = line_slots[i];
+    if (!at) continue;
+    const line_entry &e = line_entries[at - 1];
     size_t to = line_slot(e.text, e.text_len, line_bits);
     if (to == i) continue;
-    line_entries[to] = e;
-    e.generation = 0;
+    line_slots[to] = at;
+    line_slots[i] = 0;
   }
 }
 #else
@@ -233,7 +250,8 @@ void parse_statement(char *s) {
 
 void parse_instruction_statement(char *s) {
 #if defined(HAVE_EARLY_ENCODING) && HAVE_EARLY_ENCODING
-  line_entry *entry = nullptr;
+  bool keep = false;  // the line's text fits an entry
+  size_t slot = 0;
   char text[sizeof(line_entry::text)];
   size_t text_len = 0;
   if (merge_settled_code) {
@@ -245,9 +263,11 @@ void parse_instruction_statement(char *s) {
 #endif
     text_len = strlen(s);
     if (text_len <= sizeof text) {
-      entry = line_entry_of(s, text_len);
+      keep = true;
+      slot = line_slot(s, text_len, line_bits);
+      const line_entry *entry = line_entry_at(slot);
       section *sec = current_section();
-      if (entry->generation == line_generation && entry->text_len == text_len &&
+      if (entry && entry->generation == line_generation && entry->text_len == text_len &&
           !memcmp(entry->text, s, text_len) && sec &&
           append_settled_bytes(sec, entry->bytes, entry->size))
         return;
@@ -309,12 +329,13 @@ void parse_instruction_statement(char *s) {
   size_t n = 0;
   const uint8_t *bytes = append_inst_atom(sec, ip, &n);
 #if defined(HAVE_EARLY_ENCODING) && HAVE_EARLY_ENCODING
-  if (entry && bytes && n >= 1 && n <= sizeof entry->bytes &&
+  if (keep && bytes && n >= 1 && n <= sizeof line_entry::bytes &&
       messages_raised == messages && symbol_references == references) {
     if (++line_fills >= (uint32_t(1) << line_bits) / 2 && line_bits < LINE_ENTRY_BITS) {
       grow_line_entries();
-      entry = line_entry_of(text, text_len);
+      slot = line_slot(text, text_len, line_bits);
     }
+    line_entry *entry = line_entry_for(slot);
     entry->generation = line_generation;
     entry->text_len = uint8_t(text_len);
     entry->size = uint8_t(n);
