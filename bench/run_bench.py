@@ -124,9 +124,9 @@ def scaling(a, tmp):
                          (bits, lines))
             os.unlink(gobj)
             cmds[lines] = (rcmd, robj)
-        # Short runs vary by a millisecond or so, which is much of their time:
-        # they are taken more often.
-        repeat = lambda n: 5 if n <= 10000 else 2 if n <= 100000 else 1
+        # Short runs vary by a millisecond or so, which is much of their time
+        # (and start-up is taken off each of them): they are taken more often.
+        repeat = lambda n: 15 if n <= 10000 else 3 if n <= 100000 else 1
         runs = {n: [] for n in cmds}
         for _ in range(a.runs):
             for n, (cmd, out) in cmds.items():

@@ -1233,18 +1233,13 @@ constexpr uint8_t KEEP_SUFFIX = 0xff;
 // one after another as they first go in, and a build that makes way leaves
 // its place to the new one, so that the pages a source touches follow the
 // builds it made, not the spread of their hashes (in a new process every
-// page costs a fault). There are never more builds than ways.
+// page costs a fault), while every set is in use from the start (16 KiB).
+// There are never more builds than ways.
 constexpr uint32_t SETTLED_SETS = 4096;
 settled_build settled_store[2 * SETTLED_SETS];
 uint32_t settled_stored;
 uint16_t settled_ways[SETTLED_SETS][2];
 static_assert(2 * SETTLED_SETS <= 0xffff, "a way holds 1 + a store index");
-// The sets in use: a few at first, so that a short source touches little of
-// the table, and twice as many whenever as many builds went in as there are
-// sets in use, well before the sets fill.
-constexpr uint32_t SETTLED_FIRST_SETS = 256;
-uint32_t settled_sets_used = SETTLED_FIRST_SETS;
-uint32_t settled_fills;
 
 inline settled_build *settled_way(uint16_t way) {
   return way ? &settled_store[way - 1] : nullptr;
@@ -1370,26 +1365,7 @@ int used_operands(const build_key &key) { return int(key.w[1] >> 40 & 0xff); }
   }
   h ^= h >> 29;
   h *= 0xbf58476d1ce4e5b9ull;
-  return uint32_t(h >> 40) & (settled_sets_used - 1);
-}
-
-// Doubles the sets in use. A build whose key now maps to the new half moves
-// there, into sets that nothing used yet, keeping its way. A build handed
-// out but not yet filled has size 0 and stays: filled, it is merely not
-// found again.
-void grow_settled_builds() {
-  uint32_t old = settled_sets_used;
-  settled_sets_used = 2 * old;
-  settled_fills = 0;
-  for (uint32_t s = 0; s < old; s++)
-    for (int way = 0; way < 2; way++) {
-      const settled_build *e = settled_way(settled_ways[s][way]);
-      if (!e || !e->size) continue;
-      uint32_t to = settled_set(e->key);
-      if (to == s) continue;
-      settled_ways[to][way] = settled_ways[s][way];
-      settled_ways[s][way] = 0;
-    }
+  return uint32_t(h >> 40) & (SETTLED_SETS - 1);
 }
 
 // The settled build of the key in its set, if there is one.
@@ -1408,10 +1384,6 @@ settled_build *settled_slot(const build_key &key, bool *hit) {
   if (settled_build *e = find_settled(set, key)) {
     *hit = true;
     return e;
-  }
-  if (++settled_fills >= settled_sets_used && settled_sets_used < SETTLED_SETS) {
-    grow_settled_builds();
-    set = settled_ways[settled_set(key)];
   }
   settled_build *first = settled_way(set[0]);
   if (!first) {

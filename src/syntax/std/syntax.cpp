@@ -137,17 +137,13 @@ constexpr uint32_t LINE_ENTRY_BITS = 14;
 // Entries are stored one after another as lines first go in, and a slot
 // holds 1 + its entry's index (0: none): the pages a source touches follow
 // the lines it stored, not the spread of their hashes (each page costs a
-// fault in a new process). A line whose slot is taken replaces the entry
-// there, so there are never more entries than slots.
+// fault in a new process), while every slot is in use from the start (32
+// KiB). A line whose slot is taken replaces the entry there, so there are
+// never more entries than slots.
 line_entry line_entries[size_t(1) << LINE_ENTRY_BITS];
 uint32_t line_entries_stored;
 uint16_t line_slots[size_t(1) << LINE_ENTRY_BITS];
 static_assert((size_t(1) << LINE_ENTRY_BITS) <= 0xffff, "a slot holds 1 + an entry index");
-// The slots in use: few at first, twice as many whenever as many lines went
-// in as half the slots in use.
-constexpr uint32_t LINE_FIRST_BITS = 12;
-uint32_t line_bits = LINE_FIRST_BITS;
-uint32_t line_fills;
 uint32_t line_generation = 1;
 #if HAVE_REGISTER_SYMBOLS
 uint32_t line_register_changes;
@@ -155,7 +151,7 @@ uint32_t line_register_changes;
 
 void new_line_generation() { line_generation++; }
 
-size_t line_slot(const char *text, size_t len, uint32_t bits) {
+size_t line_slot(const char *text, size_t len) {
   // Eight bytes a step: every instruction line is hashed.
   uint64_t h = len * 0x9E3779B97F4A7C15ull;
   size_t i = 0;
@@ -177,9 +173,7 @@ size_t line_slot(const char *text, size_t len, uint32_t bits) {
   }
   h ^= h >> 29;
   h *= 0xc4ceb9fe1a85ec53ull;
-  // Low bits of the mixed hash: a slot of a doubled table is the old slot
-  // or the old slot plus the old size.
-  return size_t(h >> 32) & ((size_t(1) << bits) - 1);
+  return size_t(h >> 32) & ((size_t(1) << LINE_ENTRY_BITS) - 1);
 }
 
 // The entry in a slot, whatever line it holds; null for none.
@@ -195,23 +189,6 @@ line_entry *line_entry_for(size_t slot) {
   return &line_entries[at - 1];
 }
 
-// Doubles the slots in use. Each entry's slot gains one bit of its hash, so
-// an entry stays or moves to the new half, where nothing is yet. Entries of
-// older generations move too: they are never found again.
-void grow_line_entries() {
-  size_t old = size_t(1) << line_bits;
-  line_bits++;
-  line_fills = 0;
-  for (size_t i = 0; i < old; i++) {
-    uint16_t at = line_slots[i];
-    if (!at) continue;
-    const line_entry &e = line_entries[at - 1];
-    size_t to = line_slot(e.text, e.text_len, line_bits);
-    if (to == i) continue;
-    line_slots[to] = at;
-    line_slots[i] = 0;
-  }
-}
 #else
 void new_line_generation() {}
 #endif
@@ -264,7 +241,7 @@ void parse_instruction_statement(char *s) {
     text_len = strlen(s);
     if (text_len <= sizeof text) {
       keep = true;
-      slot = line_slot(s, text_len, line_bits);
+      slot = line_slot(s, text_len);
       const line_entry *entry = line_entry_at(slot);
       section *sec = current_section();
       if (entry && entry->generation == line_generation && entry->text_len == text_len &&
@@ -331,10 +308,6 @@ void parse_instruction_statement(char *s) {
 #if defined(HAVE_EARLY_ENCODING) && HAVE_EARLY_ENCODING
   if (keep && bytes && n >= 1 && n <= sizeof line_entry::bytes &&
       messages_raised == messages && symbol_references == references) {
-    if (++line_fills >= (uint32_t(1) << line_bits) / 2 && line_bits < LINE_ENTRY_BITS) {
-      grow_line_entries();
-      slot = line_slot(text, text_len, line_bits);
-    }
     line_entry *entry = line_entry_for(slot);
     entry->generation = line_generation;
     entry->text_len = uint8_t(text_len);
