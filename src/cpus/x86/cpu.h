@@ -240,6 +240,37 @@ int encode_fixed_into(instruction *ip, section *sec, taddr pc, uint8_t *out, dat
 // when it is to be sized and encoded as usual.
 const uint8_t *settled_bytes(instruction *ip, size_t *n);
 
+// Where store_instruction put the constant fields of the instruction it
+// stored last: for each field the operand it holds (in the order written),
+// whether that is the operand's immediate or its displacement, and the
+// field's place in the bytes. Another line of the same form whose numbers
+// take the same sizes and rows then has the same bytes but for these fields.
+#define HAVE_VALUE_FIELDS 1
+struct value_field {
+  uint8_t operand;
+  uint8_t immediate;  // 1: the immediate, 0: the displacement
+  uint8_t offset;
+  uint8_t bytes;
+};
+constexpr int MAX_VALUE_FIELDS = 2 * MAX_OPERANDS;
+extern value_field stored_fields[MAX_VALUE_FIELDS];
+extern int stored_field_count;
+// The same for the registers whose numbers went into the bytes (the low
+// three bits at the shift in the byte at the offset): ModRM reg and rm, SIB
+// base and index, or the opcode's low bits.
+struct register_field {
+  const register_symbol *reg;
+  uint8_t offset;
+  uint8_t shift;
+};
+constexpr int MAX_REGISTER_FIELDS = 4;
+extern register_field stored_registers[MAX_REGISTER_FIELDS];
+extern int stored_register_count;
+extern unsigned long instructions_stored;  // store_instruction's calls
+// Reads "%name" at *s as parse_operand does; null when it names no register
+// allowed here.
+register_symbol *parse_register(char **s);
+
 // Backend state.
 extern uint32_t cpu_selection;
 extern int code_mode;

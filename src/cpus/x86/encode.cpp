@@ -191,6 +191,12 @@ int prefix_group(uint8_t p) {
   return -1;
 }
 
+value_field stored_fields[MAX_VALUE_FIELDS];
+int stored_field_count;
+register_field stored_registers[MAX_REGISTER_FIELDS];
+int stored_register_count;
+unsigned long instructions_stored;
+
 uint8_t *store_sized_value(uint8_t *pos, uint64_t value, int bits) {
   return write_value(0, pos, size_t(bits / 8), value);
 }
@@ -626,6 +632,10 @@ void size_scale(operand *op, section *sec, taddr pc, int final) {
 struct rex_registers {
   const register_symbol *reg, *rm, *index, *base;
 };
+// The registers of the last build and the instruction it built, for
+// store_instruction's register fields.
+rex_registers built_registers;
+const instruction *built_instruction;
 
 void add_size_prefix(instruction *ip, uint8_t p, bool *filled, int final) {
   if (cpu_debug & DEBUG_SUFFIX) printf("\tadding prefix %02x\n", p);
@@ -963,6 +973,7 @@ int build_instruction(instruction *ip, section *sec, taddr pc, int final) {
   enc->prefix_count = 0;
   enc->flags &= uint8_t(~(ENC_MODRM | ENC_SIB));
   enc->mod = enc->reg = enc->rm = enc->scale = enc->index = enc->base = 0;
+  built_instruction = nullptr;
   if (!cpu_debug && is_plain_jump(ip)) {
     operand *op = ip->operands[0];
     size_jump(ip, op, sec, pc, final);
@@ -1047,6 +1058,8 @@ int build_instruction(instruction *ip, section *sec, taddr pc, int final) {
     }
   }
   if (instruction_code_mode(ip) == CODE_MODE_64) make_rex(ip, rex_w, rr, final);
+  built_registers = rr;
+  built_instruction = ip;
 
   int size = opcode_bytes(enc->opcode) + enc->prefix_count;
   if (enc->flags & ENC_MODRM) size++;
@@ -1685,6 +1698,13 @@ void store_instruction(instruction *ip, section *sec, taddr pc, size_t n, uint8_
   instruction_encoding *enc = &ip->encoding;
   uint32_t mod = modifiers(ip);
   uint8_t *p = out;
+  instructions_stored++;
+  stored_field_count = 0;
+  auto note_field = [&](int k, bool immediate, int bits) {
+    if (stored_field_count < MAX_VALUE_FIELDS)
+      stored_fields[stored_field_count++] = {uint8_t(k), uint8_t(immediate), uint8_t(p - out),
+                                             uint8_t(bits / 8)};
+  };
 
   if (enc->prefix_count)
     for (int slot = 0; slot < PREFIX_SLOT_REX; slot++)
@@ -1703,15 +1723,30 @@ void store_instruction(instruction *ip, section *sec, taddr pc, size_t n, uint8_
     if (opcode > 0xff) *p++ = uint8_t(opcode >> 8);
     *p++ = uint8_t(opcode);
   }
+  uint8_t opcode_at = uint8_t(p - out - 1), modrm_at = uint8_t(p - out);
   if (enc->flags & ENC_MODRM) *p++ = uint8_t(enc->mod << 6 | (enc->reg & 7) << 3 | (enc->rm & 7));
+  uint8_t sib_at = uint8_t(p - out);
   if (enc->flags & ENC_SIB)
     *p++ = uint8_t(enc->scale << 6 | (enc->index & 7) << 3 | (enc->base & 7));
+  stored_register_count = 0;
+  if (built_instruction == ip) {
+    const rex_registers &rr = built_registers;
+    auto note = [](const register_symbol *r, uint8_t offset, uint8_t shift) {
+      if (r) stored_registers[stored_register_count++] = {r, offset, shift};
+    };
+    bool modrm = (enc->flags & ENC_MODRM) != 0, sib = (enc->flags & ENC_SIB) != 0;
+    if (modrm) note(rr.reg, modrm_at, 3);
+    note(rr.rm, modrm ? modrm_at : opcode_at, 0);
+    if (modrm) note(rr.base, sib ? sib_at : modrm_at, 0);
+    if (sib) note(rr.index, sib_at, 3);
+  }
 
   for (int k = 0; k < MAX_OPERANDS && ip->operands[k]; k++) {
     operand *op = ip->operands[k];
     if (!(op->type & DISPLACEMENT_TYPES) || (op->type & IMMEDIATE_TYPES)) continue;
     int bits = field_bits(op->type & DISPLACEMENT_TYPES);
     size_t offset = size_t(p - out);
+    note_field(k, false, bits);
     uint64_t v = displacement_value(ip, op, sec, pc, bits, offset, n, relocs);
     p = store_sized_value(p, v, bits);
   }
@@ -1726,6 +1761,7 @@ void store_instruction(instruction *ip, section *sec, taddr pc, size_t n, uint8_
     if (!op || !(op->type & IMMEDIATE_TYPES)) continue;
     int bits = field_bits(op->type & IMMEDIATE_TYPES);
     size_t offset = size_t(p - out);
+    note_field(order[j], true, bits);
     p = store_sized_value(p, immediate_value(op, sec, pc, bits, offset, relocs), bits);
   }
   if (mod & MOD_EXT_BYTE) *p++ = uint8_t(row_of(ip).ext.extension_opcode);

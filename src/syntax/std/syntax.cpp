@@ -189,6 +189,284 @@ line_entry *line_entry_for(size_t slot) {
   return &line_entries[at - 1];
 }
 
+// Stores a line's bytes under its text in the slot.
+void store_line_entry(size_t slot, const char *text, size_t text_len, const uint8_t *bytes,
+                      size_t n) {
+  line_entry *entry = line_entry_for(slot);
+  entry->generation = line_generation;
+  entry->text_len = uint8_t(text_len);
+  entry->size = uint8_t(n);
+  memcpy(entry->bytes, bytes, n);
+  memcpy(entry->text, text, text_len);
+}
+
+#if HAVE_VALUE_FIELDS
+// Lines of one form: the same text but for some numbers and registers.
+// Taken out are decimal numbers that stand as an immediate ("$12", "$-3")
+// or as a displacement before "(" ("16(", "-4(") at the start of an
+// operand, and 16-, 32- and 64-bit general registers that stand as an
+// operand or as the base or index of a memory operand. A number reaches the
+// bytes only through its field once its range settles the row and every
+// size: each range below holds the values that every choice of row, operand
+// size and suffix narrowing (16 or 32 bits) treats alike. A register
+// reaches them only through the three bits of its number in ModRM, SIB or
+// the opcode once its type and flags are the same (the accumulator and the
+// stack pointer have types of their own) and, as a base, its number is
+// alike where bases are special (4 needs SIB, 5 a displacement). A line
+// whose text missed is looked up by its form, in which each such item is
+// replaced by a mark and its kind: a hit writes the line's items into the
+// form's bytes. A form is stored only from a line encoded afresh whose
+// bytes hold each item where the encoder reported putting it.
+constexpr int MAX_FORM_ITEMS = 5;
+constexpr int MAX_FORM_PATCHES = 8;
+constexpr char FORM_MARK = '\x01';
+
+struct line_form {
+  char text[96];
+  size_t len;
+  int count;
+  struct item {
+    bool is_register;
+    bool immediate;  // a number: immediate, else displacement
+    uint8_t operand;
+    int64_t value;  // a number's value, a register's number
+    const register_symbol *reg;
+  } items[MAX_FORM_ITEMS];
+  // The registers left in the text: one of them taken out elsewhere in the
+  // line would have fields that belong to neither place alone.
+  int kept;
+  const register_symbol *kept_registers[MAX_FORM_ITEMS];
+};
+
+// Where an item goes in the bytes: a number's field (bytes wide), or a
+// register's three bits (at the shift).
+struct form_patch {
+  uint8_t item;
+  uint8_t offset;
+  uint8_t bytes;  // 0: register bits
+  uint8_t shift;
+};
+
+struct form_entry {
+  uint32_t generation;  // 0: empty
+  uint8_t text_len;
+  uint8_t size;
+  uint8_t patches;
+  uint8_t bytes[15];
+  form_patch patch[MAX_FORM_PATCHES];
+  char text[72];
+};
+static_assert(sizeof(form_entry) == 128, "two cache lines an entry");
+constexpr uint32_t FORM_ENTRY_BITS = 12;
+form_entry form_entries[size_t(1) << FORM_ENTRY_BITS];
+uint32_t form_entries_stored;
+uint16_t form_slots[size_t(1) << FORM_ENTRY_BITS];
+
+// The range a number falls in, as a character of the form.
+char range_class(int64_t v) {
+  static const struct {
+    int64_t low, high;
+  } ranges[] = {
+      {0, 0},
+      {1, 1},
+      {-128, 127},
+      {128, 255},
+      {-32768, 32767},
+      {32768, 65535 - 128},
+      {65536 - 128, 65535},
+      {INT32_MIN, INT32_MAX},
+      {int64_t(1) << 31, (int64_t(1) << 32) - 32769},
+      {(int64_t(1) << 32) - 32768, (int64_t(1) << 32) - 129},
+      {(int64_t(1) << 32) - 128, (int64_t(1) << 32) - 1},
+  };
+  int i = 0;
+  for (const auto &r : ranges) {
+    if (v >= r.low && v <= r.high) break;
+    i++;
+  }
+  return char('A' + i);
+}
+
+// A register a form may take out: a general register of 16 bits or more.
+bool form_register(const register_symbol *r) {
+  return r && (r->type & (Reg16 | Reg32 | Reg64)) && !(r->type & Reg8);
+}
+
+// The form of a line's text (len bytes from s, its mnemonic first, with a
+// NUL or comment after them), or false when it has no item to take out, too
+// many, or anything the scan does not vouch for: quotes, comments, an
+// operand that starts with a letter (a symbol, or a word after a prefix).
+bool read_line_form(char *s, size_t len, line_form *f) {
+  f->count = 0;
+  f->kept = 0;
+  f->len = 0;
+  auto put = [f](const void *p, size_t n) {
+    if (f->len + n <= sizeof f->text) memcpy(f->text + f->len, p, n);
+    f->len += n;
+  };
+  auto put_char = [&put](char c) { put(&c, 1); };
+  size_t i = 0;
+  while (i < len && !is_blank(s[i])) put_char(s[i++]);
+  int operand = 0, depth = 0, commas = 0;  // commas: in the parentheses
+  bool at_start = true;
+  while (i < len) {
+    char c = s[i];
+    if (c == '#' || c == '\'' || c == '"' || c == '\\' || c == FORM_MARK) return false;
+    bool base_place = depth == 1 && s[i - 1] == '(';
+    bool index_place = depth == 1 && commas == 1 && s[i - 1] == ',';
+    if (c == '%' && ((at_start && depth == 0) || base_place || index_place)) {
+      char *end = s + i;
+      register_symbol *r = parse_register(&end);
+      if (form_register(r) && size_t(end - s) <= len) {
+        if (f->count == MAX_FORM_ITEMS) return false;
+        f->items[f->count++] = {true, false, uint8_t(operand), int64_t(r->number), r};
+        uint8_t kind[6] = {uint8_t(FORM_MARK), uint8_t(r->type), uint8_t(r->type >> 8),
+                           uint8_t(r->type >> 16), uint8_t(r->type >> 24),
+                           uint8_t(r->flags << 4 | (!base_place     ? 0
+                                                   : r->number == 4 ? 1
+                                                   : r->number == 5 ? 2
+                                                                    : 3))};
+        put(kind, sizeof kind);
+        at_start = false;
+        i = size_t(end - s);
+        continue;
+      }
+    }
+    if (c == '%') {
+      char *end = s + i;
+      if (register_symbol *r = parse_register(&end)) {
+        if (f->kept == MAX_FORM_ITEMS) return false;
+        f->kept_registers[f->kept++] = r;
+      }
+    }
+    if (at_start && !is_blank(c)) {
+      at_start = false;
+      if (c != '$' && is_id_start(c)) return false;
+      size_t j = i + (c == '$');
+      bool negative = j < len && s[j] == '-';
+      if (negative) j++;
+      size_t digits = j;
+      while (j < len && is_digit(s[j])) j++;
+      size_t n = j - digits;
+      bool number = depth == 0 && n > 0 && n <= 18 && (n == 1 || s[digits] != '0');
+      if (number && c == '$') {
+        size_t e = j;
+        while (e < len && is_blank(s[e])) e++;
+        number = e == len || s[e] == ',';
+      } else if (number) {
+        number = j < len && s[j] == '(';
+      }
+      if (number) {
+        if (f->count == MAX_FORM_ITEMS) return false;
+        int64_t v = 0;
+        for (size_t k = digits; k < j; k++) v = v * 10 + (s[k] - '0');
+        if (negative) v = -v;
+        f->items[f->count++] = {false, c == '$', uint8_t(operand), v, nullptr};
+        if (c == '$') put_char('$');
+        put_char(FORM_MARK);
+        put_char(range_class(v));
+        i = j;
+        continue;
+      }
+    }
+    if (c == '(') {
+      depth++;
+      commas = 0;
+    } else if (c == ')') {
+      depth--;
+    } else if (c == ',' && depth == 0) {
+      operand++;
+      at_start = true;
+    } else if (c == ',') {
+      commas++;
+    }
+    put_char(c);
+    i++;
+  }
+  return f->count > 0 && f->len <= sizeof(form_entry::text);
+}
+
+size_t form_slot(const line_form &f) {
+  return line_slot(f.text, f.len) & ((size_t(1) << FORM_ENTRY_BITS) - 1);
+}
+
+// The bytes of a line of a stored form, appended to the section's run; the
+// line's text then goes into its own entry as well.
+bool append_line_of_form(const line_form &f, section *sec, size_t slot, const char *text,
+                         size_t text_len) {
+  uint16_t at = form_slots[form_slot(f)];
+  if (!at) return false;
+  const form_entry &e = form_entries[at - 1];
+  if (e.generation != line_generation || e.text_len != f.len || memcmp(e.text, f.text, f.len))
+    return false;
+  uint8_t bytes[sizeof e.bytes];
+  memcpy(bytes, e.bytes, e.size);
+  for (int k = 0; k < e.patches; k++) {
+    const form_patch &p = e.patch[k];
+    uint64_t v = uint64_t(f.items[p.item].value);
+    if (p.bytes) {
+      for (size_t b = 0; b < p.bytes; b++) bytes[p.offset + b] = uint8_t(v >> (8 * b));
+    } else {
+      bytes[p.offset] = uint8_t((bytes[p.offset] & ~(7u << p.shift)) | (v & 7) << p.shift);
+    }
+  }
+  if (!append_settled_bytes(sec, bytes, e.size)) return false;
+  store_line_entry(slot, text, text_len, bytes, e.size);
+  return true;
+}
+
+// Stores the form of a line just encoded into bytes (n of them), when the
+// encoder's fields account for each of its items and hold them.
+void store_line_form(const line_form &f, const uint8_t *bytes, size_t n) {
+  form_entry e{};
+  int patches = 0;
+  for (int i = 0; i < f.count; i++) {
+    const line_form::item &it = f.items[i];
+    int found = 0;
+    if (it.is_register) {
+      for (int j = 0; j < i; j++)
+        if (f.items[j].reg == it.reg) return;  // which is which would be unknown
+      for (int j = 0; j < f.kept; j++)
+        if (f.kept_registers[j] == it.reg) return;
+      for (int k = 0; k < stored_register_count; k++) {
+        const register_field &r = stored_registers[k];
+        if (r.reg != it.reg) continue;
+        if (patches == MAX_FORM_PATCHES || r.offset >= n || r.shift > 5 ||
+            (bytes[r.offset] >> r.shift & 7) != (uint64_t(it.value) & 7))
+          return;
+        e.patch[patches++] = {uint8_t(i), r.offset, 0, r.shift};
+        found++;
+      }
+    } else {
+      for (int k = 0; k < stored_field_count; k++) {
+        const value_field &v = stored_fields[k];
+        if (v.operand != it.operand || v.immediate != it.immediate) continue;
+        if (found || patches == MAX_FORM_PATCHES ||
+            (v.bytes != 1 && v.bytes != 2 && v.bytes != 4 && v.bytes != 8) ||
+            size_t(v.offset) + v.bytes > n)
+          return;
+        for (size_t b = 0; b < v.bytes; b++)
+          if (bytes[v.offset + b] != uint8_t(uint64_t(it.value) >> (8 * b))) return;
+        e.patch[patches++] = {uint8_t(i), v.offset, v.bytes, 0};
+        found++;
+      }
+    }
+    // The accumulator of a size is the only register of its kind: a row of
+    // its own may leave it out of the bytes.
+    if (!found && !(it.is_register && (it.reg->type & Acc) && !it.reg->flags)) return;
+  }
+  e.generation = line_generation;
+  e.text_len = uint8_t(f.len);
+  e.size = uint8_t(n);
+  e.patches = uint8_t(patches);
+  memcpy(e.bytes, bytes, n);
+  memcpy(e.text, f.text, f.len);
+  uint16_t &at = form_slots[form_slot(f)];
+  if (!at) at = uint16_t(++form_entries_stored);
+  form_entries[at - 1] = e;
+}
+#endif
+
 #else
 void new_line_generation() {}
 #endif
@@ -229,6 +507,10 @@ void parse_instruction_statement(char *s) {
 #if defined(HAVE_EARLY_ENCODING) && HAVE_EARLY_ENCODING
   bool keep = false;  // the line's text fits an entry
   size_t slot = 0;
+#if HAVE_VALUE_FIELDS
+  line_form form;
+  bool have_form = false;
+#endif
   char text[sizeof(line_entry::text)];
   size_t text_len = 0;
   if (merge_settled_code) {
@@ -250,6 +532,10 @@ void parse_instruction_statement(char *s) {
         return;
       // Kept aside: reading the statement may change the line's text.
       memcpy(text, s, text_len);
+#if HAVE_VALUE_FIELDS
+      have_form = read_line_form(s, text_len, &form);
+      if (have_form && sec && append_line_of_form(form, sec, slot, text, text_len)) return;
+#endif
     }
   }
   unsigned long messages = messages_raised;
@@ -304,16 +590,18 @@ void parse_instruction_statement(char *s) {
   section *sec = current_section();
   if (!sec) return;
   size_t n = 0;
+#if HAVE_VALUE_FIELDS
+  unsigned long stores = instructions_stored;
+#endif
   const uint8_t *bytes = append_inst_atom(sec, ip, &n);
 #if defined(HAVE_EARLY_ENCODING) && HAVE_EARLY_ENCODING
   if (keep && bytes && n >= 1 && n <= sizeof line_entry::bytes &&
       messages_raised == messages && symbol_references == references) {
-    line_entry *entry = line_entry_for(slot);
-    entry->generation = line_generation;
-    entry->text_len = uint8_t(text_len);
-    entry->size = uint8_t(n);
-    memcpy(entry->bytes, bytes, n);
-    memcpy(entry->text, text, text_len);
+    store_line_entry(slot, text, text_len, bytes, n);
+#if HAVE_VALUE_FIELDS
+    // The fields are this line's only when its bytes were stored afresh.
+    if (have_form && instructions_stored == stores + 1) store_line_form(form, bytes, n);
+#endif
   }
 #else
   (void)bytes;

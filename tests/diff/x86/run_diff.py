@@ -199,6 +199,87 @@ def runs_agree(mode, kept, tools, work):
     return None
 
 
+# Registers that every encoding treats alike but for their numbers: as an
+# operand, as the base of a memory operand (where 4 and 5 are special) and
+# as its index.
+_REX32 = ["r%dd" % n for n in range(8, 16)]
+_REX64 = ["r%d" % n for n in range(8, 16)]
+DIRECT_ALIKE = [["cx", "sp"], ["bx", "bp", "si", "di"], ["r%dw" % n for n in range(8, 16)],
+                ["ecx", "edx", "ebx", "ebp", "esi", "edi"], _REX32,
+                ["rcx", "rdx", "rbx", "rbp", "rsi", "rdi"], _REX64]
+BASE_ALIKE = [["ecx", "edx", "ebx", "esi", "edi"], [r for r in _REX32 if r not in ("r12d", "r13d")],
+              ["rcx", "rdx", "rbx", "rsi", "rdi"], [r for r in _REX64 if r not in ("r12", "r13")]]
+INDEX_ALIKE = [["ecx", "edx", "ebx", "ebp", "esi", "edi"], _REX32,
+               ["rcx", "rdx", "rbx", "rbp", "rsi", "rdi"], _REX64]
+# Ranges of numbers that every choice of row and size treats alike.
+RANGES = [(0, 0), (1, 1), (-128, 127), (128, 255), (-32768, 32767), (32768, 65407),
+          (65408, 65535), (-2**31, 2**31 - 1), (2**31, 2**32 - 32769),
+          (2**32 - 32768, 2**32 - 129), (2**32 - 128, 2**32 - 1)]
+
+
+def _range_of(v):
+    for r in RANGES:
+        if r[0] <= v <= r[1]:
+            return r
+    return None
+
+
+def _other_number(v, step):
+    r = _range_of(v)
+    if r is None:
+        return v
+    for w in ((v + step, v - step) if step else ()):
+        if _range_of(w) == r and w not in (0, 1):
+            return w
+    return r[0] + (r[1] - r[0]) // 3 if r[0] != r[1] else v
+
+
+def _other_register(name, groups, step):
+    for g in groups:
+        if name in g:
+            return g[(g.index(name) + step) % len(g)]
+    return name
+
+
+def alike(text, step):
+    """The line with each number that stands as an immediate or displacement,
+    and each general register that stands as an operand, base or index,
+    replaced by another of the same kind: an encoding of the line must give
+    the other's bytes but for those fields."""
+    m = re.match(r"(\S+)(\s+)(.*)$", text)
+    if not m or any(c in text for c in "#'\"\\"):
+        return text
+    mnemonic, blank, rest = m.groups()
+    parts, depth, cur = [], 0, ""
+    for c in rest:
+        if c == "," and depth == 0:
+            parts.append(cur)
+            cur = ""
+            continue
+        depth += c == "("
+        depth -= c == ")"
+        cur += c
+    parts.append(cur)
+    out = []
+    for part in parts:
+        lead = part[:len(part) - len(part.lstrip())]
+        op = part.strip()
+        trail = part[len(part.rstrip()):]
+        n = re.match(r"(\$?)(-?\d+)(\(.*|)$", op)
+        if n and (n.group(1) or n.group(3)) and not (n.group(1) and n.group(3)) and \
+                (len(n.group(2).lstrip("-")) == 1 or not n.group(2).lstrip("-").startswith("0")):
+            op = n.group(1) + str(_other_number(int(n.group(2)), step)) + n.group(3)
+        if re.match(r"%\w+$", op):
+            op = "%" + _other_register(op[1:], DIRECT_ALIKE, step)
+        else:
+            op = re.sub(r"\(%(\w+)", lambda b: "(%" + _other_register(b.group(1), BASE_ALIKE, step), op)
+            op = re.sub(r"\((%\w+)?,%(\w+)",
+                        lambda x: "(" + (x.group(1) or "") + ",%" +
+                        _other_register(x.group(2), INDEX_ALIKE, step), op)
+        out.append(lead + op + trail)
+    return mnemonic + blank + ",".join(out)
+
+
 SKIPPED = 77  # CTest's SKIP_RETURN_CODE
 
 
@@ -237,8 +318,19 @@ def main():
                 continue
             gnu, gnu_refused = gnu_bytes(mode, lines, tools, work)
             ours, our_refused = ruvo_bytes(mode, lines, tools, work)
-            problem = runs_agree(mode, [(i, t) for i, t in lines if i not in our_refused],
-                                 tools, work)
+            kept = [(i, t) for i, t in lines if i not in our_refused]
+            # Lines like the accepted ones but for their numbers and registers,
+            # after them: those that take the bytes of a line of the same form
+            # must give what a full encoding gives.
+            others = []
+            for step in (1, 2):
+                for i, t in kept:
+                    other = alike(t, step)
+                    if other != t:
+                        others.append((len(rows) * step + i, other))
+            _, others_refused = ruvo_bytes(mode, others, tools, work)
+            kept += [(i, t) for i, t in others if i not in others_refused]
+            problem = runs_agree(mode, kept, tools, work)
             if problem:
                 failures.append(problem)
             for i, text in lines:
