@@ -21,6 +21,7 @@ Failing inputs are saved under ARTIFACTS/case-SEED-N/ with the command line;
 
 import argparse
 import concurrent.futures
+import glob
 import os
 import random
 import re
@@ -512,6 +513,12 @@ class Fuzzer:
             cmd = [self.asm] + case["opts"] + ["-o", "out.o", "in.s"]
         case["cmd"] = cmd
         err_path = os.path.join(d, "stderr.txt")
+        # The sanitizers report into files of their own: a run that fills its
+        # stderr up to the size limit must not lose the report.
+        report_base = os.path.join(d, "sanitizer")
+        env = dict(self.env)
+        for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS"):
+            env[name] += ":log_path=" + report_base
         rc = None
         # Legitimate but heavy work (long repeats under the sanitizers) ends
         # given more time; a hang does not. Each try starts from the same files.
@@ -525,8 +532,10 @@ class Fuzzer:
                         f.write(SENTINEL)
             try:
                 with open(err_path, "wb") as err:
+                    for old in glob.glob(report_base + ".*"):
+                        os.remove(old)
                     rc = subprocess.run(cmd, cwd=d, stdin=subprocess.DEVNULL,
-                                        stdout=subprocess.DEVNULL, stderr=err, env=self.env,
+                                        stdout=subprocess.DEVNULL, stderr=err, env=env,
                                         timeout=seconds, restore_signals=False).returncode
                 break
             except subprocess.TimeoutExpired:
@@ -535,6 +544,9 @@ class Fuzzer:
             return "hang: no end within %d s" % SLOW_SECONDS, b""
         with open(err_path, "rb") as f:
             stderr = f.read(1 << 20)
+        for report in sorted(glob.glob(report_base + ".*")):
+            with open(report, "rb") as f:
+                stderr += f.read(1 << 20)
         if SANITIZER.search(stderr):
             return "sanitizer report", stderr
         if RSS_LIMIT.search(stderr):
