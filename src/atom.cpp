@@ -274,6 +274,7 @@ space_block *new_space_block(expr *count, size_t element_size, expr *fill) {
 // List and size
 
 int merge_settled_code;
+int syntax_serves_repeats;
 
 #if defined(HAVE_EARLY_ENCODING) && HAVE_EARLY_ENCODING
 namespace {

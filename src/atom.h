@@ -43,6 +43,10 @@ struct section {
 // in a row then share one data atom, and labels between them are kept in
 // that atom instead of atoms of their own.
 extern int merge_settled_code;
+// Set by a syntax module that serves repeated instruction lines itself (by
+// their text or form) whenever merge_settled_code is set: the backend then
+// need not remember builds for repeats of its own.
+extern int syntax_serves_repeats;
 
 extern section *section_list;
 extern section *section_list_tail;

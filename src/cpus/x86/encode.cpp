@@ -1258,6 +1258,11 @@ inline settled_build *settled_way(uint16_t way) {
   return way ? &settled_store[way - 1] : nullptr;
 }
 
+// Where the syntax module serves repeated lines, its caches of lines and
+// their forms take nearly every repeat a build could: remembering builds
+// would only add a store and its pages to each line it has not seen.
+inline bool remember_builds() { return !(merge_settled_code && syntax_serves_repeats); }
+
 // The entry the last settled sizing found (hit) or will fill (miss).
 settled_build *settled_entry;
 bool settled_entry_hit;
@@ -1475,7 +1480,7 @@ size_t instruction_size(instruction *ip, section *sec, taddr pc) {
   } else if (ip == missed_instruction) {
     fixed = true;
     settled_entry = settled_slot(missed_key, &settled_entry_hit);
-  } else if (make_build_key(ip, &key, &fixed)) {
+  } else if (make_build_key(ip, &key, &fixed) && remember_builds()) {
     settled_entry = settled_slot(key, &settled_entry_hit);
   }
   missed_instruction = nullptr;
@@ -1553,7 +1558,7 @@ const uint8_t *settled_bytes(instruction *ip, size_t *n) {
   if (ip->code < 0 || cpu_debug || (ip->encoding.flags & ENC_SIZE_FIXED)) return nullptr;
   build_key key;
   bool fixed;
-  if (!make_build_key(ip, &key, &fixed)) return nullptr;
+  if (!remember_builds() || !make_build_key(ip, &key, &fixed)) return nullptr;
   // A hit is what instruction_size and encode_fixed_into would make of it,
   // without the sizing's bookkeeping on an instruction freed at once.
   if (const settled_build *found = find_settled(settled_ways[settled_set(key)], key)) {

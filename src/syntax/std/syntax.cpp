@@ -611,6 +611,9 @@ void parse_instruction_statement(char *s) {
 }  // namespace
 
 int setup_syntax() {
+#if defined(HAVE_EARLY_ENCODING) && HAVE_EARLY_ENCODING
+  syntax_serves_repeats = 1;
+#endif
   directive_hash = create_hash_table(512);
   for (int i = 0; i < directive_count; i++) {
     hash_data d;
