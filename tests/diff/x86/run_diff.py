@@ -217,6 +217,28 @@ RANGES = [(0, 0), (1, 1), (-128, 127), (128, 255), (-32768, 32767), (32768, 6540
           (2**32 - 32768, 2**32 - 129), (2**32 - 128, 2**32 - 1)]
 
 
+# Lines whose numbers are set to the edges of every range (and past the
+# widest), for each code mode: each must give the bytes of a full encoding
+# wherever it takes them from an earlier line of its form.
+EDGE_TEMPLATES = {
+    16: ["addw $N,%bx", "addl $N,%ebx", "movw $N,%cx", "movl %ecx,N(%ebx)", "movw %cx,N(%bx)",
+         "pushw $N", "imulw $N,%bx,%cx", "movb $N,%bl"],
+    32: ["addl $N,%ebx", "addw $N,%si", "addb $N,%bl", "movl $N,%ebx", "movl %ecx,N(%ebp)",
+         "movl %ecx,N(%esp)", "leal N(%esi,%ecx,4),%ebx", "pushl $N", "pushw $N",
+         "imul $N,%ebx,%ecx", "testl $N,%ebx", "movl $N,N(%ebx)", "shll $N,%ebx", "enter $N,$0",
+         "ret $N", "int $N", "addw $N,%ax"],
+    64: ["addq $N,%r9", "movq $N,%rbx", "movl $N,%ebx", "movq %rcx,N(%r13)", "movq %rcx,N(%r12)",
+         "movq %rcx,N(%rip)", "leaq N(%rsi,%r9,8),%rbx", "pushq $N", "cmpw $N,%r8w",
+         "addl $N,%r11d", "movl %ecx,N(%ebx)", "addq $N,%rax", "movq $N,N(%rbx)"],
+}
+
+
+def edge_lines(mode):
+    values = sorted({v for lo, hi in RANGES for v in (lo, hi, lo + 1, hi - 1)} |
+                    {2**32, -2**31 - 1})
+    return [t.replace("N", str(v)) for t in EDGE_TEMPLATES[mode] for v in values]
+
+
 def _range_of(v):
     for r in RANGES:
         if r[0] <= v <= r[1]:
@@ -328,6 +350,8 @@ def main():
                     other = alike(t, step)
                     if other != t:
                         others.append((len(rows) * step + i, other))
+            base = 3 * len(rows)
+            others += [(base + k, t) for k, t in enumerate(edge_lines(mode))]
             _, others_refused = ruvo_bytes(mode, others, tools, work)
             kept += [(i, t) for i, t in others if i not in others_refused]
             problem = runs_agree(mode, kept, tools, work)
