@@ -261,6 +261,13 @@ data_block *new_data_block() {
   return static_cast<data_block *>(alloc_zeroed(sizeof(data_block)));
 }
 
+data_block *new_inline_data_block(size_t n) {
+  data_block *db = static_cast<data_block *>(alloc_zeroed(sizeof(data_block) + (n ? n : 1)));
+  db->size = n;
+  db->data = reinterpret_cast<uint8_t *>(db + 1);
+  return db;
+}
+
 space_block *new_space_block(expr *count, size_t element_size, expr *fill) {
   // Zeroed whole, so that the pattern of a fill expression reads as zeros
   // until the final pass stores it.
@@ -533,9 +540,7 @@ bool append_settled_bytes(section *sec, const uint8_t *bytes, size_t n) {
   // Where there is no run, the instruction's atom would have become data
   // and started one (a label on its line keeps the alignment of 1 that
   // instruction would have given it).
-  data_block *db = static_cast<data_block *>(alloc_zeroed(sizeof(data_block) + n));
-  db->size = n;
-  db->data = reinterpret_cast<uint8_t *>(db + 1);
+  data_block *db = new_inline_data_block(n);
   memcpy(db->data, bytes, n);
   atom *a = make_data_atom(db, instruction_alignment);
   append_atom(sec, a);

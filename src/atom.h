@@ -197,6 +197,9 @@ atom *make_assert_atom(expr *tree, const char *expr_text, const char *message);
 atom *make_nlist_atom(const char *name, int type, int other, int desc, expr *value);
 
 data_block *new_data_block();
+// A data block of n bytes that follow its header, as runs of settled code
+// take them.
+data_block *new_inline_data_block(size_t n);
 space_block *new_space_block(expr *count, size_t element_size, expr *fill);
 
 void append_atom(section *sec, atom *a);

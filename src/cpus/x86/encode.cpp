@@ -15,14 +15,6 @@ sizing_scratch sizing_copy;
 static const instruction *settled_instruction;
 
 namespace {
-// A data block of n bytes whose bytes follow its header: one block per
-// instruction.
-data_block *new_instruction_block(size_t n) {
-  data_block *db = static_cast<data_block *>(alloc_zeroed(sizeof(data_block) + (n ? n : 1)));
-  db->size = n;
-  db->data = reinterpret_cast<uint8_t *>(db + 1);
-  return db;
-}
 // The bytes of an instruction already built for the final pass.
 data_block *write_instruction(instruction *ip, section *sec, taddr pc, size_t n);
 void store_instruction(instruction *ip, section *sec, taddr pc, size_t n, uint8_t *out,
@@ -1545,7 +1537,7 @@ size_t instruction_size(instruction *ip, section *sec, taddr pc) {
 
 data_block *encode_fixed_instruction(instruction *ip, section *sec, taddr pc) {
   if (ip->code < 0 || !(ip->encoding.flags & ENC_BYTES_FIXED) || cpu_debug) return nullptr;
-  data_block *db = new_instruction_block(size_t(ip->encoding.last_size));
+  data_block *db = new_inline_data_block(size_t(ip->encoding.last_size));
   data_block *own = nullptr;
   if (encode_fixed_into(ip, sec, pc, db->data, &own) == 2) {
     free_mem(db);
@@ -1609,7 +1601,7 @@ int encode_fixed_into(instruction *ip, section *sec, taddr pc, uint8_t *out, dat
   free_settled_instruction(ip);
   if (!relocs) return 1;
   // Bytes with relocations keep a block of their own.
-  data_block *d = new_instruction_block(n);
+  data_block *d = new_inline_data_block(n);
   d->relocs = relocs;
   memcpy(d->data, out, n);
   *db = d;
@@ -1774,7 +1766,7 @@ void store_instruction(instruction *ip, section *sec, taddr pc, size_t n, uint8_
 }
 
 data_block *write_instruction(instruction *ip, section *sec, taddr pc, size_t n) {
-  data_block *db = new_instruction_block(n);
+  data_block *db = new_inline_data_block(n);
   store_instruction(ip, sec, pc, n, db->data, &db->relocs);
   return db;
 }

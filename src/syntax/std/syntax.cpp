@@ -133,17 +133,36 @@ struct line_entry {
   char text[41];  // the statement from its mnemonic to the line's end
 };
 static_assert(sizeof(line_entry) == 64, "one cache line an entry");
-constexpr uint32_t LINE_ENTRY_BITS = 14;
-// Entries are stored one after another as lines first go in, and a slot
+
+// Entries are stored one after another as they first go in, and a slot
 // holds 1 + its entry's index (0: none): the pages a source touches follow
-// the lines it stored, not the spread of their hashes (each page costs a
-// fault in a new process), while every slot is in use from the start (32
-// KiB). A line whose slot is taken replaces the entry there, so there are
-// never more entries than slots.
-line_entry line_entries[size_t(1) << LINE_ENTRY_BITS];
-uint32_t line_entries_stored;
-uint16_t line_slots[size_t(1) << LINE_ENTRY_BITS];
-static_assert((size_t(1) << LINE_ENTRY_BITS) <= 0xffff, "a slot holds 1 + an entry index");
+// the entries it stored, not the spread of their hashes (each page costs a
+// fault in a new process), while every slot is in use from the start. An
+// entry whose slot is taken replaces the one there, so there are never more
+// entries than slots.
+template <typename Entry, uint32_t Bits>
+struct slot_table {
+  static_assert((size_t(1) << Bits) <= 0xffff, "a slot holds 1 + an entry index");
+  static constexpr size_t mask = (size_t(1) << Bits) - 1;
+  Entry entries[size_t(1) << Bits];
+  uint32_t stored;
+  uint16_t slots[size_t(1) << Bits];
+
+  // The entry in a slot, whatever it holds; null for none.
+  const Entry *at(size_t slot) const {
+    uint16_t i = slots[slot];
+    return i ? &entries[i - 1] : nullptr;
+  }
+  // The entry that goes into a slot: the one there, or a new one.
+  Entry *take(size_t slot) {
+    uint16_t &i = slots[slot];
+    if (!i) i = uint16_t(++stored);
+    return &entries[i - 1];
+  }
+};
+
+constexpr uint32_t LINE_ENTRY_BITS = 14;
+slot_table<line_entry, LINE_ENTRY_BITS> line_table;
 uint32_t line_generation = 1;
 #if HAVE_REGISTER_SYMBOLS
 uint32_t line_register_changes;
@@ -173,26 +192,13 @@ size_t line_slot(const char *text, size_t len) {
   }
   h ^= h >> 29;
   h *= 0xc4ceb9fe1a85ec53ull;
-  return size_t(h >> 32) & ((size_t(1) << LINE_ENTRY_BITS) - 1);
-}
-
-// The entry in a slot, whatever line it holds; null for none.
-const line_entry *line_entry_at(size_t slot) {
-  uint16_t at = line_slots[slot];
-  return at ? &line_entries[at - 1] : nullptr;
-}
-
-// The entry a line of the slot goes into: the one there, or a new one.
-line_entry *line_entry_for(size_t slot) {
-  uint16_t &at = line_slots[slot];
-  if (!at) at = uint16_t(++line_entries_stored);
-  return &line_entries[at - 1];
+  return size_t(h >> 32) & line_table.mask;
 }
 
 // Stores a line's bytes under its text in the slot.
 void store_line_entry(size_t slot, const char *text, size_t text_len, const uint8_t *bytes,
                       size_t n) {
-  line_entry *entry = line_entry_for(slot);
+  line_entry *entry = line_table.take(slot);
   entry->generation = line_generation;
   entry->text_len = uint8_t(text_len);
   entry->size = uint8_t(n);
@@ -257,10 +263,7 @@ struct form_entry {
   char text[72];
 };
 static_assert(sizeof(form_entry) == 128, "two cache lines an entry");
-constexpr uint32_t FORM_ENTRY_BITS = 12;
-form_entry form_entries[size_t(1) << FORM_ENTRY_BITS];
-uint32_t form_entries_stored;
-uint16_t form_slots[size_t(1) << FORM_ENTRY_BITS];
+slot_table<form_entry, 12> form_table;
 
 // The range a number falls in, as a character of the form.
 char range_class(int64_t v) {
@@ -314,10 +317,11 @@ bool read_line_form(char *s, size_t len, line_form *f) {
     if (c == '#' || c == '\'' || c == '"' || c == '\\' || c == FORM_MARK) return false;
     bool base_place = depth == 1 && s[i - 1] == '(';
     bool index_place = depth == 1 && commas == 1 && s[i - 1] == ',';
-    if (c == '%' && ((at_start && depth == 0) || base_place || index_place)) {
+    if (c == '%') {
       char *end = s + i;
       register_symbol *r = parse_register(&end);
-      if (form_register(r) && size_t(end - s) <= len) {
+      if (form_register(r) && size_t(end - s) <= len &&
+          ((at_start && depth == 0) || base_place || index_place)) {
         if (f->count == MAX_FORM_ITEMS) return false;
         f->items[f->count++] = {true, false, uint8_t(operand), int64_t(r->number), r};
         uint8_t kind[6] = {uint8_t(FORM_MARK), uint8_t(r->type), uint8_t(r->type >> 8),
@@ -331,10 +335,7 @@ bool read_line_form(char *s, size_t len, line_form *f) {
         i = size_t(end - s);
         continue;
       }
-    }
-    if (c == '%') {
-      char *end = s + i;
-      if (register_symbol *r = parse_register(&end)) {
+      if (r) {
         if (f->kept == MAX_FORM_ITEMS) return false;
         f->kept_registers[f->kept++] = r;
       }
@@ -386,17 +387,15 @@ bool read_line_form(char *s, size_t len, line_form *f) {
   return f->count > 0 && f->len <= sizeof(form_entry::text);
 }
 
-size_t form_slot(const line_form &f) {
-  return line_slot(f.text, f.len) & ((size_t(1) << FORM_ENTRY_BITS) - 1);
-}
+size_t form_slot(const line_form &f) { return line_slot(f.text, f.len) & form_table.mask; }
 
 // The bytes of a line of a stored form, appended to the section's run; the
 // line's text then goes into its own entry as well.
 bool append_line_of_form(const line_form &f, section *sec, size_t slot, const char *text,
                          size_t text_len) {
-  uint16_t at = form_slots[form_slot(f)];
-  if (!at) return false;
-  const form_entry &e = form_entries[at - 1];
+  const form_entry *found = form_table.at(form_slot(f));
+  if (!found) return false;
+  const form_entry &e = *found;
   if (e.generation != line_generation || e.text_len != f.len || memcmp(e.text, f.text, f.len))
     return false;
   uint8_t bytes[sizeof e.bytes];
@@ -461,9 +460,7 @@ void store_line_form(const line_form &f, const uint8_t *bytes, size_t n) {
   e.patches = uint8_t(patches);
   memcpy(e.bytes, bytes, n);
   memcpy(e.text, f.text, f.len);
-  uint16_t &at = form_slots[form_slot(f)];
-  if (!at) at = uint16_t(++form_entries_stored);
-  form_entries[at - 1] = e;
+  *form_table.take(form_slot(f)) = e;
 }
 #endif
 
@@ -524,7 +521,7 @@ void parse_instruction_statement(char *s) {
     if (text_len <= sizeof text) {
       keep = true;
       slot = line_slot(s, text_len);
-      const line_entry *entry = line_entry_at(slot);
+      const line_entry *entry = line_table.at(slot);
       section *sec = current_section();
       if (entry && entry->generation == line_generation && entry->text_len == text_len &&
           !memcmp(entry->text, s, text_len) && sec &&
