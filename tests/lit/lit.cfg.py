@@ -56,3 +56,17 @@ def ruvo_built_with_asan():
 
 if ruvo_built_with_asan():
     config.available_features.add("asan")
+
+# Tools of other packages that some tests use as oracles: a test that names
+# one in its REQUIRES line is skipped, not failed, where the tool is missing.
+def ruvo_have(*tools):
+    import shutil
+    path = config.environment["PATH"]
+    return all(shutil.which(t, path=path) for t in tools)
+
+for feature, tools in [("binutils", ("objdump", "readelf", "ld", "objcopy", "addr2line")),
+                       ("srecord", ("srec_cat", "srec_info")),
+                       ("gdb", ("gdb",)),
+                       ("make", ("make",))]:
+    if ruvo_have(*tools):
+        config.available_features.add(feature)

@@ -1,3 +1,4 @@
+# REQUIRES: make
 # The dependency list: every file opened through the include search, once,
 # in the order first opened, as a list or as one make rule; absolute names
 # only with -dependall=. Names are written as make reads them.

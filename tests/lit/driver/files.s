@@ -1,3 +1,4 @@
+# REQUIRES: make
 # Input and output files.
 
 # The input is opened at the path given: a file of the same name in an -I

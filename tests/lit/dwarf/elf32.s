@@ -64,3 +64,4 @@ _start:	pair
 # With a second section of code the unit covers every address.
 # TWO:      DW_AT_low_pc : 0{{$}}
 # TWO-NEXT: DW_AT_high_pc : 0xffffffff
+# REQUIRES: binutils

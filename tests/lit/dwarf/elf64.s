@@ -61,3 +61,4 @@ here:	movl $0,%edi
 # RAW-NEXT: Special opcode 24: advance Address by 1 to 0x11 and Line by 0 to 23
 # RAW-NEXT: Extended opcode 2: set Address to 0x13
 # RAW-NEXT: Extended opcode 1: End of Sequence
+# REQUIRES: binutils, gdb

@@ -38,3 +38,4 @@
 
 # V2: DW_AT_low_pc : 0x1000
 # V2-NEXT: DW_AT_high_pc : 0x1007
+# REQUIRES: binutils

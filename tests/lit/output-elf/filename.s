@@ -1,3 +1,4 @@
+# REQUIRES: binutils
 # An import named like the input file is its own undefined symbol; the
 # file symbol, a local one, never stands in for it.
 # RUN: %ruvo_x86 -quiet -Felf -o %t.o %s

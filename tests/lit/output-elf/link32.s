@@ -1,7 +1,7 @@
 # Two 32-bit objects linked into a program: calls both ways across the
 # objects, absolute data and bss references, a data pointer, and stabs that
 # the linker relocates. The program exits with the status it computed.
-# REQUIRES: i386-run
+# REQUIRES: binutils, i386-run
 # RUN: rm -rf %t && split-file %s %t
 # RUN: %ruvo_x86 -quiet -Felf -o %t/main.o %t/main.s
 # RUN: %ruvo_x86 -quiet -Felf -o %t/lib.o %t/lib.s

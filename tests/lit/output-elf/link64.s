@@ -1,3 +1,4 @@
+# REQUIRES: binutils
 # Two 64-bit objects linked into a program: calls both ways across the
 # objects, rip-relative data and bss references, a 64-bit data pointer. The
 # program exits with the status it computed (20 * 2 + 2).

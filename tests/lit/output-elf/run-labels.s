@@ -1,3 +1,4 @@
+# REQUIRES: binutils
 # Labels between settled instructions are kept inside the run they stand in;
 # their values must be what an atom per label gives (a listing keeps every
 # atom, so the objects must be the same). A label on the line of an aligned

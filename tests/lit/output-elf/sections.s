@@ -1,3 +1,4 @@
+# REQUIRES: binutils
 # Section headers: type from the name (.note...) or the first of the letters
 # c, d, u; flags from w, a, x; contents back to back with no alignment gaps;
 # a NOBITS section takes no file space. An empty section without labels is

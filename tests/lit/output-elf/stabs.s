@@ -1,3 +1,4 @@
+# REQUIRES: binutils
 # ELF32 writes stabs records as .stab (a header entry first) and .stabstr,
 # the source name being the last named N_SO record; values based on symbols
 # get R_386_32 entries in .rel.stab. ELF64 and -nosym write no stabs at all.

@@ -1,3 +1,4 @@
+# REQUIRES: binutils
 # Symbol table order: null, section symbols (index = header index), the file
 # symbol, locals, then globals; undefined imports come last, once, when a
 # relocation needs them. ELF32 relocations are REL with the addend in the

@@ -1,3 +1,4 @@
+# REQUIRES: binutils, srecord
 # S-record text: one S0 header per section with its name, data records of up
 # to 32 bytes that never span sections, one termination record; the record
 # type by -s19/-s28/-s37 and the start address by -exec. Every file is also

@@ -1,3 +1,4 @@
+# REQUIRES: binutils
 # A large source's pages are given back while it is read: lines needed again
 # later (a macro body at the end, the echo of a final-pass message) come back
 # from the file. Writing the listing or the object over the input itself

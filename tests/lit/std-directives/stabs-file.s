@@ -1,3 +1,4 @@
+# REQUIRES: binutils
 # Stabs records, .file and .ident.
 # RUN: split-file --leading-lines %s %t
 # RUN: %ruvo_x86 -quiet -Ftest -o %t/stabs.out %t/stabs.s 2>&1 | FileCheck %s --check-prefix=WARN
