@@ -108,9 +108,10 @@ message_entry general_messages[] = {
     {"undefined macro argument name", ERR},
     {"required macro argument %d was left out", ERR},
     {"label <%s> redefined", ERR},
+    {"output file <%s> would overwrite input file <%s>", FATAL | NOPOS},
 };
 const int general_message_count = sizeof(general_messages) / sizeof(general_messages[0]);
-static_assert(sizeof(general_messages) / sizeof(general_messages[0]) == 75);
+static_assert(sizeof(general_messages) / sizeof(general_messages[0]) == 76);
 
 message_entry output_messages[] = {
     {"sections must not overlap", FATAL | NOPOS},

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "ruvo.h"
+#include "outfile.h"
 
 listing *current_listing;
 listing *listing_list;
@@ -19,18 +20,6 @@ dependency *dependency_tail;
 namespace {
 
 int listing_title_room;
-
-// Anything that went wrong on a stream we wrote ends the run as a write
-// error; closes the stream.
-void close_written(FILE *f) {
-  bool bad = ferror(f) != 0;
-  if (fclose(f) != 0) bad = true;
-  if (bad) {
-    report_output(2);
-    // Reached only when the repeat filter swallowed the fatal message.
-    error_count++;
-  }
-}
 
 // Bytes of one line's atoms: at most 32 per data atom, 16 to a row, each row
 // headed by its section and address.
@@ -80,12 +69,9 @@ void listing_set_title(const char *text, int len) {
 }
 
 void emit_listing(const char *name) {
-  keep_sources_apart_from(name);
-  FILE *f = fopen(name, "w");
-  if (!f) {
-    report_general(13, name);
-    return;
-  }
+  // A listing shows the errors of a failed run: it is kept after them.
+  FILE *f = open_output_file(name, "w", true);
+  if (!f) return;
   unsigned n = 0;
   for (section *s = section_list; s; s = s->next) s->idx = ++n;
 
@@ -128,7 +114,7 @@ void emit_listing(const char *name) {
     fprintf(f, "\nThere have been %d errors!\n", error_count);
   else
     fputs("\nThere have been no errors.\n", f);
-  close_written(f);
+  close_output_file(f);
 
   for (listing *rec = listing_list; rec;) {
     listing *next = rec->next;
@@ -153,19 +139,17 @@ void record_dependency(const char *name) {
   dependency_tail = d;
 }
 
-// GNU make's reading of a rule: a blank is escaped with a backslash (the
-// backslashes in front of it doubled), "$" is "$$" and "#" is "\#".
-void write_make_name(FILE *f, const char *name) {
+// GNU make's reading of a rule: a blank, "#" or ":" is escaped with a
+// backslash (the backslashes in front of it doubled), "$" is "$$"; in the
+// target a "%" would make a pattern rule and is escaped too.
+void write_make_name(FILE *f, const char *name, bool target) {
   size_t backslashes = 0;
   for (const char *p = name; *p; p++) {
     char c = *p;
-    if (c == ' ' || c == '\t') {
-      for (size_t i = 0; i < backslashes; i++) fputc('\\', f);
-      fputc('\\', f);
+    if (c == ' ' || c == '\t' || c == '#' || c == ':' || (target && c == '%')) {
+      for (size_t i = 0; i <= backslashes; i++) fputc('\\', f);
     } else if (c == '$') {
       fputc('$', f);
-    } else if (c == '#') {
-      fputc('\\', f);
     }
     fputc(c, f);
     backslashes = c == '\\' ? backslashes + 1 : 0;
@@ -180,11 +164,11 @@ void write_dependencies(FILE *f) {
     case DEPS_MAKE:
       if (dependency_list) {
         // The driver's default output name is the target when -o is absent.
-        write_make_name(f, output_name ? output_name : "a.out");
+        write_make_name(f, output_name ? output_name : "a.out", true);
         fputc(':', f);
         for (dependency *d = dependency_list; d; d = d->next) {
           fputc(' ', f);
-          write_make_name(f, d->name);
+          write_make_name(f, d->name, false);
         }
       }
       fputc('\n', f);

@@ -54,4 +54,4 @@ void record_dependency(const char *name);
 // The list in the -depend= form: one name per line, or one make rule.
 void write_dependencies(FILE *f);
 // The make form's target and prerequisite texts, escaped as make reads them.
-void write_make_name(FILE *f, const char *name);
+void write_make_name(FILE *f, const char *name, bool target);

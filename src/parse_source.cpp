@@ -15,6 +15,7 @@
 #endif
 
 #include "ruvo.h"
+#include "outfile.h"
 #include "condstack.h"
 #include "parse_internal.h"
 
@@ -95,8 +96,6 @@ int include_depth() {
 struct mapped_text {
   char *text;
   size_t clean;  // bytes from the start that are the file's read-only pages
-  dev_t dev;
-  ino_t ino;
 };
 mapped_text *mapped_texts;
 size_t mapped_text_count;
@@ -137,7 +136,7 @@ char *map_source_file(FILE *f, size_t *size_out, bool *plain_out) {
   auto *grown = static_cast<mapped_text *>(
       realloc_mem(mapped_texts, (mapped_text_count + 1) * sizeof(mapped_text)));
   mapped_texts = grown;
-  mapped_texts[mapped_text_count++] = mapped_text{text, whole, st.st_dev, st.st_ino};
+  mapped_texts[mapped_text_count++] = mapped_text{text, whole};
   // The scan for Ctrl-Z brought every page in; none is needed yet.
   if (whole) madvise(text, whole, MADV_DONTNEED);
   *size_out = size;
@@ -151,31 +150,6 @@ void release_source_pages() {
 #if RUVO_MAP_SOURCES
   for (size_t i = 0; i < mapped_text_count; i++)
     if (mapped_texts[i].clean) madvise(mapped_texts[i].text, mapped_texts[i].clean, MADV_DONTNEED);
-#endif
-}
-
-void keep_sources_apart_from(const char *path) {
-#if RUVO_MAP_SOURCES
-  struct stat st;
-  if (!mapped_text_count || stat(path, &st) != 0) return;
-  for (size_t i = 0; i < mapped_text_count; i++) {
-    mapped_text &m = mapped_texts[i];
-    if (!m.clean || m.dev != st.st_dev || m.ino != st.st_ino) continue;
-    // Writing that file would change or cut the mapped pages under the
-    // reader: they become a private copy at the same address.
-    char *copy = static_cast<char *>(alloc_mem(m.clean));
-    memcpy(copy, m.text, m.clean);
-    if (mmap(m.text, m.clean, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1,
-             0) == MAP_FAILED) {
-      report_general(17);  // out of memory: fatal
-      exit_program();
-    }
-    memcpy(m.text, copy, m.clean);
-    free_mem(copy);
-    m.clean = 0;
-  }
-#else
-  (void)path;
 #endif
 }
 
@@ -371,6 +345,13 @@ void make_listing_record(source *src, const char *line) {
   current_listing = l;
 }
 
+// Every file read is noted, so that no output can be written over it.
+FILE *open_input(const char *path, const char *mode) {
+  FILE *f = fopen(path, mode);
+  if (f) note_input_file(f, path);
+  return f;
+}
+
 }  // namespace
 
 char *source_empty_text() { return empty_text; }
@@ -399,7 +380,7 @@ FILE *open_in_dir(const char *prefix, const char *dir, const char *name, const c
   memcpy(joined, prefix, lp);
   memcpy(joined + lp, dir, ld);
   memcpy(joined + lp + ld, name, ln + 1);
-  FILE *f = fopen(joined, mode);
+  FILE *f = open_input(joined, mode);
   if (f && (dependencies_all || !is_abs_path(joined))) record_dependency(joined);
   return f;
 }
@@ -409,7 +390,7 @@ FILE *search_include_dirs(const char *name, const char *mode, include_dir **foun
   *found = nullptr;
   if (below_input_dir) *below_input_dir = 0;
   if (is_abs_path(name)) {
-    FILE *f = fopen(name, mode);
+    FILE *f = open_input(name, mode);
     if (f) {
       if (dependencies_all) record_dependency(name);
       return f;
@@ -460,7 +441,7 @@ source *include_file(const char *name) {
 
 source *include_input_file(const char *path) {
   char *host = to_host_path(path);
-  FILE *f = fopen(host, "r");
+  FILE *f = open_input(host, "r");
   if (!f) {
     report_general(12, host);
     free_mem(host);

@@ -5,9 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <sys/stat.h>
-
 #include "ruvo.h"
+#include "outfile.h"
 
 const char *format_name = "test";
 int show_banners = 1;
@@ -55,10 +54,6 @@ output_emit_t output_emit_fn;
 output_option_t output_option_fn;
 
 namespace {
-
-// Only a file this run opened may be removed after errors: an output name
-// given on the command line can name a file that must survive a failed run.
-bool output_created;
 
 // "%i": optional sign, then decimal, 0x hex or leading-0 octal. The variable
 // keeps its value when no number can be read; out-of-range values saturate.
@@ -119,23 +114,19 @@ int define_option(int argc, char **argv, int *i, char **text) {
   return 1;
 }
 
-// Any failure of a stream we wrote ends the run as a write error.
-void check_written(FILE *f) {
-  bool bad = ferror(f) != 0;
-  if (fclose(f) != 0) bad = true;
-  if (bad) {
-    report_output(2);
-    // Reached only when the repeat filter swallowed the fatal message.
-    error_count++;
-  }
+void write_depfile() {
+  FILE *f = open_output_file(depfile_name, "w", false);
+  write_dependencies(f);
+  close_output_file(f);
 }
 
-void write_depfile() {
-  keep_sources_apart_from(depfile_name);
-  FILE *f = fopen(depfile_name, "w");
-  if (!f) report_general(13, depfile_name);
-  write_dependencies(f);
-  check_written(f);
+// Every file the run is going to write, checked before the first is opened:
+// none may replace a file that was read.
+void refuse_outputs_over_inputs() {
+  if (listing_wanted) refuse_output_over_input(listing_name ? listing_name : "a.lst");
+  if (error_count) return;
+  if (dependency_mode && depfile_name) refuse_output_over_input(depfile_name);
+  if (!dependencies_only) refuse_output_over_input(output_name ? output_name : "a.out");
 }
 
 }  // namespace
@@ -363,12 +354,7 @@ void print_statistics() {
 
 void write_output() {
   if (!output_name) output_name = copy_string("a.out");
-  keep_sources_apart_from(output_name);
-  output_file = fopen(output_name, "wb");
-  if (!output_file) report_general(13, output_name);
-  // A device or pipe named with -o (/dev/full, /dev/stdout) is never removed.
-  struct stat st;
-  output_created = stat(output_name, &st) == 0 && S_ISREG(st.st_mode);
+  output_file = open_output_file(output_name, "wb", false);
   output_emit_fn(output_file, section_list, symbol_list);
 }
 
@@ -377,14 +363,12 @@ void exit_program() {
     // Cleared first: a write error reported here comes back through this path.
     FILE *f = output_file;
     output_file = nullptr;
-    // After a counted error the file is going anyway; a failed close must
+    // After a counted error the file is dropped anyway; a failed close must
     // not print a second write error behind the writer's own.
-    if (error_count)
-      fclose(f);
-    else
-      check_written(f);
+    if (!error_count) close_output_file(f);
   }
-  if (error_count && output_name && output_created) remove(output_name);
+  // Outputs are renamed into place only now: a failed run replaced nothing.
+  settle_output_files();
   if (debug_mode) {
     printf("Sections:\n");
     for (section *s = section_list; s; s = s->next) dump_section(stdout, s);
@@ -438,6 +422,7 @@ int ruvo_main(int argc, char **argv) {
   if (!error_count || listing_wanted) resolve();
   if (!error_count || listing_wanted) final_pass();
   check_symbols();
+  refuse_outputs_over_inputs();
   if (listing_wanted) emit_listing(listing_name ? listing_name : "a.lst");
   if (error_count) exit_program();
 

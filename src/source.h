@@ -79,6 +79,3 @@ extern unsigned source_count;
 // Gives the pages of mapped source texts back to the system; they come back
 // from their files when read again. Called now and then while reading.
 void release_source_pages();
-// Before a file is opened for writing: a source text mapped from that same
-// file becomes a private copy, so that writing it cannot change the text.
-void keep_sources_apart_from(const char *path);

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <sys/stat.h>
+
 const char ruofdump_version[] = "1.0";
 
 const uint8_t *file_buffer;
@@ -372,6 +374,19 @@ int dump_ruof_buffer(const uint8_t *buf, size_t size, FILE *out, FILE *err) {
 }
 
 int dump_ruof_file(const char *name, FILE *out, FILE *err) {
+  // Looked at before opening: a directory opens but cannot be read (and the
+  // size its end seeks to is no size); a device or pipe has no size to read
+  // up to, and opening a pipe would wait for a writer.
+  struct stat st;
+  bool known = stat(name, &st) == 0;
+  if (known && S_ISDIR(st.st_mode)) {
+    std::fprintf(err, "Cannot open \"%s\" for reading!\n", name);
+    return 1;
+  }
+  if (known && !S_ISREG(st.st_mode)) {
+    std::fprintf(err, "Cannot determine size of file \"%s\"!\n", name);
+    return 1;
+  }
   FILE *f = std::fopen(name, "rb");
   if (f == nullptr) {
     std::fprintf(err, "Cannot open \"%s\" for reading!\n", name);

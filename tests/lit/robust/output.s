@@ -1,6 +1,6 @@
 # A failed run leaves no output file behind, in every format: after an input
 # error (the output was never opened), after a fatal error of the writer and
-# after a write error. It never removes or changes a file it did not write.
+# after a write error. An existing file stays as it was.
 # RUN: rm -rf %t && split-file %s %t
 
 # RUN: not %ruvo_x86 -quiet -Ftest -o %t/bad.out %t/bad.s
@@ -26,7 +26,7 @@
 # Fatal errors of the writers, with the file already open.
 # RUN: cp %t/keep.txt %t/overlap.bin
 # RUN: not %ruvo_x86 -quiet -Fbin -o %t/overlap.bin %t/overlap.s 2>&1 | FileCheck --check-prefix=OVERLAP %s
-# RUN: not test -e %t/overlap.bin
+# RUN: cmp %t/keep.txt %t/overlap.bin
 # OVERLAP: fatal error 3001: sections must not overlap
 # RUN: not %ruvo_x86 -quiet -m64 -Fsrec -o %t/far.srec %t/far.s 2>&1 | FileCheck --check-prefix=FAR %s
 # RUN: not test -e %t/far.srec

@@ -262,7 +262,7 @@ TEST_F(Messages, SuppressWarningChoosesTableByNumber) {
 }
 
 TEST_F(Messages, TablesHaveTheirKinds) {
-  EXPECT_EQ(general_message_count, 75);
+  EXPECT_EQ(general_message_count, 76);
   EXPECT_EQ(output_message_count, 14);
   struct Row {
     int shown;
