@@ -152,19 +152,32 @@ void refuse_output_over_input(const char *name) {
 }
 
 FILE *open_output_file(const char *name, const char *mode, bool kept_after_errors) {
-  if (slot_count == max_outputs) internal_error(__LINE__, "outfile");
   set_signal_handlers();
-  output_slot *s = &slots[slot_count];
-  *s = output_slot{};
+  // A slot is free again once its file is closed and in place or dropped.
+  output_slot *s = nullptr;
+  for (int i = 0; i < slot_count && !s; i++)
+    if (!slots[i].f && !slots[i].temp_live) s = &slots[i];
+  if (!s) {
+    if (slot_count == max_outputs) internal_error(__LINE__, "outfile");
+    s = &slots[slot_count];
+    slot_count = slot_count + 1;
+  }
+  free_mem(s->target);
+  free_mem(s->temp);
+  s->f = nullptr;
+  s->target = s->temp = nullptr;
   s->name = name;
   s->kept_after_errors = kept_after_errors;
-  slot_count = slot_count + 1;
+  s->complete = false;
 
   struct stat st;
   bool exists = stat(name, &st) == 0;
   FILE *f;
   if (exists && !S_ISREG(st.st_mode)) {
     f = fopen(name, mode);
+  } else if (exists && access(name, W_OK) != 0) {
+    // A file the user may not write stays protected, as if it were opened.
+    f = nullptr;
   } else {
     // Through a symbolic link the file it names is replaced, not the link.
     struct stat lst;
