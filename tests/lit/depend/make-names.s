@@ -1,3 +1,4 @@
+# REQUIRES: make
 # File names in the make form are escaped as GNU make reads them: a colon,
 # a blank and "#" with a backslash (the backslashes in front of them
 # doubled), "$" as "$$", and a "%" in the target, which would make a pattern
