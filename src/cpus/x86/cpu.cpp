@@ -105,9 +105,11 @@ message_entry cpu_messages[] = {
     {"instruction doesn't support these operand sizes", MSG_ERROR},
     {"cannot determine immediate operand size without a suffix", MSG_ERROR},
     {"displacement doesn't fit into %d bits", MSG_ERROR},
+    {"0x%llx out of range of signed 32bit displacement", MSG_ERROR},
+    {"scale factor other than 1 in 16-bit addressing", MSG_ERROR},
 };
 const int cpu_message_count = sizeof cpu_messages / sizeof cpu_messages[0];
-static_assert(sizeof cpu_messages / sizeof cpu_messages[0] == 26);
+static_assert(sizeof cpu_messages / sizeof cpu_messages[0] == 28);
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include "reloc.h"
 #include "ruvo.h"
+#include "parse.h"
 #include "symbol.h"
 #include "x86.h"
 
@@ -50,6 +51,8 @@ constexpr int msg_jump_range = 22;
 constexpr int msg_operand_sizes = 23;
 constexpr int msg_immediate_size = 24;
 constexpr int msg_displacement_fit = 25;
+constexpr int msg_signed_displacement = 26;
+constexpr int msg_scale_16 = 27;
 // General message rows (shown number minus 1).
 constexpr int msg_illegal_operands = 1 - 1;
 constexpr int msg_data_overflow = 22 - 1;
@@ -148,24 +151,38 @@ bool default_64(const mnemonic &row) {
   return (mod & MOD_DEFAULT_SIZE) && (row.ext.opcode == 0xc8 || row.ext.opcode == 0xc9);
 }
 
-// Rows that do not exist in 64-bit code although the table has them for
-// every selection.
-bool invalid_in_64(const mnemonic &row) {
-  static const char *const names[] = {"aaa", "aad", "aam", "aas", "daa", "das", "into", "bound"};
-  if (row.ext.opcode_modifier & MOD_SEG2_IN_OPCODE) return true;
-  for (const char *n : names)
-    if (!strcmp(row.name, n)) return true;
-  return false;
-}
-
 bool row_available(const mnemonic &row, int mode) {
   if (row.ext.cpu_mask & ~cpu_selection) return false;
-  if (mode == CODE_MODE_64 && ((row.ext.cpu_mask & CPU_NOT64) || invalid_in_64(row))) return false;
-  return true;
+  if (mode != CODE_MODE_64) return true;
+  // push and pop of es, cs, ss and ds have no opcode in 64-bit code; the
+  // 64-bit rows of push and pop carry them only to spell the suffixes.
+  return !(row.ext.cpu_mask & CPU_NOT64) && !(row.ext.opcode_modifier & MOD_SEG2_IN_OPCODE);
 }
 
-bool forbids_suffix(const mnemonic &row, int c) {
-  return (row.ext.opcode_modifier & suffix_bit(c)) != 0;
+// Operand sizes that rows valid in 64-bit code lack there: enter, leave and
+// the near call default to 64 bits and have no 32-bit form, the descriptor-
+// table loads and stores always move ten bytes, and lfs, lgs and lss have no
+// 64-bit form (AMD64). By opcode and ModRM digit.
+struct refused_size_row {
+  uint32_t opcode;
+  uint32_t digit;
+  char suffixes[3];
+};
+constexpr refused_size_row refused_sizes_64[] = {
+    {0xe8, NO_EXTENSION, "l"}, {0xc8, NO_EXTENSION, "l"}, {0xc9, NO_EXTENSION, "l"},
+    {0x0f01, 0, "wl"},         {0x0f01, 1, "wl"},         {0x0f01, 2, "wl"},
+    {0x0f01, 3, "wl"},         {0x0fb2, NO_EXTENSION, "q"}, {0x0fb4, NO_EXTENSION, "q"},
+    {0x0fb5, NO_EXTENSION, "q"},
+};
+
+bool forbids_suffix(const mnemonic &row, int c, int mode) {
+  if (row.ext.opcode_modifier & suffix_bit(c)) return true;
+  if (mode != CODE_MODE_64 || !c || (row.ext.opcode_modifier & MOD_EXT_BYTE)) return false;
+  for (const refused_size_row &r : refused_sizes_64)
+    if (r.opcode == row.ext.opcode && r.digit == row.ext.extension_opcode &&
+        strchr(r.suffixes, c))
+      return true;
+  return false;
 }
 
 void trace_types(uint32_t t) { print_operand_types(t, '|'); }
@@ -243,15 +260,20 @@ void check_register_sizes(instruction *ip, int c, bool implied) {
   if (c == 'b') {
     for (int i = 0; i < n; i++) {
       operand *op = ip->operands[i];
-      if (!is_register(op) || !(op->type & ANY_REGISTER_TYPES) || (op->type & Reg8)) continue;
-      if (implied && !(op->type & GENERAL_REGISTER_TYPES)) continue;
+      if (!is_register(op)) continue;
       register_symbol *reg = op->base;
-      if (implied || !(reg->type & (Reg16 | Reg32 | Reg64)) || reg->number > 3) {
+      // In 64-bit code no byte register stands in for a wider one (the REX
+      // byte registers take their numbers), the accumulator included.
+      bool wide = mode == CODE_MODE_64 && (reg->type & (Reg16 | Reg32 | Reg64)) &&
+                  (op->type & (Acc | GENERAL_REGISTER_TYPES));
+      if (!wide && (!(op->type & ANY_REGISTER_TYPES) || (op->type & Reg8))) continue;
+      if (implied && !(op->type & GENERAL_REGISTER_TYPES)) continue;
+      if (implied || wide || !(reg->type & (Reg16 | Reg32 | Reg64)) || reg->number > 3) {
         report_cpu(msg_register_with_suffix, reg->name, c);
         suffix_from_registers(ip);
         return;
       }
-      if (mode == CODE_MODE_64 || (reg->type & Reg64)) continue;
+      if (reg->type & Reg64) continue;
       register_symbol *byte = general_register(Reg8, reg->number);
       if (!byte) continue;
       report_cpu(msg_using_register, byte->name, reg->name, c);
@@ -358,7 +380,6 @@ int check_suffix(instruction *ip) {
 int find_matching_instruction(instruction *ip) {
   const mnemonic &cur = row_of(ip);
   int mode = instruction_code_mode(ip);
-  uint32_t s = suffix_bit(suffix_letter(ip));
   bool trace = (cpu_debug & DEBUG_MATCHING) != 0;
   if (trace) {
     printf("Finding next matching instruction for (opcode=0x%x):\n",
@@ -375,7 +396,7 @@ int find_matching_instruction(instruction *ip) {
       fits = t ? op && operand_type_fits(t, op->given_type) : !op;
     }
     if (!fits) continue;
-    bool suffix_ok = !(row.ext.opcode_modifier & s);
+    bool suffix_ok = !forbids_suffix(row, suffix_letter(ip), mode);
     bool cpu_ok = row_available(row, mode);
     if (trace) printf("\toperands match, suffixOK=%d, cpuOK=%d\n", suffix_ok, cpu_ok);
     if (!suffix_ok || !cpu_ok) continue;
@@ -521,6 +542,10 @@ void size_displacement(instruction *ip, operand *op, section *sec, taddr pc, int
           t &= ~(Disp8 | Disp16 | Disp32 | Disp32S);
         }
       } else {
+        // A 64-bit address takes its 32-bit displacement sign-extended:
+        // 2^31 and above would address below the base.
+        if (aw == 64 && x >= 2147483648LL && !(t & Disp64) && reports_now(final))
+          report_cpu(msg_signed_displacement, static_cast<unsigned long long>(x));
         t &= ~Disp64;
         if (x < 2147483648LL && (t & Disp32S)) t &= ~Disp32;
         if (byte)
@@ -596,8 +621,11 @@ void size_scale(operand *op, section *sec, taddr pc, int final) {
   op->scale_code = 0;
   if (!op->scale) return;
   taddr v = 0;
+  // 16-bit addressing has no scale: only 1 may be written.
+  bool index16 = op->index && (op->index->type & Reg16);
   if (!final) {
-    bool valid = compute_expr(op->scale, &v, sec, pc) && (v == 1 || v == 2 || v == 4 || v == 8);
+    bool valid = compute_expr(op->scale, &v, sec, pc) &&
+                 (v == 1 || (!index16 && (v == 2 || v == 4 || v == 8)));
     if (!valid) {
       final_message_pending = true;
       return;
@@ -608,6 +636,10 @@ void size_scale(operand *op, section *sec, taddr pc, int final) {
   }
   if (!compute_expr(op->scale, &v, sec, pc)) {
     report_cpu(msg_scale_not_constant);
+    return;
+  }
+  if (index16 && v != 1) {
+    report_cpu(msg_scale_16);
     return;
   }
   switch (v) {
@@ -1065,47 +1097,52 @@ int build_instruction(instruction *ip, section *sec, taddr pc, int final) {
 
 namespace {
 
-// A filter of the mnemonics that end in a suffix letter, by a hash of the
-// case-folded name: a word it rules out cannot be looked up whole, so its
-// suffix comes off without the failing lookup.
-constexpr uint32_t SUFFIXED_FILTER_BITS = 4096;
-uint32_t suffixed_filter[SUFFIXED_FILTER_BITS / 32];
-bool suffixed_filter_built;
+// The mnemonic names by a hash of their case-folded text: parse_instruction
+// asks whether a word, and the word without its last letter, is one, with
+// the hash it makes while it scans the word.
+constexpr uint32_t NAME_SLOTS = 2048;  // a power of two, over twice the names
+uint16_t name_slots[NAME_SLOTS];       // 1 + the first row of a name, 0 empty
+bool name_slots_built;
+static_assert(NAME_SLOTS > 2 * 653, "sparse enough for short probes");
 
 constexpr uint32_t fnv_start = 2166136261u;
 inline uint32_t fnv_step(uint32_t h, char c) {
   // Folding with 0x20 maps A-Z onto a-z; mnemonics hold only a-z and 0-9.
   return (h ^ uint32_t(static_cast<unsigned char>(c) | 0x20)) * 16777619u;
 }
-inline uint32_t filter_bit(uint32_t h) { return (h ^ (h >> 16)) & (SUFFIXED_FILTER_BITS - 1); }
+inline uint32_t name_slot(uint32_t h) { return (h ^ (h >> 16)) & (NAME_SLOTS - 1); }
 
 bool is_suffix_letter(char c) {
   return c == 'b' || c == 'l' || c == 'q' || c == 's' || c == 'w' || c == 'x';
 }
 
-// The rare steps of parse_instruction, kept out of line so that the common
-// path saves and restores few registers.
-[[gnu::noinline]] bool is_mnemonic(const char *s, size_t len) {
-  hash_data found;
-  return hash_lookup_len_nocase(mnemonic_hash, s, len, &found) != 0;
+[[gnu::noinline]] void build_name_slots() {
+  for (unsigned i = 0; i < mnemonic_count; i++) {
+    const char *n = mnemonic_table[i].name;
+    if (!*n || (i > 0 && !strcmp(n, mnemonic_table[i - 1].name))) continue;
+    uint32_t h = fnv_start;
+    for (const char *c = n; *c; c++) h = fnv_step(h, *c);
+    uint32_t slot = name_slot(h);
+    while (name_slots[slot]) slot = (slot + 1) & (NAME_SLOTS - 1);
+    name_slots[slot] = uint16_t(i + 1);
+  }
+  name_slots_built = true;
+}
+
+// Whether the len characters at s, of hash h, name a mnemonic in any case.
+bool names_mnemonic(const char *s, size_t len, uint32_t h) {
+  if (!name_slots_built) build_name_slots();
+  for (uint32_t slot = name_slot(h); name_slots[slot]; slot = (slot + 1) & (NAME_SLOTS - 1)) {
+    const char *n = mnemonic_table[name_slots[slot] - 1].name;
+    size_t k = 0;
+    while (k < len && n[k] && lower(static_cast<unsigned char>(s[k])) == n[k]) k++;
+    if (k == len && !n[k]) return true;
+  }
+  return false;
 }
 
 [[gnu::noinline]] void trace_parsed_instruction(const char *s, int len, const char *suffix) {
   printf("\tinst=\"%.*s\" suffix=\"%.*s\"\n", len, s, suffix ? 1 : 0, suffix ? suffix : "");
-}
-
-[[gnu::noinline]] void build_suffixed_filter() {
-  for (unsigned i = 0; i < mnemonic_count; i++) {
-    const char *n = mnemonic_table[i].name;
-    size_t len = strlen(n);
-    if (len < 2 || !is_suffix_letter(char(lower(static_cast<unsigned char>(n[len - 1])))))
-      continue;
-    uint32_t h = fnv_start;
-    for (size_t k = 0; k < len; k++) h = fnv_step(h, n[k]);
-    uint32_t b = filter_bit(h);
-    suffixed_filter[b / 32] |= 1u << (b % 32);
-  }
-  suffixed_filter_built = true;
 }
 
 // Ends of a mnemonic word: the end of the text and the blanks.
@@ -1118,26 +1155,25 @@ constexpr bool word_end_char(unsigned char c) {
 char *parse_instruction(char *s, int *inst_len, char **ext, int *ext_len, int *ext_cnt) {
   if (cpu_debug & DEBUG_PARSE_INSTRUCTION) printf("parse_instruction: \"%s\"\n", s);
   char *p = s;
-  uint32_t h = fnv_start;
-  while (!word_end_char(static_cast<unsigned char>(*p))) h = fnv_step(h, *p++);
+  uint32_t h = fnv_start, stem = fnv_start;
+  while (!word_end_char(static_cast<unsigned char>(*p))) {
+    stem = h;
+    h = fnv_step(h, *p++);
+  }
   int len = int(p - s);
   *inst_len = len;
   char *suffix = nullptr;
-  // Only a word that is no mnemonic as written loses a suffix letter.
-  if (len > 1 && *ext_cnt < MAX_QUALIFIERS && is_suffix_letter(s[len - 1])) {
-    bool whole = false;
-    if (mnemonic_hash) {
-      if (!suffixed_filter_built) build_suffixed_filter();
-      uint32_t b = filter_bit(h);
-      whole = (suffixed_filter[b / 32] >> (b % 32) & 1) && is_mnemonic(s, size_t(len));
-    }
-    if (!whole) {
-      suffix = s + len - 1;
-      ext[*ext_cnt] = suffix;
-      ext_len[*ext_cnt] = 1;
-      (*ext_cnt)++;
-      *inst_len = len - 1;
-    }
+  // A suffix letter comes off a word that is no mnemonic as written when the
+  // rest is a mnemonic or a macro (which then sees the letter as its
+  // qualifier): any other word stays whole, for the message that names it.
+  if (len > 1 && *ext_cnt < MAX_QUALIFIERS && is_suffix_letter(s[len - 1]) &&
+      !names_mnemonic(s, size_t(len), h) &&
+      (names_mnemonic(s, size_t(len - 1), stem) || lookup_macro(s, len - 1))) {
+    suffix = s + len - 1;
+    ext[*ext_cnt] = suffix;
+    ext_len[*ext_cnt] = 1;
+    (*ext_cnt)++;
+    *inst_len = len - 1;
   }
   if (cpu_debug & DEBUG_PARSE_INSTRUCTION) trace_parsed_instruction(s, *inst_len, suffix);
   return p;
@@ -1177,7 +1213,7 @@ void choose_row(instruction *ip, section *sec, taddr pc) {
     if (!strcmp(prev.name, row.name) && prev.operand_type[0] == Imm1 &&
         prev.operand_type[1] == row.operand_type[1] && count->value &&
         compute_expr(count->value, &v, sec, pc) && v == 1 &&
-        !forbids_suffix(prev, suffix_letter(ip)) && row_available(prev, mode)) {
+        !forbids_suffix(prev, suffix_letter(ip), mode) && row_available(prev, mode)) {
       ip->code--;
       enc->opcode = prev.ext.opcode;
       count->type = Imm1;
@@ -1190,7 +1226,7 @@ void choose_row(instruction *ip, section *sec, taddr pc) {
     return;
   }
   const mnemonic &now = row_of(ip);
-  if (forbids_suffix(now, c) || !row_available(now, mode)) {
+  if (forbids_suffix(now, c, mode) || !row_available(now, mode)) {
     if (!find_matching_instruction(ip)) report_cpu(msg_not_supported);
   }
 }

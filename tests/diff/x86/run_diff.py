@@ -17,8 +17,9 @@ import tempfile
 MODES = {"16": 16, "32": 32, "64": 64}
 
 
-def read_table(path):
-    """(mode, text) pairs in table order; a line is "MODES<TAB>TEXT"."""
+def read_table(path, numbers=None):
+    """(mode, text) pairs in table order; a line is "MODES<TAB>TEXT". The
+    table's line number of each pair goes to numbers when given."""
     rows = []
     with open(path) as f:
         for number, raw in enumerate(f, 1):
@@ -32,6 +33,8 @@ def read_table(path):
             for m in names:
                 if m not in MODES:
                     sys.exit("%s:%d: unknown mode %r" % (path, number, m))
+                if numbers is not None:
+                    numbers.append(number)
                 rows.append((MODES[m], text.strip()))
     return rows
 
@@ -193,10 +196,39 @@ def runs_agree(mode, kept, tools, work):
         if rc != 0:
             return "%d-bit lines twice over: ruvo failed: %s" % (mode, err.strip()[:500])
         with open(obj, "rb") as f:
-            objs.append(f.read())
-    if objs[0] != objs[1]:
-        return "%d-bit lines twice over: the object differs with a listing" % mode
-    return None
+            objs.append((obj, f.read()))
+    if objs[0][1] == objs[1][1]:
+        return None
+    names = ["%s_%d" % (label(i), round_) for round_ in (1, 2) for i, _ in kept]
+    texts = dict(zip(names, [t for _ in (1, 2) for _, t in kept]))
+    plain, listed = (code_by_label(o, names, tools, work) for o, _ in objs)
+    for name in names:
+        if plain.get(name) != listed.get(name):
+            return ("%d-bit lines twice over: the object differs with a listing, first at "
+                    "%s: %s   without listing: %s   with listing: %s" %
+                    (mode, name, texts[name], plain.get(name, "missing"),
+                     listed.get(name, "missing")))
+    a, b = objs[0][1], objs[1][1]
+    at = next((k for k in range(min(len(a), len(b))) if a[k] != b[k]), min(len(a), len(b)))
+    return ("%d-bit lines twice over: the object differs with a listing outside the code of "
+            "the lines, first at file offset 0x%x" % (mode, at))
+
+
+def code_by_label(obj, names, tools, work):
+    """{label: bytes of the code from it to the next label} of an object."""
+    binary = obj + ".bin"
+    rc, _, err = run([tools.objcopy, "-O", "binary", "-j", ".text", obj, binary])
+    if rc:
+        sys.exit(err)
+    wanted = set(names)
+    offsets = {}
+    rc, out, _ = run([tools.nm, obj])
+    for line in out.splitlines():
+        parts = line.split()
+        if len(parts) == 3 and parts[2] in wanted:
+            offsets[parts[2]] = int(parts[0], 16)
+    data = open(binary, "rb").read() if os.path.exists(binary) else b""
+    return slice_by_offsets(offsets, data)
 
 
 # Registers that every encoding treats alike but for their numbers: as an
@@ -302,6 +334,104 @@ def alike(text, step):
     return mnemonic + blank + ",".join(out)
 
 
+# Every row of the instruction catalogue, written out with an operand of each
+# class its types allow and with each suffix it takes, in 64-bit code: a line
+# that GNU as refuses must be refused here too (a row the processor has not in
+# 64-bit mode, or a size it cannot take there).
+CATALOGUE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
+                         "src", "cpus", "x86", "gen_tables.py")
+SHORTHAND_BITS = {"R": ["Reg8", "Reg16", "Reg32", "Reg64"], "W": ["Reg16", "Reg32", "Reg64"],
+                  "M": ["Disp8", "BaseIndex"], "I": ["Imm8", "Imm16", "Imm32"],
+                  "J": ["Disp8"]}
+SAMPLES_64 = {
+    "Reg8": ["%cl"], "Reg16": ["%cx"], "Reg32": ["%ecx"], "Reg64": ["%rcx"],
+    "Acc": ["%al", "%ax", "%eax", "%rax"], "Imm1": ["$1"], "Imm8": ["$0x12"],
+    "Imm8S": ["$0x12"], "Imm16": ["$0x1234"], "Imm32": ["$0x12345678"],
+    "Imm32S": ["$0x12345678"], "Imm64": ["$0x123456789"], "ShiftCntReg": ["%cl"],
+    "IOPortReg": ["%dx"], "CtrlReg": ["%cr0"], "DebugReg": ["%db0"], "TestReg": ["%tr6"],
+    "SegReg2": ["%es", "%cs", "%ss", "%ds"], "SegReg3": ["%fs", "%gs"],
+    "MMXReg": ["%mm1"], "XMMReg": ["%xmm1"], "FloatReg": ["%st(1)"], "FloatAcc": ["%st"],
+}
+
+
+def load_catalogue():
+    import importlib.util
+    spec = importlib.util.spec_from_file_location("gen_tables", CATALOGUE)
+    gen = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(gen)
+    return gen.read_catalogue(os.path.join(os.path.dirname(CATALOGUE), "mnemonics.txt"))
+
+
+def operand_samples(type_text, form, name):
+    bits = []
+    for part in type_text.split(" | "):
+        bits += SHORTHAND_BITS.get(part, [part])
+    string = "MOD_STRING" in form["mods"]
+    jump = any(m in form["mods"] for m in ("MOD_JUMP", "MOD_JUMP_NEAR", "MOD_JUMP_BYTE"))
+    out = []
+    for b in bits:
+        if b in ("Disp8", "Disp16", "Disp32", "Disp32S", "Disp64", "BaseIndex"):
+            if string:
+                out.append("%es:(%rdi)" if "EsSeg" in bits else
+                           "(%rbx)" if name == "xlat" else "(%rsi)")
+            elif jump:
+                out.append(".")
+            elif "BaseIndex" in bits:
+                out.append("0x12(%rcx)")
+            else:
+                out.append("0x1234")
+        else:
+            out += SAMPLES_64.get(b, [])
+    if "JmpAbs" in bits:
+        out = ["*" + o for o in out]
+    return list(dict.fromkeys(out))
+
+
+def row_lines_64():
+    """(row description, line) for every row of the catalogue."""
+    import itertools
+    lines = []
+    counts = {}
+    for name, opcode, ext, form in load_catalogue():
+        counts[name] = counts.get(name, 0) + 1
+        what = "%s row %d" % (name, counts[name])
+        if "MOD_PREFIX" in form["mods"]:
+            continue
+        allowed = [""]
+        if "MOD_NO_SUFFIX" not in form["mods"]:
+            allowed += [c for c, bit in (("b", "MOD_NO_B"), ("w", "MOD_NO_W"), ("l", "MOD_NO_L"),
+                                         ("s", "MOD_NO_S"), ("q", "MOD_NO_Q"),
+                                         ("x", "MOD_NO_X")) if bit not in form["mods"]]
+        choices = [operand_samples(t, form, name) for t in form["types"]]
+        for ops in itertools.product(*choices):
+            for sfx in allowed:
+                text = name + sfx + (" " + ",".join(ops) if ops else "")
+                lines.append((what, text))
+    first = {}
+    for w, t in lines:
+        first.setdefault(t, (w, t))
+    return list(first.values())
+
+
+def rows_refused_by_gnu(tools, work, known):
+    """Lines of row_lines_64 that GNU as refuses and ruvo takes, not listed
+    as intended differences; the listed ones met; every line made."""
+    rows = row_lines_64()
+    lines = [(i, t) for i, (_, t) in enumerate(rows)]
+    _, gnu_refused = gnu_bytes(64, lines, tools, work)
+    _, our_refused = ruvo_bytes(64, lines, tools, work)
+    found, seen = [], set()
+    swept = {(64, t) for _, t in rows}
+    for i, (what, text) in enumerate(rows):
+        if i not in gnu_refused or i in our_refused:
+            continue
+        if (64, text) in known:
+            seen.add((64, text))
+            continue
+        found.append("64  %-40s (%s) GNU as refuses it, ruvo takes it" % (text, what))
+    return found, seen, swept
+
+
 SKIPPED = 77  # CTest's SKIP_RETURN_CODE
 
 
@@ -330,7 +460,8 @@ def main():
     if not ruvo_assembles(tools):
         print("skipped: ruvo_x86_std assembles no source text yet")
         return SKIPPED
-    rows = read_table(tools.table)
+    numbers = []
+    rows = read_table(tools.table, numbers)
     known = read_known(tools.known)
     failures, same, known_seen = [], 0, set()
     with tempfile.TemporaryDirectory() as work:
@@ -370,10 +501,15 @@ def main():
                     if tools.verbose:
                         print("known %d  %-40s ruvo %s / as %s" % (mode, text, r, g))
                     continue
-                failures.append("%d  %-40s ruvo: %s   as: %s" % (mode, text, r, g))
+                failures.append("%d  %-40s ruvo: %s   as: %s   (%s:%d)" %
+                                (mode, text, r, g, os.path.basename(tools.table),
+                                 numbers[i]))
+        found, seen, swept = rows_refused_by_gnu(tools, work, known)
+        failures += found
+        known_seen |= seen
     for f in failures:
         print("DIFF  " + f)
-    stale = [k for k in known if k not in known_seen and k in set(rows)]
+    stale = [k for k in known if k not in known_seen and (k in set(rows) or k in swept)]
     for mode, text in stale:
         print("note: known difference no longer differs: %d %s" % (mode, text))
     print("%d lines identical, %d known differences, %d differences" %

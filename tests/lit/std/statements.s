@@ -11,12 +11,12 @@ start nop
 here: .2:
 # Directive names ignore case; without the dot and without -nodotneeded a
 # directive name is a mnemonic; a longer word is no directive (here the
-# instruction .byte with a size suffix).
+# mnemonic .bytes, named as written).
         .BYTE 1
         .Byte 2
 # CHECK: error 2 in line [[@LINE+1]] of "{{.*}}statements.s": unknown mnemonic <byte>
         byte 1
-# CHECK: error 2 in line [[@LINE+1]] of "{{.*}}statements.s": unknown mnemonic <.byte>
+# CHECK: error 2 in line [[@LINE+1]] of "{{.*}}statements.s": unknown mnemonic <.bytes>
         .bytes 1
 # CHECK: error 2 in line [[@LINE+1]] of "{{.*}}statements.s": unknown mnemonic <.bytez>
         .bytez 1

@@ -15,3 +15,17 @@
   cdqe
 # CHECK: error 2011 in line [[@LINE+1]] of "{{.*}}errors.s": %eax not allowed with 'q' suffix
   pushq %eax
+# An unknown mnemonic is named as written, a last letter that reads as a size
+# suffix included; a suffix comes off only where the rest is a mnemonic (or a
+# macro, which then takes the letter as its qualifier).
+# CHECK: error 2 in line [[@LINE+1]] of "{{.*}}errors.s": unknown mnemonic <bogus>
+  bogus %eax
+# CHECK: error 2 in line [[@LINE+1]] of "{{.*}}errors.s": unknown mnemonic <MOVLX>
+  MOVLX %eax,%ebx
+# CHECK: error 2 in line [[@LINE+1]] of "{{.*}}errors.s": unknown mnemonic <xyzzyw>
+  xyzzyw %eax,%ebx
+  .macro noop
+  nop
+  .endm
+# CHECK-NOT: error 2 in line [[@LINE+1]]
+  noopl

@@ -369,6 +369,8 @@ TEST_F(X86Encode, ProcessorSelections) {
   }
 }
 
+// A suffix comes off a word that is no mnemonic only when the rest is one:
+// another word stays whole, for the message that names it as written.
 TEST_F(X86Encode, ParseInstructionSplitsSuffixOnlyOffUnknownWords) {
   struct split_case {
     const char *text;
@@ -377,7 +379,7 @@ TEST_F(X86Encode, ParseInstructionSplitsSuffixOnlyOffUnknownWords) {
   } cases[] = {
       {"movsd", 5, ""}, {"cmpsd %xmm1,%xmm2", 5, ""}, {"shl %eax", 3, ""},
       {"movsb", 4, "b"}, {"addl $1,%eax", 3, "l"}, {"x", 1, ""},
-      {"foow", 3, "w"}, {"addL", 4, ""},
+      {"foow", 4, ""}, {"bogus", 5, ""}, {"addL", 4, ""}, {"ADDl", 3, "l"},
   };
   for (const auto &c : cases) {
     char buf[64];

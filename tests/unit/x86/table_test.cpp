@@ -89,7 +89,7 @@ const row_case kRowCases[] = {
     {"mov", 4, {I, Reg8 | Reg16 | Reg32, 0}, 0xb0, NONE, 0xe00011, 0},
     {"mov", 6, {Imm64, Reg64, 0}, 0xb0, NONE, 0xbc0011, 0x4000000},
     {"mov", 13, {CtrlReg, Reg64 | InvMem, 0}, 0x0f20, NONE, 0x20bd0004, 0x4000000},
-    {"mov", 20, {Reg32 | InvMem, TestReg, 0}, 0x0f26, NONE, 0xed0004, 0x8},
+    {"mov", 20, {Reg32 | InvMem, TestReg, 0}, 0x0f26, NONE, 0xed0004, 0x8000008},
     {"movsx", 4, {M | Reg32, Reg64, 0}, 0x63, NONE, 0x40ec0004, 0x4000000},
     {"push", 0, {W, 0, 0}, 0x50, NONE, 0xe60010, 0x8000000},
     {"push", 9, {Imm16 | Imm32S, 0, 0}, 0x68, NONE, 0x20b60000, 0x4000002},
@@ -128,7 +128,9 @@ const row_case kRowCases[] = {
     {"psllq", 3, {Imm8, XMMReg, 0}, 0x660f73, 6, 0xfd0004, 0x2000},
     {"movq", 4, {Reg64, M | Reg64, 0}, 0x88, NONE, 0xfc8005, 0x4000000},
     {"swapgs", 0, {0, 0, 0}, 0x0f01, 0xf8, 0x10fc0000, 0x4000000},
-    {"aad", 0, {0, 0, 0}, 0xd50a, NONE, 0xfc0000, 0},
+    {"aad", 0, {0, 0, 0}, 0xd50a, NONE, 0xfc0000, 0x8000000},
+    {"arpl", 0, {Reg16, M | Reg16, 0}, 0x63, NONE, 0xf50004, 0x8000004},
+    {"lcall", 2, {M | JmpAbs, 0, 0}, 0xff, 3, 0x20ee0004, 0x4000000},
     {"bswap", 0, {Reg32 | Reg64, 0, 0}, 0x0fc8, NONE, 0xac0010, 0x10},
     {"monitor", 1, {Reg32, Reg32, Reg32}, 0x0f01, 0xc8, 0x10fd0000, 0x8000},
     {"in", 1, {IOPortReg, Acc, 0}, 0xec, NONE, 0xe00001, 0},
@@ -165,7 +167,8 @@ TEST(X86Table, EveryBitIsKnown) {
   const std::set<uint32_t> cpu_masks = {
       0,     0x2,    0x4,    0x8,       0x10,      0x20,      0x40,
       0x80,  0x100,  0x800,  0x1000,    0x2000,    0x4000,    0x4040,
-      0x8000, 0x4000000, 0x4000002, 0x4000008, 0x8000000, 0x8000002, 0x8000008};
+      0x8000, 0x4000000, 0x4000002, 0x4000008, 0x8000000, 0x8000002, 0x8000004,
+      0x8000008};
   for (unsigned i = 0; i < kRows; i++) {
     const mnemonic &row = mnemonic_table[i];
     SCOPED_TRACE(row.name);
@@ -387,7 +390,7 @@ TEST(X86Cpu, Globals) {
 }
 
 TEST(X86Messages, Table) {
-  ASSERT_EQ(cpu_message_count, 26);
+  ASSERT_EQ(cpu_message_count, 28);
   const int warnings[] = {1, 2, 7, 9, 16, 17};
   for (int i = 0; i < cpu_message_count; i++) {
     bool warning = false;
@@ -399,6 +402,8 @@ TEST(X86Messages, Table) {
   EXPECT_STREQ(cpu_messages[13].text, "UNUSED");
   EXPECT_STREQ(cpu_messages[22].text, "pc-relative jump destination out of range (%lld)");
   EXPECT_STREQ(cpu_messages[25].text, "displacement doesn't fit into %d bits");
+  EXPECT_STREQ(cpu_messages[26].text, "0x%llx out of range of signed 32bit displacement");
+  EXPECT_STREQ(cpu_messages[27].text, "scale factor other than 1 in 16-bit addressing");
 }
 
 }  // namespace
