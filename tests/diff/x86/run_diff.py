@@ -196,25 +196,35 @@ def runs_agree(mode, kept, tools, work):
         if rc != 0:
             return "%d-bit lines twice over: ruvo failed: %s" % (mode, err.strip()[:500])
         with open(obj, "rb") as f:
-            objs.append((obj, f.read()))
-    if objs[0][1] == objs[1][1]:
+            objs.append(obj)
+    return listing_difference(mode, kept, objs[0], objs[1], tools)
+
+
+def listing_difference(mode, kept, plain_obj, listed_obj, tools):
+    """None when the two objects of the lines twice over (labels as
+    runs_agree writes them) are the same, else a text naming the first line
+    whose bytes differ, with both byte strings."""
+    with open(plain_obj, "rb") as f:
+        a = f.read()
+    with open(listed_obj, "rb") as f:
+        b = f.read()
+    if a == b:
         return None
     names = ["%s_%d" % (label(i), round_) for round_ in (1, 2) for i, _ in kept]
     texts = dict(zip(names, [t for _ in (1, 2) for _, t in kept]))
-    plain, listed = (code_by_label(o, names, tools, work) for o, _ in objs)
+    plain, listed = (code_by_label(o, names, tools) for o in (plain_obj, listed_obj))
     for name in names:
         if plain.get(name) != listed.get(name):
             return ("%d-bit lines twice over: the object differs with a listing, first at "
                     "%s: %s   without listing: %s   with listing: %s" %
                     (mode, name, texts[name], plain.get(name, "missing"),
                      listed.get(name, "missing")))
-    a, b = objs[0][1], objs[1][1]
     at = next((k for k in range(min(len(a), len(b))) if a[k] != b[k]), min(len(a), len(b)))
     return ("%d-bit lines twice over: the object differs with a listing outside the code of "
             "the lines, first at file offset 0x%x" % (mode, at))
 
 
-def code_by_label(obj, names, tools, work):
+def code_by_label(obj, names, tools):
     """{label: bytes of the code from it to the next label} of an object."""
     binary = obj + ".bin"
     rc, _, err = run([tools.objcopy, "-O", "binary", "-j", ".text", obj, binary])
