@@ -32,3 +32,4 @@ movw (%bx,%di,two),%ax
 .code32
 # BAD: error 2028 in line [[#@LINE+1]] of "{{.*}}bad.s": scale factor other than 1 in 16-bit addressing
 movl (%bx,%si,4),%eax
+# REQUIRES: binutils

@@ -48,3 +48,4 @@ leaq 0xfffffff0(,%rax,2),%rbx
 movl 0x80000000(%rip),%ebx
 # BAD: error 2027 in line [[#@LINE+1]] of "{{.*}}bad.s": 0x80000000 out of range of signed 32bit displacement
 mov 0x80000000,%eax
+# REQUIRES: binutils

@@ -72,3 +72,4 @@
 # CHECK-NOT: error
   push %fs
   incl %eax
+# REQUIRES: binutils
