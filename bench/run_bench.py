@@ -8,6 +8,7 @@ wall time, median user time, peak RSS; then the ruvo/GNU ratios.
 
     bench/run_bench.py --ruvo build/ruvo_x86_std            # 1M lines, 32 and 64 bit
     bench/run_bench.py --ruvo build/ruvo_x86_std --scaling  # 10k .. 4M lines
+    bench/run_bench.py --ruvo build/ruvo_x86_std --messages # 200k lines, 2,000 warnings
 """
 import argparse
 import os
@@ -26,11 +27,12 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 GNU_TIME = "/usr/bin/time" if os.path.exists("/usr/bin/time") else None
 
 
-def run_measured(cmd, out=None):
+def run_measured(cmd, out=None, errfile=None):
     """Runs cmd; returns (wall seconds, CPU seconds (user + system), peak RSS in KiB,
     user seconds). out, the file the command writes, is removed first: cutting
     the previous, perhaps much larger, output down would be timed as the
-    command's own work."""
+    command's own work. errfile, when given, takes the command's standard
+    error: many messages would fill a pipe that is read only at the end."""
     if out and os.path.exists(out):
         os.unlink(out)
     report = None
@@ -38,12 +40,18 @@ def run_measured(cmd, out=None):
         fd, report = tempfile.mkstemp(prefix="ruvo-bench-time-")
         os.close(fd)
         cmd = [GNU_TIME, "-f", "%M", "-o", report] + cmd
+    errf = open(errfile, "wb") if errfile else None
     start = time.perf_counter()
-    proc = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    proc = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=errf or subprocess.PIPE)
     _, status, usage = os.wait4(proc.pid, 0)
     wall = time.perf_counter() - start
-    err = proc.stderr.read().decode(errors="replace")
-    proc.stderr.close()
+    if errf:
+        errf.close()
+        with open(errfile, "rb") as f:
+            err = f.read().decode(errors="replace")
+    else:
+        err = proc.stderr.read().decode(errors="replace")
+        proc.stderr.close()
     code = os.waitstatus_to_exitcode(status)
     if code != 0:
         sys.exit("command failed (%d): %s\n%s" % (code, " ".join(cmd), err[-2000:]))
@@ -150,6 +158,78 @@ def scaling(a, tmp):
             prev = n
 
 
+MESSAGE_LINES = 200000
+MESSAGE_COUNT = 2000
+
+
+def messages(a, tmp):
+    """The cost of messages: a 200,000-line source with a warning on 2,000
+    lines spread over it (".fail 600", which both assemblers warn about and
+    which makes no bytes), and the same source with a comment on those lines.
+    Both assemblers run both, taking turns; the messages go to a file."""
+    print("%-5s %-6s %-9s %10s %10s %10s" % ("bits", "asm", "source", "wall s", "user s",
+                                           "RSS MiB"))
+    err = os.path.join(tmp, "messages.err")
+    for bits in a.bits:
+        # The generator counts statements, not lines: its count is scaled
+        # until the source is no longer than wanted, and nops fill it up.
+        want = MESSAGE_LINES - MESSAGE_COUNT
+        n = want
+        while True:
+            with open(generate(n, bits, tmp)) as f:
+                lines = f.read().splitlines()
+            if len(lines) <= want:
+                break
+            n = n * want // len(lines) - 1
+        lines += ["\tnop"] * (want - len(lines))
+        srcs = {}
+        for kind, extra in (("warnings", "\t.fail 600"), ("quiet", "\t# no message")):
+            out, depth = [], 0
+            step = len(lines) // MESSAGE_COUNT
+            added = 0
+            for n, line in enumerate(lines):
+                out.append(line)
+                word = line.split()[0] if line.split() else ""
+                # Not inside a macro or repeat body: each line once.
+                if word in (".macro", ".rept", ".irp", ".irpc"):
+                    depth += 1
+                elif word in (".endm", ".endr"):
+                    depth -= 1
+                if depth == 0 and n % step == step - 1 and added < MESSAGE_COUNT:
+                    out.append(extra)
+                    added += 1
+            while added < MESSAGE_COUNT:
+                out.append(extra)
+                added += 1
+            srcs[kind] = os.path.join(tmp, "messages%d_%s.s" % (bits, kind))
+            with open(srcs[kind], "w") as f:
+                f.write("\n".join(out) + "\n")
+        runs = {}
+        objs = {}
+        for kind, src in srcs.items():
+            rcmd, robj, gcmd, gobj = commands(a.ruvo, bits, src, tmp)
+            runs[("ruvo", kind)] = (rcmd, robj)
+            runs[("gnu", kind)] = (gcmd, gobj)
+            objs[kind] = (robj, gobj)
+        times = {k: [] for k in runs}
+        for _ in range(a.runs):
+            for k, (cmd, out) in runs.items():
+                times[k].append(run_measured(cmd, out, err))
+                if k[1] == "warnings":
+                    with open(err, "rb") as f:
+                        shown = f.read().count(b"arning")
+                    if shown < MESSAGE_COUNT:
+                        sys.exit("%s showed %d warnings, not %d" % (k[0], shown, MESSAGE_COUNT))
+        for kind, (robj, gobj) in objs.items():
+            if text_bytes(robj, tmp) != text_bytes(gobj, tmp):
+                sys.exit("%d-bit %s: .text differs between ruvo and GNU as; no figures" %
+                         (bits, kind))
+        med = lambda k, i: statistics.median(x[i] for x in times[k])
+        for k in runs:
+            print("%-5d %-6s %-9s %10.3f %10.3f %10.1f" % (
+                bits, k[0], k[1], med(k, 0), med(k, 3), max(x[2] for x in times[k]) / 1024))
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--ruvo", default=os.path.join(HERE, "..", "build", "ruvo_x86_std"))
@@ -159,6 +239,8 @@ def main():
     ap.add_argument("--scaling", action="store_true",
                     help="ruvo alone at 10k, 100k, 1M and 4M lines, taking turns: time and memory "
                          "per line")
+    ap.add_argument("--messages", action="store_true",
+                    help="200,000 lines with and without 2,000 warnings, ruvo and GNU as")
     ap.add_argument("--workdir", help="keep generated sources here (default: a temporary dir)")
     a = ap.parse_args()
     tmp = a.workdir or tempfile.mkdtemp(prefix="ruvo-bench-")
@@ -166,6 +248,9 @@ def main():
 
     if a.scaling:
         scaling(a, tmp)
+        return
+    if a.messages:
+        messages(a, tmp)
         return
 
     print("%-6s %-6s %10s %10s %10s" % ("bits", "asm", "wall s", "user s", "RSS MiB"))

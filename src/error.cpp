@@ -134,23 +134,56 @@ static_assert(sizeof(output_messages) / sizeof(output_messages[0]) == 14);
 
 namespace {
 
-// Copies line number `line` (from 1) of the text into the echo buffer, cut
-// to `room` - 1 characters. LF, CR and CR LF each end one line, as the line
-// reader counts them, so that the echo is the line the message names.
-// Returns false when the text ends before that line.
-bool find_echo_line(const char *text, size_t size, int line, size_t room) {
-  size_t i = 0;
-  for (int n = 1; n < line; n++) {
-    while (i < size && text[i] != '\n' && text[i] != '\r') i++;
-    if (i >= size) return false;
-    char c = text[i++];
-    if (c == '\r' && i < size && text[i] == '\n') i++;
-  }
-  if (i >= size) return false;
+// Copies the line starting at `at` into the echo buffer, up to its line end,
+// a NUL or `limit`, cut to `room` - 1 characters.
+void copy_echo_line(const char *text, size_t at, size_t limit, size_t room) {
   size_t n = 0;
-  while (i < size && n + 1 < room && text[i] != '\n' && text[i] != '\r' && text[i] != '\0')
-    echo_buffer[n++] = text[i++];
+  while (at < limit && n + 1 < room && text[at] != '\n' && text[at] != '\r' && text[at] != '\0')
+    echo_buffer[n++] = text[at++];
   echo_buffer[n] = '\0';
+}
+
+// The file text that holds the source's text: its own for a file, the one the
+// body was defined in for a macro expansion or repeat body.
+source_text *text_holding(const source *src) {
+  static source_text *last_found;
+  auto holds = [src](const source_text *st) {
+    uintptr_t from = uintptr_t(st->text), to = from + st->size;
+    uintptr_t at = uintptr_t(src->text);
+    return at >= from && at <= to && size_t(src->size) <= to - at;
+  };
+  if (src->srcfile && holds(src->srcfile)) return src->srcfile;
+  if (last_found && holds(last_found)) return last_found;
+  for (source_text *st = source_text_list; st; st = st->next)
+    if (holds(st)) return last_found = st;
+  return nullptr;
+}
+
+// Copies line `line` (from 1) of the source's text into the echo buffer, cut
+// to `room` - 1 characters. LF, CR and CR LF each end one line, as the line
+// reader counts them, so that the echo is the line the message names. The
+// line is found through the index of the file text holding it; a body that
+// does not start at one of that text's line starts is counted from its start.
+// Returns false when the text ends before that line.
+bool find_echo_line(source *src, int line, size_t room) {
+  const char *text = src->text;
+  size_t size = size_t(src->size);
+  if (source_text *st = text_holding(src)) {
+    indexed_text t{st->text, st->size, st->plain_text};
+    size_t base = size_t(text - st->text);
+    uint32_t first = base == 0 ? 1 : line_starting_at(&st->lines, t, base);
+    if (first != 0) {
+      uint64_t wanted = uint64_t(first) + uint64_t(line) - 1;
+      size_t at = wanted > UINT32_MAX ? no_line : line_start(&st->lines, t, uint32_t(wanted));
+      if (at == no_line || at >= base + size) return false;
+      copy_echo_line(st->text, at, base + size, room);
+      return true;
+    }
+  }
+  size_t at = 0;
+  for (int n = 1; n < line && at != no_line; n++) at = next_line_start(text, size, at, false);
+  if (at == no_line || at >= size) return false;
+  copy_echo_line(text, at, size, room);
   return true;
 }
 
@@ -165,7 +198,7 @@ bool echo_source_line(FILE *f, source *src) {
   // Nothing has been read yet: there is no line to show.
   if (src->line < 1) return true;
   if (!src->text || src->size < 0) return false;
-  if (!find_echo_line(src->text, size_t(src->size), src->line, room)) return false;
+  if (!find_echo_line(src, src->line, room)) return false;
   fprintf(f, ">%s\n", echo_buffer);
   return true;
 }

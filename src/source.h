@@ -7,6 +7,7 @@
 #include "cpu.h"
 #include "syntax.h"
 #include "core_types.h"
+#include "line_index.h"
 
 struct macro_arg;
 
@@ -31,6 +32,7 @@ struct source_text {
   size_t size;
   int compdir;  // 1 when found below the input file's directory joined with incpath
   bool plain_text;  // no CR and no NUL in the text
+  line_index lines;  // empty until a message echoes one of its lines
 };
 
 // One input being read: a file, a macro expansion or a repeat body.
