@@ -55,7 +55,7 @@ void select_section(const char *name, const char *attr) {
   if (section *s = lookup_section(name, attr))
     active_section = s;
   else
-    report_general(2, name);
+    report_general(GMSG_UNKNOWN_SECTION, name);
 }
 
 section *open_org_section(taddr address) {
@@ -95,7 +95,7 @@ section *get_default_section() {
 void begin_rorg(taddr address) {
   section *s = get_default_section();
   if (!s) {
-    report_general(3);
+    report_general(GMSG_NO_SECTION);
     return;
   }
   if (s->flags & SEC_IN_RORG) finish_rorg();
@@ -112,11 +112,11 @@ void begin_rorg(taddr address) {
 int finish_rorg() {
   section *s = get_default_section();
   if (!s) {
-    report_general(3);
+    report_general(GMSG_NO_SECTION);
     return 0;
   }
   if (!(s->flags & SEC_IN_RORG)) {
-    report_general(44);
+    report_general(GMSG_RORG_NOT_SET);
     return 0;
   }
   append_atom(s, make_rorg_end_atom());
@@ -433,7 +433,7 @@ void finish_atom(section *sec, atom *a) {
 void append_atom(section *sec, atom *a) {
   if (!sec) sec = get_default_section();
   if (!sec) {
-    report_general(3);
+    report_general(GMSG_NO_SECTION);
     return;
   }
   stamp_atom(a);
@@ -559,7 +559,7 @@ bool append_settled_bytes(section *sec, const uint8_t *bytes, size_t n) {
 // its final-pass error once.
 constexpr uint32_t SPACE_ERROR_REPORTED = 0x80000000u;
 
-static void space_error(space_block *sb, int n) {
+static void space_error(space_block *sb, general_message n) {
   if (sb->flags & SPACE_ERROR_REPORTED) return;
   sb->flags |= SPACE_ERROR_REPORTED;
   report_general(n);
@@ -569,7 +569,7 @@ static void space_error(space_block *sb, int n) {
 // element when it has a base. Final pass only.
 static void size_space_fill(space_block *sb, section *sec, taddr pc) {
   if (sb->element_size > sizeof(taddr)) {
-    space_error(sb, 30);
+    space_error(sb, GMSG_NOT_CONSTANT);
     return;
   }
   taddr fill = 0;
@@ -579,7 +579,7 @@ static void size_space_fill(space_block *sb, section *sec, taddr pc) {
     // An absolute relocation per element cannot express a distance from the
     // place of the fill, so a pc-relative fill has no usable base either.
     if (kind == BASE_ILLEGAL || kind == BASE_PCREL) {
-      space_error(sb, 38);
+      space_error(sb, GMSG_ILLEGAL_RELOC);
       base = nullptr;
     } else if (kind == BASE_ABSOLUTE) {
       base = nullptr;
@@ -606,13 +606,13 @@ static size_t size_of_space(space_block *sb, section *sec, taddr pc) {
     bool narrow = sizeof(taddr) == size_t(bytes_per_taddr) && sizeof(taddr) < 8;
     size_t n = size_t(taddr_unsigned(count));
     if ((count < 0 && !narrow) || n > SIZE_MAX / sb->element_size) {
-      if (final_pass_flag) space_error(sb, 45);
+      if (final_pass_flag) space_error(sb, GMSG_ADDRESS_OVERFLOW);
       sb->count = 0;
     } else {
       sb->count = n;
     }
   } else {
-    space_error(sb, 30);
+    space_error(sb, GMSG_NOT_CONSTANT);
   }
   if (final_pass_flag && sb->fill_expr) size_space_fill(sb, sec, pc);
   return sb->count * sb->element_size;
@@ -882,7 +882,7 @@ instruction *make_instruction(const char *name, int len, int n, char **ops, int 
   hash_data found;
   if (!mnemonic_hash || !lookup_mnemonic(name, len, &found)) {
     char *copy = copy_string_n(name, size_t(len));
-    report_general(1, copy);
+    report_general(GMSG_UNKNOWN_MNEMONIC, copy);
     free_mem(copy);
     free_mem(ip);
     return nullptr;
@@ -942,7 +942,7 @@ instruction *make_instruction(const char *name, int len, int n, char **ops, int 
 #ifdef REUSE_OPERAND_READS
   discard_operand_reads(n, true);
 #endif
-  report_general(refused ? 8 : 0);
+  report_general(refused ? GMSG_NOT_SUPPORTED_ON_CPU : GMSG_ILLEGAL_OPERANDS);
   free_mem(ip);
   return nullptr;
 }

@@ -21,7 +21,7 @@ int condstack_state() { return condstack_states[condstack_level]; }
 void condstack_push(int state) {
   condstack_level++;
   if (condstack_level > MAX_IF_LEVEL) {
-    report_general(65, condstack_level);  // fatal: ends the run
+    report_general(GMSG_MAX_IF_NESTING, condstack_level);  // fatal: ends the run
     condstack_level = MAX_IF_LEVEL;
   }
   condstack_states[condstack_level] = state ? 1 : 0;
@@ -39,7 +39,7 @@ void condstack_else() {
   if (condstack_level > 0)
     condstack_states[condstack_level] = 0;
   else
-    report_general(63);
+    report_general(GMSG_ELSE_WITHOUT_IF);
 }
 
 void condstack_endif() {
@@ -48,10 +48,10 @@ void condstack_endif() {
   else if (condstack_level > 0)
     condstack_level--;
   else
-    report_general(64);
+    report_general(GMSG_ENDIF_WITHOUT_IF);
 }
 
 void condstack_check_closed() {
   if (condstack_level > 0)
-    report_general(66, condstack_sources[condstack_level], condstack_lines[condstack_level]);
+    report_general(GMSG_ENDIF_MISSING, condstack_sources[condstack_level], condstack_lines[condstack_level]);
 }

@@ -199,7 +199,7 @@ void dwarf_setup(dwarf_state *dw, include_dir *, source_text *texts) {
     // number over a version-3 layout would mislead every reader.
     char option[32];
     snprintf(option, sizeof option, "-dwarf=%d", dw->version);
-    report_general(14, option);
+    report_general(GMSG_UNKNOWN_OPTION, option);
     return;
   }
   if (flat_image_format()) return;

@@ -20,11 +20,6 @@ namespace {
 // it does not look for the same line again.
 bool echo_failed_before;
 
-constexpr uint32_t ERR = MSG_ERROR;
-constexpr uint32_t WARN = MSG_WARNING;
-constexpr uint32_t FATAL = MSG_FATAL | MSG_ERROR;
-constexpr uint32_t NOPOS = MSG_NO_POSITION;
-
 constexpr int general_base = 1;
 constexpr int syntax_base = 1001;
 constexpr int cpu_base = 2001;
@@ -33,104 +28,28 @@ constexpr int output_base = 3001;
 }  // namespace
 
 message_entry general_messages[] = {
-    {"illegal operand types", ERR},
-    {"unknown mnemonic <%s>", ERR},
-    {"unknown section <%s>", ERR},
-    {"no current section specified", ERR},
-    {"internal error %d in line %d of %s", FATAL},
-    {"symbol <%s> redefined", WARN},
-    {"%c expected", WARN},
-    {"cannot resolve section <%s>, maximum number of passes reached", FATAL | NOPOS},
-    {"instruction not supported on selected architecture", ERR},
-    {"number or identifier expected", ERR},
-    {"could not initialize %s module", FATAL | NOPOS},
-    {"multiple input files", ERR | NOPOS},
-    {"could not open <%s> for input", FATAL},
-    {"could not open <%s> for output", FATAL | NOPOS},
-    {"unknown option <%s>", ERR | NOPOS},
-    {"no input file specified", FATAL | NOPOS},
-    {"could not initialize output module <%s>", FATAL | NOPOS},
-    {"out of memory", FATAL | NOPOS},
-    {"symbol <%s> recursively defined", FATAL},
-    {"fail: %s", ERR},
-    {"section offset is lower than current pc", FATAL},
-    {"target data type overflow (%d bits)", WARN},
-    {"undefined symbol <%s>", ERR | NOPOS},
-    {"trailing garbage after option -%c", WARN | NOPOS},
-    {"missing macro parameters", ERR},
-    {"missing end directive for macro \"%s\"", FATAL},
-    {"macro definition inside macro \"%s\"", FATAL},
-    {"maximum number of %d macro arguments exceeded", ERR},
-    {"option %s was specified twice", WARN | NOPOS},
-    {"read error on <%s>", FATAL | NOPOS},
-    {"expression must be constant", ERR},
-    {"initialized data in bss", WARN},
-    {"missing end directive in repeat-block", FATAL},
-    {"#%d is not a valid warning message", ERR | NOPOS},
-    {"relocation not allowed", ERR},
-    {"illegal escape sequence \\%c", WARN},
-    {"no current macro to exit", ERR},
-    {"internal symbol %s redefined by user", FATAL},
-    {"illegal relocation", ERR},
-    {"label name conflicts with mnemonic", WARN},
-    {"label name conflicts with directive", WARN},
-    {"division by zero", ERR},
-    {"illegal macro argument", ERR},
-    {"reloc org is already set", FATAL},
-    {"reloc org was not set", ERR},
-    {"address space overflow", ERR},
-    {"bad file-offset argument", ERR},
-    {"assertion \"%s\" failed: %s", ERR},
-    {"cannot declare structure within structure", ERR},
-    {"no structure", ERR},
-    {"instruction has been auto-aligned", WARN},
-    {"macro name conflicts with mnemonic", WARN},
-    {"macro name conflicts with directive", WARN},
-    {"non-relocatable expression in equate <%s>", ERR | NOPOS},
-    {"initialized data in offset section", WARN},
-    {"illegal structure recursion", FATAL},
-    {"maximum number of macro recursions (%d) reached", FATAL},
-    {"data has been auto-aligned", WARN},
-    {"register symbol <%s> redefined", ERR},
-    {"cannot evaluate constant huge integer expression", ERR},
-    {"cannot evaluate floating point expression", ERR},
-    {"imported symbol <%s> was not referenced", WARN},
-    {"symbol <%s> already defined with %s scope", WARN},
-    {"unexpected \"else\" without \"if\"", ERR},
-    {"unexpected \"endif\" without \"if\"", ERR},
-    {"maximum if-nesting depth exceeded (%d levels)", FATAL},
-    {"\"endif\" missing for conditional block started at %s line %d", ERR},
-    {"repeatedly defined symbol <%s>", ERR},
-    {"macro <%s> does not exist", ERR},
-    {"register <%s> does not exist", ERR},
-    {"register symbol <%s> has wrong type", ERR},
-    {"cannot mix positional and keyword arguments", ERR},
-    {"undefined macro argument name", ERR},
-    {"required macro argument %d was left out", ERR},
-    {"label <%s> redefined", ERR},
-    {"output file <%s> would overwrite input file <%s>", FATAL | NOPOS},
+#define MESSAGE(shown, name, kind, text) {text, kind},
+#include "general_messages.def"
+#undef MESSAGE
 };
 const int general_message_count = sizeof(general_messages) / sizeof(general_messages[0]);
-static_assert(sizeof(general_messages) / sizeof(general_messages[0]) == 76);
+static_assert(general_message_count == general_message_rows && general_message_rows == 76);
 
 message_entry output_messages[] = {
-    {"sections must not overlap", FATAL | NOPOS},
-    {"output module doesn't support cpu %s", ERR | NOPOS},
-    {"write error", FATAL | NOPOS},
-    {"section attributes <%s> not supported", ERR | NOPOS},
-    {"reloc type %d, size %u, mask 0x%lx (symbol %s + 0x%lx) not supported", ERR | NOPOS},
-    {"reloc type %d not supported", ERR | NOPOS},
-    {"undefined symbol <%s>", ERR | NOPOS},
-    {"output module doesn't allow multiple sections of the same type (%s)", FATAL | NOPOS},
-    {"undefined symbol <%s> at %s+0x%lx, reloc type %d", ERR},
-    {"section <%s>: alignment padding (%lu) not a multiple of %lu at 0x%llx", WARN | NOPOS},
-    {"weak symbol <%s> not supported by output format, treating as global", WARN | NOPOS},
-    {"address 0x%llx out of range for selected format", ERR | NOPOS},
-    {"reloc type %d, mask 0x%lx to symbol %s + 0x%lx does not fit into %u bits", ERR},
-    {"data definition following a databss space directive", WARN},
+#define MESSAGE(shown, name, kind, text) {text, kind},
+#include "output_messages.def"
+#undef MESSAGE
 };
 const int output_message_count = sizeof(output_messages) / sizeof(output_messages[0]);
-static_assert(sizeof(output_messages) / sizeof(output_messages[0]) == 14);
+static_assert(output_message_count == output_message_rows && output_message_rows == 14);
+
+// Each row's number is its place in the table.
+#define MESSAGE(shown, name, kind, text) static_assert(name + general_base == shown);
+#include "general_messages.def"
+#undef MESSAGE
+#define MESSAGE(shown, name, kind, text) static_assert(name + output_base == shown);
+#include "output_messages.def"
+#undef MESSAGE
 
 namespace {
 
@@ -363,7 +282,7 @@ void suppress_table_warning(message_entry *table, int shown, int base, int count
   if (n >= 0 && n < count && (table[n].flags & MSG_WARNING))
     table[n].flags |= MSG_DISABLED;
   else
-    report_general(33, shown);
+    report_general(GMSG_INVALID_WARNING, shown);
 }
 
 void suppress_warning(int shown) {
@@ -413,7 +332,7 @@ void print_source_name(FILE *f, source *src) {
 }
 
 void internal_error(int where, const char *module) {
-  report_general(4, 0, where, module);
+  report_general(GMSG_INTERNAL_ERROR, 0, where, module);
   // Only reached when the repeat filter swallowed the message.
   exit_program();
 }

@@ -19,6 +19,23 @@ constexpr uint32_t MSG_FATAL = 0x10;
 constexpr uint32_t MSG_INFO = 0x20;
 constexpr uint32_t MSG_DISABLED = 0x40;
 constexpr uint32_t MSG_NO_POSITION = 0x100;
+// The kind of a fatal row.
+constexpr uint32_t MSG_FATAL_ERROR = MSG_FATAL | MSG_ERROR;
+
+// Rows of general_messages and output_messages by name; each value is the
+// row index that report_general and report_output take.
+enum general_message : int {
+#define MESSAGE(shown, name, kind, text) name,
+#include "general_messages.def"
+#undef MESSAGE
+  general_message_rows
+};
+enum output_message : int {
+#define MESSAGE(shown, name, kind, text) name,
+#include "output_messages.def"
+#undef MESSAGE
+  output_message_rows
+};
 
 extern int error_count;
 extern int warning_count;
@@ -41,7 +58,8 @@ extern int last_message_number;
 extern char *echo_buffer;
 extern size_t echo_buffer_size;
 
-// Each takes a table index (shown number minus the table's base).
+// Each takes a table index (shown number minus the table's base): a name
+// of the table's enum.
 void report_general(int n, ...);
 void report_syntax(int n, ...);
 void report_cpu(int n, ...);

@@ -19,16 +19,6 @@ unsigned long symbol_references;
 
 namespace {
 
-// General messages by their shown numbers.
-constexpr int msg_expected = 7 - 1;
-constexpr int msg_no_operand = 10 - 1;
-constexpr int msg_recursive = 19 - 1;
-constexpr int msg_overflow = 22 - 1;
-constexpr int msg_not_constant = 31 - 1;
-constexpr int msg_division_by_zero = 42 - 1;
-constexpr int msg_huge_not_constant = 60 - 1;
-constexpr int msg_float_not_constant = 61 - 1;
-
 constexpr const char *module_name = "expr";
 
 // The walkers recurse over a tree, so a hostile line must not make one deeper
@@ -89,12 +79,12 @@ int integer_op(expr_type type, taddr a, taddr b, taddr *out, bool quiet) {
     case EXPR_DIV:
     case EXPR_MOD:
       if (b == 0) {
-        if (!quiet) report_general(msg_division_by_zero);
+        if (!quiet) report_general(GMSG_DIVISION_BY_ZERO);
         r = 0;
       } else if (a == taddr_min && b == -1) {
         // The quotient does not fit; the remainder is exactly 0.
         if (type == EXPR_DIV) {
-          if (!quiet) report_general(msg_overflow, RUVO_TADDR_BITS);
+          if (!quiet) report_general(GMSG_DATA_OVERFLOW, RUVO_TADDR_BITS);
           r = taddr_min;
         } else {
           r = 0;
@@ -154,18 +144,18 @@ taddr float_to_taddr(floatval v) {
 
 taddr huge_leaf_value(hugeint v, bool quiet) {
   if (!quiet && !huge_fits(v, bytes_per_taddr * 8))
-    report_general(msg_overflow, bytes_per_taddr * 8);
+    report_general(GMSG_DATA_OVERFLOW, bytes_per_taddr * 8);
   return wrap(v.lo);
 }
 
 taddr float_leaf_value(floatval v, bool quiet) {
   if (!quiet && !float_in_range(v, bytes_per_taddr * 8))
-    report_general(msg_overflow, bytes_per_taddr * 8);
+    report_general(GMSG_DATA_OVERFLOW, bytes_per_taddr * 8);
   return float_to_taddr(v);
 }
 
 [[noreturn]] void recursive_symbol(symbol *sym) {
-  report_general(msg_recursive, sym->name);
+  report_general(GMSG_RECURSIVE_SYMBOL, sym->name);
   exit_program();  // only reached when the repeat filter swallowed the message
 }
 
@@ -391,7 +381,7 @@ int huge_op(expr_type type, hugeint a, hugeint b, hugeint *out, taddr *truth, bo
     case EXPR_DIV:
     case EXPR_MOD:
       if (huge_cmp(b, zero) == 0) {
-        report_general(msg_division_by_zero);
+        report_general(GMSG_DIVISION_BY_ZERO);
         *out = zero;
       } else {
         *out = type == EXPR_DIV ? huge_div(a, b) : huge_mod(a, b);
@@ -459,7 +449,7 @@ int float_op(expr_type type, floatval a, floatval b, floatval *out, bool *is_tru
     case EXPR_NEG: *out = -a; return 1;
     case EXPR_DIV:
       if (b == 0.0L) {
-        report_general(msg_division_by_zero);
+        report_general(GMSG_DIVISION_BY_ZERO);
         *out = 0.0L;
       } else {
         *out = a / b;
@@ -826,7 +816,7 @@ expr *read_char_constant() {
       expr_cursor++;
     }
     if (++count > bytes_per_taddr) {
-      report_general(msg_overflow, bytes_per_taddr * 8);
+      report_general(GMSG_DATA_OVERFLOW, bytes_per_taddr * 8);
       count--;
       break;
     }
@@ -862,7 +852,7 @@ expr *read_primary() {
     if (*expr_cursor == ')')
       expr_cursor++;
     else
-      report_general(msg_expected, ')');
+      report_general(GMSG_EXPECTED, ')');
     skip();
     return inner;
   }
@@ -905,7 +895,7 @@ expr *read_primary() {
 
   if (*s == '\'' || *s == '"') return read_char_constant();
 
-  report_general(msg_no_operand);
+  report_general(GMSG_NUMBER_OR_ID_EXPECTED);
   return num_leaf(-1);
 }
 
@@ -974,7 +964,7 @@ expr *parse_entry(char **s, int pc_label, expr_type number_type) {
   if (!tree) tree = read_logor();
   if (parse_too_deep || parse_nodes > max_parse_nodes) {
     // Too deep to walk even once (freeing included): the tree is left as it is.
-    report_general(msg_no_operand);
+    report_general(GMSG_NUMBER_OR_ID_EXPECTED);
     tree = num_leaf(0);
   } else if (tree->type != EXPR_NUM || tree->left || tree->right) {
     // A number leaf, the commonest tree, has nothing to fold.
@@ -1205,9 +1195,9 @@ taddr read_const_expr(char **s) {
   taddr value = 0;
   switch (tree->type) {
     case EXPR_NUM: value = tree->value; break;
-    case EXPR_HUGE: report_general(msg_huge_not_constant); break;
-    case EXPR_FLOAT: report_general(msg_float_not_constant); break;
-    default: report_general(msg_not_constant); break;
+    case EXPR_HUGE: report_general(GMSG_HUGE_NOT_CONSTANT); break;
+    case EXPR_FLOAT: report_general(GMSG_FLOAT_NOT_CONSTANT); break;
+    default: report_general(GMSG_NOT_CONSTANT); break;
   }
   discard_expr(tree);
   return value;

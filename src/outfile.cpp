@@ -94,7 +94,7 @@ void put_in_place(output_slot *s) {
     return;
   }
   drop_temp(s);
-  report_general(13, s->name);
+  report_general(GMSG_CANNOT_OPEN_OUTPUT, s->name);
 }
 
 // The temporary file beside the target, with the permissions the target
@@ -148,7 +148,7 @@ void refuse_output_over_input(const char *name) {
   if (stat(name, &st) != 0 || !S_ISREG(st.st_mode)) return;
   for (size_t i = 0; i < input_file_count; i++)
     if (input_files[i].dev == st.st_dev && input_files[i].ino == st.st_ino)
-      report_general(75, name, input_files[i].name);
+      report_general(GMSG_OUTPUT_OVERWRITES_INPUT, name, input_files[i].name);
 }
 
 FILE *open_output_file(const char *name, const char *mode, bool kept_after_errors) {
@@ -187,7 +187,7 @@ FILE *open_output_file(const char *name, const char *mode, bool kept_after_error
     free(resolved);
     f = open_temp(s, mode, exists ? &st : nullptr);
   }
-  if (!f) report_general(13, name);
+  if (!f) report_general(GMSG_CANNOT_OPEN_OUTPUT, name);
   s->f = f;
   return f;
 }
@@ -199,7 +199,7 @@ void close_output_file(FILE *f) {
   bool bad = ferror(f) != 0;
   if (fclose(f) != 0) bad = true;
   if (bad) {
-    report_output(2);
+    report_output(OMSG_WRITE_ERROR);
     // Reached only when the repeat filter swallowed the fatal message.
     error_count++;
     return;

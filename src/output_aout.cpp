@@ -371,10 +371,10 @@ void emit_output(FILE *f, section *first_section, symbol *first_symbol) {
       else if (*a == 'u') cls = CLASS_BSS;
     }
     if (cls < 0) {
-      report_output(3, sec->attr ? sec->attr : "");
+      report_output(OMSG_SECTION_ATTRS, sec->attr ? sec->attr : "");
       cls = CLASS_TEXT;
     }
-    if (aout_class_section[cls]) report_output(7, sec->name);
+    if (aout_class_section[cls]) report_output(OMSG_MULTIPLE_SECTIONS, sec->name);
     aout_class_section[cls] = sec;
     aout_class_size[cls] = get_section_size(sec);
     sec->idx = uint32_t(cls);

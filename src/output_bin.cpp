@@ -8,9 +8,6 @@ namespace {
 
 int cbm_prg;
 
-constexpr int MSG_OVERLAP = 0;    // 3001 "sections must not overlap"
-constexpr int MSG_UNDEFINED = 6;  // 3007 "undefined symbol <%s>"
-
 uint64_t section_start(const section *sec) { return uint64_t(taddr_unsigned(sec->org)) & addr_mask; }
 uint64_t section_end(const section *sec) { return uint64_t(taddr_unsigned(sec->pc)) & addr_mask; }
 bool section_empty(const section *sec) { return section_start(sec) == section_end(sec); }
@@ -44,13 +41,13 @@ void write_section(FILE *f, section *sec, uint64_t *position) {
 void emit_output(FILE *f, section *first_section, symbol *first_symbol) {
   if (!first_section) return;
   for (symbol *sym = first_symbol; sym; sym = sym->next)
-    if (sym->type == SYM_IMP) report_output(MSG_UNDEFINED, sym->name);
+    if (sym->type == SYM_IMP) report_output(OMSG_UNDEFINED_SYMBOL, sym->name);
 
   size_t n = 0;
   for (section *sec = first_section; sec; sec = sec->next) n++;
   for (section *a = first_section; a; a = a->next)
     for (section *b = first_section; b; b = b->next)
-      if (a != b && sections_overlap(a, b)) report_output(MSG_OVERLAP);
+      if (a != b && sections_overlap(a, b)) report_output(OMSG_SECTIONS_OVERLAP);
 
   section **sorted = static_cast<section **>(alloc_mem(n * sizeof(section *)));
   size_t i = 0;

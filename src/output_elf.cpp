@@ -518,7 +518,7 @@ void emit_output(FILE *f, section *first_section, symbol *first_symbol) {
   } else if (bytes_per_taddr * bits_per_byte == 32) {
     elf = &elf32_class;
   } else {
-    report_output(1, cpu_name);
+    report_output(OMSG_CPU_NOT_SUPPORTED, cpu_name);
     return;
   }
   uint8_t header[64] = {0x7f, 'E', 'L', 'F', elf->ei_class, 1, 1};

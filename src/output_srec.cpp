@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr int MSG_UNDEFINED = 6;  // 3007 "undefined symbol <%s>"
-constexpr int MSG_RANGE = 11;     // 3012 "address 0x%llx out of range for selected format"
 constexpr size_t MAX_RECORD = 32;
 
 int srec_type = 3;
@@ -61,9 +59,9 @@ void write_srec_record(FILE *f, int t) {
     // The whole record must be addressable, not only its first byte.
     uint64_t last = record_address + record_length - 1;
     if (out_of_range(record_address, t))
-      report_output(MSG_RANGE, (unsigned long long)record_address);
+      report_output(OMSG_ADDRESS_RANGE, (unsigned long long)record_address);
     else if (out_of_range(last, t))
-      report_output(MSG_RANGE, (unsigned long long)last);
+      report_output(OMSG_ADDRESS_RANGE, (unsigned long long)last);
   }
   put_record(f, char('0' + t), address_bytes(t), t == 0 ? 0 : record_address, record_buffer,
              record_length);
@@ -127,18 +125,18 @@ void emit_output(FILE *f, section *first_section, symbol *first_symbol) {
   if (!first_section) return;
   srec_file = f;
   for (symbol *sym = first_symbol; sym; sym = sym->next) {
-    if (sym->type == SYM_IMP) report_output(MSG_UNDEFINED, sym->name);
+    if (sym->type == SYM_IMP) report_output(OMSG_UNDEFINED_SYMBOL, sym->name);
     if (exec_symbol_name && strcmp(exec_symbol_name, sym->name) == 0) {
       exec_address = uint64_t(taddr_unsigned(get_symbol_value(sym))) & addr_mask;
       exec_symbol_name = nullptr;
     }
   }
-  if (exec_symbol_name) report_output(MSG_UNDEFINED, exec_symbol_name);
+  if (exec_symbol_name) report_output(OMSG_UNDEFINED_SYMBOL, exec_symbol_name);
 
   for (section *sec = first_section; sec; sec = sec->next) write_section(f, sec);
 
   if (out_of_range(exec_address, srec_type))
-    report_output(MSG_RANGE, (unsigned long long)exec_address);
+    report_output(OMSG_ADDRESS_RANGE, (unsigned long long)exec_address);
   put_record(f, char(':' - srec_type), address_bytes(srec_type), exec_address, nullptr, 0);
 }
 

@@ -12,7 +12,7 @@ void emit_output(FILE *f, section *first_section, symbol *first_symbol) {
     fputc('\n', f);
   }
   // The printers write with stdio directly: a full disk only shows here.
-  if (fflush(f) != 0 || ferror(f)) report_output(2);
+  if (fflush(f) != 0 || ferror(f)) report_output(OMSG_WRITE_ERROR);
 }
 
 int parse_output_option(char *) { return 0; }

@@ -79,7 +79,7 @@ char *read_escape(char *s, char *out) {
         byte = static_cast<char>(v);
       } else {
         // The backslash stands for itself; the character is read as usual.
-        report_general(35, c);
+        report_general(GMSG_ILLEGAL_ESCAPE, c);
       }
     }
   }
@@ -162,14 +162,14 @@ char *check_quoted(char *s, char delim, size_t *count) {
   if (*s == delim)
     s++;
   else
-    report_general(6, delim);
+    report_general(GMSG_EXPECTED, delim);
   size_t n = 0;
   char c;
   for (char *next; (next = next_quoted_char(s, delim, &c)); s = next) n++;
   if (*s == delim)
     s++;
   else
-    report_general(6, delim);  // not closed
+    report_general(GMSG_EXPECTED, delim);  // not closed
   if (count) *count = n;
   return s;
 }

@@ -55,7 +55,7 @@ void read_macro_params(macro *m, char *s) {
 #if HAVE_PARAM_QUALIFIERS
     char *e = skip_ident(s);
     if (!e || m->vararg >= 0) {
-      report_general(42);
+      report_general(GMSG_ILLEGAL_MACRO_ARG);
       return;
     }
     macro_arg *name = append_macro_arg(&m->argnames, s, e);
@@ -70,7 +70,7 @@ void read_macro_params(macro *m, char *s) {
 #else
     char *e = skip_param_name(s);
     if (!e) {
-      report_general(42);
+      report_general(GMSG_ILLEGAL_MACRO_ARG);
       return;
     }
     append_macro_arg(&m->argnames, *s == '\\' ? s + 1 : s, e);
@@ -144,7 +144,7 @@ macro_arg *append_macro_arg(macro_arg **list, const char *start, const char *end
 
 macro *define_macro(const char *name, const keyword_list *end_keywords, char *params) {
   if (defining_macro || block_end_keywords || !current_source) internal_error(__LINE__, "parse");
-  if (current_source->defsrc) report_general(26, current_source->name);
+  if (current_source->defsrc) report_general(GMSG_MACRO_IN_MACRO, current_source->name);
   macro *m = static_cast<macro *>(alloc_zeroed(sizeof(macro)));
   m->name = copy_string(name);
   if (nocase_macros) lower_string(m->name);
@@ -154,9 +154,9 @@ macro *define_macro(const char *name, const keyword_list *end_keywords, char *pa
   m->defline = current_source->line;
   hash_data d;
   if (names_mnemonic(m->name))
-    report_general(51);
+    report_general(GMSG_MACRO_IS_MNEMONIC);
   else if (directive_hash && hash_lookup_nocase(directive_hash, m->name, &d))
-    report_general(52);
+    report_general(GMSG_MACRO_IS_DIRECTIVE);
   else
     m->text = current_source->srcptr;
   defining_macro = m;
@@ -218,7 +218,7 @@ namespace {
                                   int num_quals, char *args) {
   macro *m = lookup_macro(name, len);
   if (!m) return 0;
-  if (m->recursions >= max_macro_recursions) report_general(56, max_macro_recursions);
+  if (m->recursions >= max_macro_recursions) report_general(GMSG_MAX_MACRO_RECURSIONS, max_macro_recursions);
   m->recursions++;
   source *src = create_source(m->name, nullptr, m->text, m->size);
   src->defsrc = m->defsrc;
@@ -261,7 +261,7 @@ namespace {
   char *s = skip_blanks(args ? args : source_empty_text());
   while (*s && *s != line_comment_char) {
     if (n >= max_macro_args) {
-      report_general(27, max_macro_args);
+      report_general(GMSG_MAX_MACRO_ARGS, max_macro_args);
       break;
     }
 #if HAVE_PARAM_QUALIFIERS
@@ -280,11 +280,11 @@ namespace {
     if (!next) break;
     if (keyword.len > 0) {
       if (n > 0) {
-        report_general(71);
+        report_general(GMSG_MIXED_ARGUMENTS);
       } else {
         int idx = macro_keyword_index(src, keyword.text, keyword.len);
         if (idx < 0 || idx >= max_macro_args) {
-          report_general(72);
+          report_general(GMSG_UNDEFINED_MACRO_ARG);
         } else {
           src->param[idx] = arg.text;
           src->param_len[idx] = arg.len;
@@ -292,7 +292,7 @@ namespace {
       }
       n = -1;
     } else if (n == -1) {
-      report_general(71);
+      report_general(GMSG_MIXED_ARGUMENTS);
     } else {
       // An argument written as empty stays empty; only one left out takes
       // its default.
@@ -305,7 +305,7 @@ namespace {
       after = skip_blanks(after + 1);
     } else if (after == s) {
       // Nothing was read and no separator follows (a stray ')').
-      report_general(42);
+      report_general(GMSG_ILLEGAL_MACRO_ARG);
       break;
     }
     s = after;
@@ -315,7 +315,7 @@ namespace {
   if (n == -1 || n < declared) {
     n = declared;
     if (n > max_macro_args) {
-      report_general(27, max_macro_args);
+      report_general(GMSG_MAX_MACRO_ARGS, max_macro_args);
       n = max_macro_args;
     }
   }
@@ -325,7 +325,7 @@ namespace {
     if (!src->param[i]) {
       src->param[i] = source_empty_text();
       src->param_len[i] = 0;
-      report_general(73, i + 1);
+      report_general(GMSG_MISSING_MACRO_ARG, i + 1);
     }
   }
 #if HAVE_MACRO_CALL_HOOK
@@ -381,7 +381,7 @@ int exit_macro() {
     stop_source(current_source);
     return 0;
   }
-  report_general(36);
+  report_general(GMSG_NO_MACRO_TO_EXIT);
   return -1;
 }
 
@@ -390,7 +390,7 @@ int delete_macro(const char *name) {
     hash_remove(macro_hash, m->name, nocase_macros || ignore_case);
     return 1;
   }
-  report_general(68, name);
+  report_general(GMSG_NO_SUCH_MACRO, name);
   return 0;
 }
 
@@ -479,13 +479,13 @@ void run_repeat(char *end) {
 
 int open_structure(const char *name) {
   if (open_structure_section) {
-    report_general(48);
+    report_general(GMSG_NESTED_STRUCT);
     return 0;
   }
   // An ordinary section must not turn into a structure's offset section.
   section *old = lookup_section(unnamed_sections ? "" : name, "u");
   if (old && !(old->flags & SEC_UNALLOCATED)) {
-    report_general(67, name);  // "repeatedly defined symbol"
+    report_general(GMSG_REPEATEDLY_DEFINED, name);
     return 0;
   }
   structure_prev_section = active_section;
@@ -500,7 +500,7 @@ int open_structure(const char *name) {
 
 int close_structure(section **prev) {
   if (!open_structure_section) {
-    report_general(49);
+    report_general(GMSG_NO_STRUCT);
     return 0;
   }
   *prev = structure_prev_section;
@@ -518,7 +518,7 @@ section *lookup_structure(const char *name, int len) {
     if (strlen(own) == size_t(len) &&
         (ignore_case ? compare_nocase_n(own, name, size_t(len)) == 0
                      : memcmp(own, name, size_t(len)) == 0))
-      report_general(55);
+      report_general(GMSG_STRUCT_RECURSION);
   }
   if (!structure_hash || len < 0) return nullptr;
   hash_data d;

@@ -185,7 +185,7 @@ source_text *read_source_text(FILE *f, const char *name) {
   if (ferror(f) || !feof(f)) {
     fclose(f);
     free_mem(text);
-    report_general(29, name);
+    report_general(GMSG_READ_ERROR, name);
     return nullptr;
   }
   fclose(f);
@@ -229,9 +229,9 @@ void grow_line_buffer(source *src, char *&d, size_t &room) {
 
 [[noreturn]] void missing_end_directive() {
   if (defining_macro)
-    report_general(25, defining_macro->name);
+    report_general(GMSG_MISSING_ENDM, defining_macro->name);
   else
-    report_general(32);
+    report_general(GMSG_MISSING_ENDR);
   internal_error(__LINE__, "parse");  // only when the fatal message was disabled
 }
 
@@ -411,14 +411,14 @@ FILE *search_include_dirs(const char *name, const char *mode, include_dir **foun
       }
     }
   }
-  report_general(12, name);
+  report_general(GMSG_CANNOT_OPEN_INPUT, name);
   return nullptr;
 }
 
 source *include_file(const char *name) {
   char *host = to_host_path(name);
   if (include_depth() >= max_include_depth) {
-    report_general(12, host);
+    report_general(GMSG_CANNOT_OPEN_INPUT, host);
     free_mem(host);
     return nullptr;
   }
@@ -443,7 +443,7 @@ source *include_input_file(const char *path) {
   char *host = to_host_path(path);
   FILE *f = open_input(host, "r");
   if (!f) {
-    report_general(12, host);
+    report_general(GMSG_CANNOT_OPEN_INPUT, host);
     free_mem(host);
     return nullptr;
   }
@@ -465,14 +465,14 @@ void include_raw_file(const char *name, taddr offset, taddr length) {
   // A directory opens but cannot be read, and the size it reports is no size.
   if (size > 0 && (getc(f) == EOF || fseek(f, 0, SEEK_SET) != 0)) {
     fclose(f);
-    report_general(29, host);
+    report_general(GMSG_READ_ERROR, host);
     free_mem(host);
     return;
   }
   int64_t off = int64_t(offset), len = int64_t(length);
   if (size > 0) {
     if (off < 0 || off > size || len < 0) {
-      report_general(46);
+      report_general(GMSG_BAD_FILE_OFFSET);
     } else {
       int64_t n = size - off;
       if (len != 0 && len < n) n = len;
@@ -482,7 +482,7 @@ void include_raw_file(const char *name, taddr offset, taddr length) {
       bool ok = off == 0 || fseek(f, long(off), SEEK_SET) == 0;
       if (!ok || fread(db->data, 1, size_t(n), f) != size_t(n)) {
         fclose(f);
-        report_general(29, host);
+        report_general(GMSG_READ_ERROR, host);
         free_mem(host);
         return;
       }
@@ -607,7 +607,7 @@ namespace {
   char *end = src->text + src->size;
   if (block_end_keywords && end - src->srcptr > block_end_min_len) {
     if (src != block_source) missing_end_directive();
-    if (defining_macro && src->num_params >= 0) report_general(26, src->name);
+    if (defining_macro && src->num_params >= 0) report_general(GMSG_MACRO_IN_MACRO, src->name);
     const keyword_list *k;
     char *kw = scan_block_body(src, &k);
     finish_block(src, kw, k);

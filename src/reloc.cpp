@@ -77,7 +77,7 @@ int pcrel_needs_reloc(symbol *sym, section *sec) {
 
 void check_pic_relocs(reloc_node *first) {
   for (reloc_node *n = first; n; n = n->next)
-    if (n->type == RELOC_ABS || n->type == RELOC_UABS) report_general(34);
+    if (n->type == RELOC_ABS || n->type == RELOC_UABS) report_general(GMSG_RELOC_NOT_ALLOWED);
 }
 
 taddr reloc_symbol_offset(reloc *r) {
@@ -92,11 +92,11 @@ static unsigned long low32(taddr v) { return static_cast<unsigned long>(uint32_t
 
 void report_unsupported_reloc(reloc_node *node) {
   if (node->type < 0 || node->type > LAST_STANDARD_RELOC) {
-    report_output(5, node->type);
+    report_output(OMSG_RELOC_TYPE_NOT_SUPPORTED, node->type);
     return;
   }
   reloc *r = node->reloc;
-  report_output(4, node->type, static_cast<unsigned>(r->bit_size), low32(r->mask),
+  report_output(OMSG_RELOC_NOT_SUPPORTED, node->type, static_cast<unsigned>(r->bit_size), low32(r->mask),
                 r->symbol ? r->symbol->name : "", low32(r->addend));
 }
 

@@ -58,7 +58,7 @@ reloc_node *add_masked_reloc(reloc_node **head, symbol *sym, taddr addend, reloc
 // 1 when the field's value measures a distance from the place it is stored.
 int reloc_is_pcrel(reloc_type type);
 int pcrel_needs_reloc(symbol *sym, section *sec);
-// General message 35 once for every RELOC_ABS and RELOC_UABS node (-pic).
+// GMSG_RELOC_NOT_ALLOWED once for every RELOC_ABS and RELOC_UABS node (-pic).
 void check_pic_relocs(reloc_node *first);
 taddr reloc_symbol_offset(reloc *r);
 void report_unsupported_reloc(reloc_node *node);

@@ -16,24 +16,6 @@ namespace {
 
 const char *const module_name = "resolve";
 
-// Table indexes of the general messages the passes report (shown numbers
-// in the comments).
-constexpr int msg_max_passes = 7;          // 8
-constexpr int msg_fail = 19;               // 20
-constexpr int msg_offset_below_pc = 20;    // 21
-constexpr int msg_undefined = 22;          // 23
-constexpr int msg_not_constant = 30;       // 31
-constexpr int msg_data_in_bss = 31;        // 32
-constexpr int msg_illegal_reloc = 38;      // 39
-constexpr int msg_rorg_already_set = 43;   // 44
-constexpr int msg_rorg_not_set = 44;       // 45
-constexpr int msg_address_overflow = 45;   // 46
-constexpr int msg_assert_failed = 47;      // 48
-constexpr int msg_inst_aligned = 50;       // 51
-constexpr int msg_non_relocatable = 53;    // 54
-constexpr int msg_data_aligned = 57;       // 58
-constexpr int msg_import_unused = 61;      // 62
-
 taddr add_size(taddr pc, size_t size) {
   return taddr(taddr_unsigned(taddr_unsigned(pc) + taddr_unsigned(size)));
 }
@@ -96,7 +78,7 @@ bool size_atoms(section *sec, bool fast) {
     sec->pc = atom_aligned_pc(a, sec->pc);
     enter_atom(a);
     if (a->type == ATOM_RORG) {
-      if (rorg.open) report_general(msg_rorg_already_set);
+      if (rorg.open) report_general(GMSG_RORG_ALREADY_SET);
       begin_rorg_block(&rorg, sec, *a->content.rorg);
     } else if (a->type == ATOM_RORG_END) {
       if (rorg.open) end_rorg_block(&rorg, sec);
@@ -177,20 +159,20 @@ void check_auto_alignment(const atom *a, taddr aligned, taddr prev_pc) {
   atom_type kind = a->type;
   if (kind == ATOM_LABEL && a->next && a->next->line == a->line) kind = a->next->type;
   if (kind == ATOM_INST)
-    report_general(msg_inst_aligned);
+    report_general(GMSG_INST_ALIGNED);
   else if (kind == ATOM_DATA || kind == ATOM_DATADEF)
-    report_general(msg_data_aligned);
+    report_general(GMSG_DATA_ALIGNED);
 }
 
 void final_roffs(atom *a, section *sec) {
   taddr target = 0;
   if (!compute_expr(a->content.roffs, &target, sec, sec->pc)) {
-    report_general(msg_not_constant);
+    report_general(GMSG_NOT_CONSTANT);
     return;
   }
   taddr fill = taddr(taddr_unsigned(taddr_unsigned(target) + taddr_unsigned(sec->org) -
                                     taddr_unsigned(sec->pc)));
-  if (fill < 0) report_general(msg_offset_below_pc);
+  if (fill < 0) report_general(GMSG_OFFSET_BELOW_PC);
   a->type = ATOM_SPACE;
   a->content.space = new_space_block(num_leaf(fill), 1, nullptr);
 }
@@ -198,12 +180,12 @@ void final_roffs(atom *a, section *sec) {
 void final_assert(const assert_block *ab, section *sec) {
   const char *message = ab->message ? ab->message : "";
   if (!ab->expr) {
-    report_general(msg_fail, message);
+    report_general(GMSG_FAIL, message);
     return;
   }
   taddr value = 0;
   compute_expr(ab->expr, &value, sec, sec->pc);
-  if (value == 0) report_general(msg_assert_failed, ab->expr_text ? ab->expr_text : "", message);
+  if (value == 0) report_general(GMSG_ASSERT_FAILED, ab->expr_text ? ab->expr_text : "", message);
 }
 
 void final_nlist(const nlist_block *nl, section *sec) {
@@ -219,7 +201,7 @@ void final_nlist(const nlist_block *nl, section *sec) {
       r->base = base;
       base->flags |= REF;
     } else if (kind != BASE_ABSOLUTE) {
-      report_general(msg_illegal_reloc);
+      report_general(GMSG_ILLEGAL_RELOC);
     }
   }
   if (stabs_list_tail)
@@ -314,7 +296,7 @@ void final_section(section *sec) {
         if (rorg.open)
           end_rorg_block(&rorg, sec);
         else
-          report_general(msg_rorg_not_set);
+          report_general(GMSG_RORG_NOT_SET);
         break;
       case ATOM_INST:
         final_inst(a, sec);
@@ -344,7 +326,7 @@ void final_section(section *sec) {
     // One warning per source line, however many atoms the line made.
     if (a->type == ATOM_DATA && bss &&
         (!data_line_known || a->source != data_source || a->line != data_line)) {
-      if (!(sec->flags & SEC_UNALLOCATED)) report_general(msg_data_in_bss);
+      if (!(sec->flags & SEC_UNALLOCATED)) report_general(GMSG_DATA_IN_BSS);
       data_line_known = true;
       data_source = a->source;
       data_line = a->line;
@@ -354,7 +336,7 @@ void final_section(section *sec) {
     if (new_pc != sec->pc) {
       // Wrapped past the top of taddr, or starts again after ending at 0.
       if (taddr_unsigned(taddr_unsigned(new_pc) - 1) < taddr_unsigned(sec->pc) || ended_at_zero)
-        report_general(msg_address_overflow);
+        report_general(GMSG_ADDRESS_OVERFLOW);
       ended_at_zero = new_pc == 0;
     }
     sec->pc = new_pc;
@@ -396,9 +378,9 @@ void check_imports() {
   for (symbol *sym = symbol_list; sym; sym = sym->next) {
     if (sym->type != SYM_IMP) continue;
     if (!import_undefined && !(sym->flags & (EXPORT | COMMON | WEAK)))
-      report_general(msg_undefined, sym->name);
+      report_general(GMSG_UNDEFINED_SYMBOL, sym->name);
     else if (!(sym->flags & REF))
-      report_general(msg_import_unused, sym->name);
+      report_general(GMSG_IMPORT_UNUSED, sym->name);
   }
 }
 
@@ -420,7 +402,7 @@ void check_equate(symbol *sym) {
   symbol *base = nullptr;
   if (locate_base(sym->expr, &base, nullptr, 0) != BASE_SYMBOL || !base ||
       base->type != SYM_LAB) {
-    report_general(msg_non_relocatable, sym->name);
+    report_general(GMSG_NON_RELOCATABLE_EQU, sym->name);
     return;
   }
   sym->type = SYM_LAB;
@@ -447,7 +429,7 @@ void resolve_section(section *sec) {
     pass++;
     resolve_stable = 1;
     if (pass > RESOLVE_MAX_PASSES) {
-      report_general(msg_max_passes, sec->name);
+      report_general(GMSG_MAX_PASSES, sec->name);
       // Reached only when the repeat filter swallowed the fatal message.
       error_count++;
       exit_program();

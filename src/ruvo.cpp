@@ -108,7 +108,7 @@ int define_option(int argc, char **argv, int *i, char **text) {
   } else {
     tree = num_leaf(1);
   }
-  if (*p) report_general(23, 'D');
+  if (*p) report_general(GMSG_OPTION_GARBAGE, 'D');
   set_expr_symbol(copy, tree);
   free_mem(copy);
   return 1;
@@ -172,7 +172,7 @@ void select_output_module() {
     ok = setup_tos_output(&output_banner, &output_emit_fn, &output_option_fn);
   else if (!strcmp(n, "xfile"))
     ok = setup_xfile_output(&output_banner, &output_emit_fn, &output_option_fn);
-  if (!ok) report_general(16, format_name);
+  if (!ok) report_general(GMSG_OUTPUT_MODULE_INIT, format_name);
 }
 
 void fill_mnemonic_hash() {
@@ -197,18 +197,18 @@ void second_option_pass(int argc, char **argv) {
     char *a = argv[i];
     if (!*a) continue;
     if (*a != '-') {
-      if (input_arg) report_general(11);
+      if (input_arg) report_general(GMSG_MULTIPLE_INPUTS);
       input_arg = a;
       continue;
     }
     bool has_next = i + 1 < argc;
     if (!strcmp(a, "-o") && has_next) {
-      if (output_name) report_general(28, "-o");
+      if (output_name) report_general(GMSG_OPTION_TWICE, "-o");
       output_name = argv[++i];
       continue;
     }
     if (!strcmp(a, "-L") && has_next) {
-      if (listing_name) report_general(28, "-L");
+      if (listing_name) report_general(GMSG_OPTION_TWICE, "-L");
       listing_wanted = 1;
       listing_on = 1;
       listing_name = argv[++i];
@@ -252,7 +252,7 @@ void second_option_pass(int argc, char **argv) {
       }
     }
     if (!strcmp(a, "-depfile") && i + 1 < argc) {
-      if (depfile_name) report_general(28, "-depfile");
+      if (depfile_name) report_general(GMSG_OPTION_TWICE, "-depfile");
       depfile_name = argv[++i];
       continue;
     }
@@ -331,7 +331,7 @@ void second_option_pass(int argc, char **argv) {
       import_undefined = 0;
       continue;
     }
-    report_general(14, a);
+    report_general(GMSG_UNKNOWN_OPTION, a);
   }
 }
 
@@ -391,7 +391,7 @@ int ruvo_main(int argc, char **argv) {
   addr_min = taddr(~taddr_unsigned(addr_max));
   addr_mask = mask_for_bytes(bytes_per_taddr);
   instruction_alignment = 1;
-  if (!setup_symbol_tables()) report_general(10, "symbol");
+  if (!setup_symbol_tables()) report_general(GMSG_MODULE_INIT, "symbol");
   if (show_banners)
     printf("%s\n%s\n%s\n%s\n", core_banner, cpu_banner, syntax_banner, output_banner);
 
@@ -401,7 +401,7 @@ int ruvo_main(int argc, char **argv) {
   merge_settled_code =
       !listing_wanted && !debug_mode && !dwarf_version && strcmp(format_name, "test") != 0;
 
-  if (!input_arg) report_general(15);
+  if (!input_arg) report_general(GMSG_NO_INPUT);
   char *file_part = path_file_part(input_arg);
   if (file_part != input_arg) {
     input_dir = copy_string_n(input_arg, size_t(file_part - input_arg));
@@ -414,9 +414,9 @@ int ruvo_main(int argc, char **argv) {
   }
 
   get_internal_symbol("__RUVO");
-  if (!setup_parse()) report_general(10, "parse");
-  if (!setup_syntax()) report_general(10, "syntax");
-  if (!setup_cpu()) report_general(10, "cpu");
+  if (!setup_parse()) report_general(GMSG_MODULE_INIT, "parse");
+  if (!setup_syntax()) report_general(GMSG_MODULE_INIT, "syntax");
+  if (!setup_cpu()) report_general(GMSG_MODULE_INIT, "cpu");
 
   parse_pass();
   if (!error_count || listing_wanted) resolve();
@@ -428,7 +428,7 @@ int ruvo_main(int argc, char **argv) {
 
   if (dependency_mode && !depfile_name) {
     write_dependencies(stdout);
-    if (fflush(stdout) != 0 || ferror(stdout)) report_output(2);
+    if (fflush(stdout) != 0 || ferror(stdout)) report_output(OMSG_WRITE_ERROR);
     exit_program();
   }
   if (show_banners) print_statistics();

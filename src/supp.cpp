@@ -25,12 +25,12 @@ constexpr size_t host_word = sizeof(size_t);
 constexpr size_t debug_header = 2 * host_word;
 
 [[noreturn]] void out_of_memory() {
-  report_general(17);
+  report_general(GMSG_OUT_OF_MEMORY);
   exit_program();  // the message is fatal; this only guards a disabled table row
 }
 
 [[noreturn]] void write_error() {
-  report_output(2);
+  report_output(OMSG_WRITE_ERROR);
   exit_program();
 }
 

@@ -27,16 +27,7 @@ constexpr size_t symbol_hash_size = 65536;
 // start, as its collision count is reported.
 constexpr size_t symbol_hash_first_size = 1024;
 
-// General messages by their shown numbers.
-constexpr int msg_no_section = 4 - 1;
-constexpr int msg_internal_redefined = 38 - 1;
-constexpr int msg_label_mnemonic = 40 - 1;
-constexpr int msg_label_directive = 41 - 1;
-constexpr int msg_repeatedly_defined = 68 - 1;
 #if HAVE_REGISTER_SYMBOLS
-constexpr int msg_register_redefined = 59 - 1;
-constexpr int msg_no_register = 70 - 1;
-constexpr int msg_register_wrong_type = 71 - 1;
 constexpr size_t register_hash_size = 64;
 
 void clear_register_cache() {
@@ -44,7 +35,6 @@ void clear_register_cache() {
   register_changes++;
 }
 #endif
-constexpr int msg_label_redefined = 75 - 1;
 
 // Lists and hashes a record whose name the symbol already owns.
 symbol *new_symbol(const char *name, symbol_type type) {
@@ -111,11 +101,11 @@ symbol *set_expr_symbol(const char *name, expr *tree) {
     sym->expr = tree;
     return sym;
   }
-  if (sym->flags & EQU) report_general(msg_repeatedly_defined, name);
+  if (sym->flags & EQU) report_general(GMSG_REPEATEDLY_DEFINED, name);
   if (sym->type == SYM_LAB) {
     // A label keeps its record: turning it into an expression would leave
     // its label atom moving a symbol that no longer has a section.
-    report_general(msg_label_redefined, name);
+    report_general(GMSG_LABEL_REDEFINED, name);
     return sym;
   }
   sym->type = SYM_EXPR;
@@ -134,7 +124,7 @@ symbol *set_equate_symbol(const char *name, expr *tree) {
 int reject_defined_symbol(const char *name) {
   symbol *sym = lookup_symbol(name);
   if (sym && sym->type != SYM_IMP) {
-    report_general(msg_repeatedly_defined, name);
+    report_general(GMSG_REPEATEDLY_DEFINED, name);
     return 1;
   }
   return 0;
@@ -144,13 +134,13 @@ symbol *set_label_symbol(section *sec, const char *name) {
   if (label_check) {
     hash_data d;
     if (mnemonic_hash && hash_lookup_nocase(mnemonic_hash, name, &d))
-      report_general(msg_label_mnemonic);
+      report_general(GMSG_LABEL_IS_MNEMONIC);
     else if (directive_hash && hash_lookup_nocase(directive_hash, name, &d))
-      report_general(msg_label_directive);
+      report_general(GMSG_LABEL_IS_DIRECTIVE);
   }
   if (!sec) sec = get_default_section();
   if (!sec) {
-    report_general(msg_no_section);
+    report_general(GMSG_NO_SECTION);
     return import_symbol(name);
   }
   sec->flags |= SEC_HAS_LABELS;
@@ -162,7 +152,7 @@ symbol *set_label_symbol(section *sec, const char *name) {
 
   symbol *sym = lookup_symbol(name);
   if (sym && sym->type != SYM_IMP) {
-    report_general(msg_label_redefined, name);
+    report_general(GMSG_LABEL_REDEFINED, name);
     // The first definition stays in force for lookups; the second label atom
     // moves a detached copy.
     symbol *copy = static_cast<symbol *>(alloc_mem(sizeof(symbol)));
@@ -196,7 +186,7 @@ symbol *make_temp_label(section *sec) {
 symbol *get_internal_symbol(const char *name) {
   if (symbol *sym = lookup_symbol(name)) {
     if (sym->type != SYM_EXPR || (sym->flags & (EXPORT | COMMON | WEAK)))
-      report_general(msg_internal_redefined, name);
+      report_general(GMSG_INTERNAL_SYMBOL_REDEFINED, name);
     return sym;
   }
   symbol *sym = set_expr_symbol(name, num_leaf(0));
@@ -337,7 +327,7 @@ register_symbol *set_register_symbol(int redefine, int nocase, const char *name,
   register_symbol *reg = nocase ? lookup_register_nocase(name, len) : lookup_register(name, len);
   if (reg) {
     if (!redefine) {
-      report_general(msg_register_redefined, name);
+      report_general(GMSG_REGISTER_REDEFINED, name);
       return reg;
     }
   } else {
@@ -355,11 +345,11 @@ int remove_register_symbol(const char *name, int nocase, uint32_t type) {
   size_t len = strlen(name);
   register_symbol *reg = nocase ? lookup_register_nocase(name, len) : lookup_register(name, len);
   if (!reg) {
-    report_general(msg_no_register, name);
+    report_general(GMSG_NO_SUCH_REGISTER, name);
     return 0;
   }
   if (reg->type != type) {
-    report_general(msg_register_wrong_type, name);
+    report_general(GMSG_REGISTER_WRONG_TYPE, name);
     return 0;
   }
   hash_remove(register_hash, reg->name, ignore_case);

@@ -77,54 +77,18 @@ int bits_per_byte = 8;
 const char *cpu_name = "x86";
 const char *cpu_banner = "ruvo x86 cpu backend 1.0 (c) 2026 the ruvo developers";
 
-// Shown as 2001 + index; rows no check reports keep their place.
 message_entry cpu_messages[] = {
-    {"instruction not supported on selected architecture", MSG_ERROR},
-    {"trailing garbage in operand", MSG_WARNING},
-    {"same type of prefix used twice", MSG_WARNING},
-    {"immediate operand illegal with absolute jump", MSG_ERROR},
-    {"base register expected", MSG_ERROR},
-    {"scale factor without index register", MSG_ERROR},
-    {"missing ')' in baseindex addressing mode", MSG_ERROR},
-    {"redundant %s prefix ignored", MSG_WARNING},
-    {"unknown register specified", MSG_ERROR},
-    {"using register %%%s instead of %%%s due to '%c' suffix", MSG_WARNING},
-    {"%%%s not allowed with '%c' suffix", MSG_ERROR},
-    {"illegal suffix '%c'", MSG_ERROR},
-    {"instruction has no suffix and no register operands - size is unknown", MSG_ERROR},
-    {"UNUSED", MSG_ERROR},
-    {"memory operand expected", MSG_ERROR},
-    {"you cannot pop %%%s", MSG_ERROR},
-    {"translating to %s %%%s,%%%s", MSG_WARNING},
-    {"translating to %s %%%s", MSG_WARNING},
-    {"absolute scale factor required", MSG_ERROR},
-    {"illegal scale factor (valid: 1,2,4,8)", MSG_ERROR},
-    {"data objects with %d bits size are not supported", MSG_ERROR},
-    {"need at least %d bits for a relocatable symbol", MSG_ERROR},
-    {"pc-relative jump destination out of range (%lld)", MSG_ERROR},
-    {"instruction doesn't support these operand sizes", MSG_ERROR},
-    {"cannot determine immediate operand size without a suffix", MSG_ERROR},
-    {"displacement doesn't fit into %d bits", MSG_ERROR},
-    {"0x%llx out of range of signed 32bit displacement", MSG_ERROR},
-    {"scale factor other than 1 in 16-bit addressing", MSG_ERROR},
+#define MESSAGE(shown, name, kind, text) {text, kind},
+#include "cpu_messages.def"
+#undef MESSAGE
 };
 const int cpu_message_count = sizeof cpu_messages / sizeof cpu_messages[0];
-static_assert(sizeof cpu_messages / sizeof cpu_messages[0] == 28);
+static_assert(cpu_message_count == x86_message_rows && x86_message_rows == 28);
+#define MESSAGE(shown, name, kind, text) static_assert(name + 2001 == shown);
+#include "cpu_messages.def"
+#undef MESSAGE
 
 namespace {
-
-// Backend message rows (shown number minus 2001).
-constexpr int msg_not_supported_size = 20;
-constexpr int msg_trailing_garbage = 1;
-constexpr int msg_immediate_with_jmpabs = 3;
-constexpr int msg_base_expected = 4;
-constexpr int msg_index_expected = 5;
-constexpr int msg_missing_paren = 6;
-constexpr int msg_unknown_register = 8;
-constexpr int msg_memory_expected = 14;
-// General message rows (shown number minus 1).
-constexpr int msg_illegal_reloc = 39 - 1;
-constexpr int msg_float_eval = 61 - 1;
 
 constexpr uint32_t ADDRESS_REGISTER_TYPES = Reg16 | Reg32 | Reg64;
 
@@ -163,7 +127,7 @@ bool is_segment_register(const register_symbol *reg) {
 // %rip is the one register whose type is BaseIndex alone.
 bool is_rip(const register_symbol *reg) { return reg->type == BaseIndex; }
 
-int operand_error(int n) {
+int operand_error(x86_message n) {
   report_cpu(n);
   return -1;
 }
@@ -174,7 +138,7 @@ int operand_error(int n) {
 int read_register_or_segment(char **pp, operand *op, uint32_t *given) {
   char *q = *pp;
   register_symbol *reg = parse_register(&q);
-  if (!reg) return operand_error(msg_unknown_register);
+  if (!reg) return operand_error(CMSG_UNKNOWN_REGISTER);
   char *after = skip_blanks(q);
   if (is_segment_register(reg) && *after == ':') {
     op->segment = reg;
@@ -196,20 +160,20 @@ int read_register_or_segment(char **pp, operand *op, uint32_t *given) {
 int check_base_index(const operand *op) {
   const register_symbol *base = op->base, *index = op->index;
   if (base && !is_rip(base)) {
-    if (!(base->type & ADDRESS_REGISTER_TYPES)) return operand_error(msg_base_expected);
+    if (!(base->type & ADDRESS_REGISTER_TYPES)) return operand_error(CMSG_BASE_EXPECTED);
     if ((base->type & Reg16) && (!(base->type & BaseIndex) || code_mode == CODE_MODE_64))
-      return operand_error(msg_base_expected);
+      return operand_error(CMSG_BASE_EXPECTED);
   }
   if (!index) return 1;
   if (!(index->type & ADDRESS_REGISTER_TYPES) || !(index->type & BaseIndex))
-    return operand_error(msg_index_expected);
+    return operand_error(CMSG_INDEX_EXPECTED);
   if (base && (is_rip(base) ||
                (base->type & ADDRESS_REGISTER_TYPES) != (index->type & ADDRESS_REGISTER_TYPES)))
-    return operand_error(msg_index_expected);
+    return operand_error(CMSG_INDEX_EXPECTED);
   if (index->type & Reg16) {
-    if (!base) return operand_error(msg_base_expected);
-    if (index->number < 6) return operand_error(msg_index_expected);  // si 6, di 7
-    if (base->number != 3 && base->number != 5) return operand_error(msg_base_expected);
+    if (!base) return operand_error(CMSG_BASE_EXPECTED);
+    if (index->number < 6) return operand_error(CMSG_INDEX_EXPECTED);  // si 6, di 7
+    if (base->number != 3 && base->number != 5) return operand_error(CMSG_BASE_EXPECTED);
   }
   return 1;
 }
@@ -218,17 +182,17 @@ int check_base_index(const operand *op) {
 int read_base_index(char **pp, operand *op, uint32_t *given) {
   char *p = skip_blanks(*pp + 1);
   if (*p != ',') {
-    if (*p != '%') return operand_error(msg_base_expected);
+    if (*p != '%') return operand_error(CMSG_BASE_EXPECTED);
     register_symbol *reg = parse_register(&p);
-    if (!reg) return operand_error(msg_unknown_register);
+    if (!reg) return operand_error(CMSG_UNKNOWN_REGISTER);
     op->base = reg;
     p = skip_blanks(p);
   }
   if (*p == ',') {
     p = skip_blanks(p + 1);
-    if (*p != '%') return operand_error(msg_index_expected);
+    if (*p != '%') return operand_error(CMSG_INDEX_EXPECTED);
     register_symbol *reg = parse_register(&p);
-    if (!reg) return operand_error(msg_unknown_register);
+    if (!reg) return operand_error(CMSG_UNKNOWN_REGISTER);
     op->index = reg;
     p = skip_blanks(p);
     if (*p == ',') {
@@ -238,7 +202,7 @@ int read_base_index(char **pp, operand *op, uint32_t *given) {
     }
   }
   *given |= BaseIndex;
-  if (*p != ')') return operand_error(msg_missing_paren);
+  if (*p != ')') return operand_error(CMSG_MISSING_PAREN);
   if (check_base_index(op) < 0) return -1;
   *pp = p + 1;
   return 1;
@@ -281,21 +245,21 @@ int read_operand(char **pp, operand *op, uint32_t *given, uint32_t required) {
       *pp = p;
       return r;
     }
-    if (*p == '%' || *p == '$') return operand_error(msg_memory_expected);
+    if (*p == '%' || *p == '$') return operand_error(CMSG_MEMORY_EXPECTED);
   }
   if (*p == '*') {
     *given |= JmpAbs;
     p = skip_blanks(p + 1);
     if (*p == '%') {
-      if (op->segment) return operand_error(msg_memory_expected);
+      if (op->segment) return operand_error(CMSG_MEMORY_EXPECTED);
       int r = read_register_or_segment(&p, op, given);
       if (r != 2) {
         *pp = p;
         return r;
       }
-      if (*p == '%' || *p == '$') return operand_error(msg_memory_expected);
+      if (*p == '%' || *p == '$') return operand_error(CMSG_MEMORY_EXPECTED);
     } else if (*p == '$') {
-      return operand_error(op->segment ? msg_memory_expected : msg_immediate_with_jmpabs);
+      return operand_error(op->segment ? CMSG_MEMORY_EXPECTED : CMSG_IMMEDIATE_WITH_JMPABS);
     }
   } else if (*p == '$') {
     *given |= IMMEDIATE_TYPES;
@@ -360,7 +324,7 @@ int parse_operand(char *text, int len, operand *op, operand_type_t required) {
   if (read_operand(&p, op, &given, required) < 0) return -1;
 
   p = skip_blanks(p);
-  if (p < text + len && *p) report_cpu(msg_trailing_garbage);
+  if (p < text + len && *p) report_cpu(CMSG_TRAILING_GARBAGE);
   op->given_type = given;
   uint32_t overlap = required & given;
   int fits = operand_type_fits(required, given);
@@ -405,7 +369,7 @@ operand_type_t data_operand_type(int bits) {
   if (size <= 16) return Disp16;
   if (size <= 32) return Disp32;
   if (size <= 64) return Disp64;
-  report_cpu(msg_not_supported_size, size);
+  report_cpu(CMSG_NOT_SUPPORTED_SIZE, size);
   return 0;
 }
 
@@ -420,12 +384,12 @@ data_block *eval_datadef(operand *op, size_t bits, section *sec, taddr pc) {
   // values, an integer directive refuses floating-point ones.
   if (op->given_type & FloatAcc) {
     if (bits != 32 && bits != 64) {
-      report_cpu(msg_not_supported_size, int(bits));
+      report_cpu(CMSG_NOT_SUPPORTED_SIZE, int(bits));
       return db;
     }
     floatval f;
     if (!compute_expr_float(value, &f)) {
-      report_general(msg_float_eval);
+      report_general(GMSG_FLOAT_NOT_CONSTANT);
       return db;
     }
     if (bits == 32)
@@ -435,11 +399,11 @@ data_block *eval_datadef(operand *op, size_t bits, section *sec, taddr pc) {
     return db;
   }
   if (bits > 64) {
-    report_cpu(msg_not_supported_size, int(bits));
+    report_cpu(CMSG_NOT_SUPPORTED_SIZE, int(bits));
     return db;
   }
   if (widest_leaf_type(value) == EXPR_FLOAT) {
-    report_general(msg_float_eval);
+    report_general(GMSG_FLOAT_NOT_CONSTANT);
     return db;
   }
   taddr v = 0;
@@ -449,7 +413,7 @@ data_block *eval_datadef(operand *op, size_t bits, section *sec, taddr pc) {
     if (kind == BASE_SYMBOL || kind == BASE_PCREL)
       add_reloc(&db->relocs, base, v, kind == BASE_PCREL ? RELOC_PC : RELOC_ABS, 0, bits, 0);
     else if (kind != BASE_ABSOLUTE)
-      report_general(msg_illegal_reloc);
+      report_general(GMSG_ILLEGAL_RELOC);
   }
   if (db->size) write_value(0, db->data, db->size, static_cast<uint64_t>(v));
   return db;

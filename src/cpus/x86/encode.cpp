@@ -34,30 +34,6 @@ static bool reports_now(int final) {
 
 namespace {
 
-// Backend message rows (shown number minus 2001).
-constexpr int msg_not_supported = 0;
-constexpr int msg_same_prefix = 2;
-constexpr int msg_using_register = 9;
-constexpr int msg_register_with_suffix = 10;
-constexpr int msg_illegal_suffix = 11;
-constexpr int msg_size_unknown = 12;
-constexpr int msg_cannot_pop = 15;
-constexpr int msg_translating2 = 16;
-constexpr int msg_translating1 = 17;
-constexpr int msg_scale_not_constant = 18;
-constexpr int msg_illegal_scale = 19;
-constexpr int msg_reloc_bits = 21;
-constexpr int msg_jump_range = 22;
-constexpr int msg_operand_sizes = 23;
-constexpr int msg_immediate_size = 24;
-constexpr int msg_displacement_fit = 25;
-constexpr int msg_signed_displacement = 26;
-constexpr int msg_scale_16 = 27;
-// General message rows (shown number minus 1).
-constexpr int msg_illegal_operands = 1 - 1;
-constexpr int msg_data_overflow = 22 - 1;
-constexpr int msg_illegal_reloc = 39 - 1;
-
 // The REX byte sits in the slot after the segment override, so that it is
 // written last of all prefixes and counted by prefix_count.
 constexpr int PREFIX_SLOT_REX = 5;
@@ -269,14 +245,14 @@ void check_register_sizes(instruction *ip, int c, bool implied) {
       if (!wide && (!(op->type & ANY_REGISTER_TYPES) || (op->type & Reg8))) continue;
       if (implied && !(op->type & GENERAL_REGISTER_TYPES)) continue;
       if (implied || wide || !(reg->type & (Reg16 | Reg32 | Reg64)) || reg->number > 3) {
-        report_cpu(msg_register_with_suffix, reg->name, c);
+        report_cpu(CMSG_REGISTER_WITH_SUFFIX, reg->name, c);
         suffix_from_registers(ip);
         return;
       }
       if (reg->type & Reg64) continue;
       register_symbol *byte = general_register(Reg8, reg->number);
       if (!byte) continue;
-      report_cpu(msg_using_register, byte->name, reg->name, c);
+      report_cpu(CMSG_USING_REGISTER, byte->name, reg->name, c);
       op->base = byte;
       op->type = (op->type & ~GENERAL_REGISTER_TYPES) | Reg8;
       op->given_type = (op->given_type & ~GENERAL_REGISTER_TYPES) | Reg8;
@@ -298,13 +274,13 @@ void check_register_sizes(instruction *ip, int c, bool implied) {
     if (!bad) continue;
     bool twin_ok = !implied && ((c == 'w' && cls == Reg32) || (c == 'l' && cls == Reg16));
     if (!twin_ok || mode == CODE_MODE_64) {
-      report_cpu(msg_register_with_suffix, reg->name, c);
+      report_cpu(CMSG_REGISTER_WITH_SUFFIX, reg->name, c);
       suffix_from_registers(ip);
       return;
     }
     register_symbol *twin = general_register(own, reg->number);
     if (!twin) continue;
-    report_cpu(msg_using_register, twin->name, reg->name, c);
+    report_cpu(CMSG_USING_REGISTER, twin->name, reg->name, c);
     op->base = twin;
     op->type = (op->type & ~GENERAL_REGISTER_TYPES) | own;
     op->given_type = (op->given_type & ~GENERAL_REGISTER_TYPES) | own;
@@ -343,7 +319,7 @@ int check_suffix(instruction *ip) {
       return 1;
     }
     if (from_register && from_register != c)
-      report_cpu(msg_register_with_suffix, src->base->name, c);
+      report_cpu(CMSG_REGISTER_WITH_SUFFIX, src->base->name, c);
     return 1;
   } else if (ip->encoding.flags & ENC_REGISTER_OPERAND) {
     switch (c) {
@@ -364,13 +340,13 @@ int check_suffix(instruction *ip) {
       default:
         if (mod & MOD_ANY_SIZE) return 1;
         suffix_from_registers(ip);
-        report_cpu(msg_illegal_suffix, c);
+        report_cpu(CMSG_ILLEGAL_SUFFIX, c);
         return 0;
     }
   }
   if (c) return 1;
   if (mod & MOD_SIZE_BIT) {
-    report_cpu(msg_size_unknown);
+    report_cpu(CMSG_SIZE_UNKNOWN);
     set_suffix(ip, 'b');
     return 0;
   }
@@ -447,7 +423,7 @@ uint32_t immediate_size_class(const char *qualifier, uint8_t operand_prefix, uin
     default: break;
   }
   if (kept == Imm16 || kept == Imm32 || kept == Imm32S || kept == Imm64) return kept;
-  if (reports_now(final)) report_cpu(msg_immediate_size);
+  if (reports_now(final)) report_cpu(CMSG_IMMEDIATE_SIZE);
   return 0;
 }
 
@@ -487,7 +463,7 @@ void size_immediate(instruction *ip, operand *op, section *sec, taddr pc, int fi
     op->type = g;
     if (!find_matching_instruction(ip)) {
       op->type = saved;
-      if (reports_now(final)) report_cpu(msg_operand_sizes);
+      if (reports_now(final)) report_cpu(CMSG_OPERAND_SIZES);
       return;
     }
     uint32_t t = op->type;
@@ -520,7 +496,7 @@ void size_displacement(instruction *ip, operand *op, section *sec, taddr pc, int
       if (x >= -32768 && x <= 65535)
         x = int16_t(uint16_t(uint64_t(x)));
       else if (reports_now(final))
-        report_cpu(msg_displacement_fit, 16);
+        report_cpu(CMSG_DISPLACEMENT_FIT, 16);
       if (x >= -128 && x <= 127 && (t & Disp8))
         t &= ~Disp16;
       else
@@ -533,10 +509,10 @@ void size_displacement(instruction *ip, operand *op, section *sec, taddr pc, int
       if (!byte && (x < -2147483648LL || x > 4294967295LL || !(t & Disp32))) {
         if ((t & Disp32) && !(t & Disp64) && aw == 32) {
           // An address beyond 32 bits wraps at the 32-bit address size.
-          if (reports_now(final)) report_general(msg_data_overflow, 32);
+          if (reports_now(final)) report_general(GMSG_DATA_OVERFLOW, 32);
           t &= ~(Disp8 | Disp32S);
         } else if ((t & (Disp32 | Disp32S)) && !(t & Disp64)) {
-          if (reports_now(final)) report_cpu(msg_displacement_fit, 32);
+          if (reports_now(final)) report_cpu(CMSG_DISPLACEMENT_FIT, 32);
           t &= ~(Disp8 | Disp32);
         } else {
           t &= ~(Disp8 | Disp16 | Disp32 | Disp32S);
@@ -545,7 +521,7 @@ void size_displacement(instruction *ip, operand *op, section *sec, taddr pc, int
         // A 64-bit address takes its 32-bit displacement sign-extended:
         // 2^31 and above would address below the base.
         if (aw == 64 && x >= 2147483648LL && !(t & Disp64) && reports_now(final))
-          report_cpu(msg_signed_displacement, static_cast<unsigned long long>(x));
+          report_cpu(CMSG_SIGNED_DISPLACEMENT, static_cast<unsigned long long>(x));
         t &= ~Disp64;
         if (x < 2147483648LL && (t & Disp32S)) t &= ~Disp32;
         if (byte)
@@ -557,10 +533,10 @@ void size_displacement(instruction *ip, operand *op, section *sec, taddr pc, int
   } else if (op->value) {
     if (aw == 16) {
       t &= ~(DISPLACEMENT_TYPES & ~Disp16);
-      if (final && !(t & Disp16)) report_cpu(msg_reloc_bits, 16);
+      if (final && !(t & Disp16)) report_cpu(CMSG_RELOC_BITS, 16);
     } else {
       t &= ~(Disp8 | Disp16);
-      if (final && !(t & (Disp32 | Disp32S | Disp64))) report_cpu(msg_reloc_bits, 32);
+      if (final && !(t & (Disp32 | Disp32S | Disp64))) report_cpu(CMSG_RELOC_BITS, 32);
     }
   }
   op->type = t;
@@ -583,7 +559,7 @@ void size_jump(instruction *ip, operand *op, section *sec, taddr pc, int final) 
     symbol *base = nullptr;
     base_kind kind = locate_base(op->value, &base, sec, pc);
     if (kind != BASE_SYMBOL) {
-      if (final) report_general(msg_illegal_reloc);
+      if (final) report_general(GMSG_ILLEGAL_RELOC);
       return;
     }
     if (base->type == SYM_LAB && !(base->flags & WEAK) && base->section == sec) {
@@ -593,7 +569,7 @@ void size_jump(instruction *ip, operand *op, section *sec, taddr pc, int final) 
   }
   if (mod & MOD_JUMP_BYTE) {
     op->type = Disp8;
-    if (final && local && (d < -128 || d > 127)) report_cpu(msg_jump_range, (long long)d);
+    if (final && local && (d < -128 || d > 127)) report_cpu(CMSG_JUMP_RANGE, (long long)d);
     return;
   }
   bool word = near_jump_16(ip);
@@ -613,7 +589,7 @@ void size_jump(instruction *ip, operand *op, section *sec, taddr pc, int final) 
   }
   if (final && local) {
     bool out = word ? (d < -32768 || d > 32767) : (d < -2147483648LL || d > 2147483647LL);
-    if (out) report_cpu(msg_jump_range, (long long)d);
+    if (out) report_cpu(CMSG_JUMP_RANGE, (long long)d);
   }
 }
 
@@ -635,11 +611,11 @@ void size_scale(operand *op, section *sec, taddr pc, int final) {
     return;
   }
   if (!compute_expr(op->scale, &v, sec, pc)) {
-    report_cpu(msg_scale_not_constant);
+    report_cpu(CMSG_SCALE_NOT_CONSTANT);
     return;
   }
   if (index16 && v != 1) {
-    report_cpu(msg_scale_16);
+    report_cpu(CMSG_SCALE_16);
     return;
   }
   switch (v) {
@@ -647,7 +623,7 @@ void size_scale(operand *op, section *sec, taddr pc, int final) {
     case 2: op->scale_code = 1; break;
     case 4: op->scale_code = 2; break;
     case 8: op->scale_code = 3; break;
-    default: report_cpu(msg_illegal_scale); break;
+    default: report_cpu(CMSG_ILLEGAL_SCALE); break;
   }
 }
 
@@ -665,7 +641,7 @@ void add_size_prefix(instruction *ip, uint8_t p, bool *filled, int final) {
   if (cpu_debug & DEBUG_SUFFIX) printf("\tadding prefix %02x\n", p);
   if (!add_prefix(&ip->encoding, p)) {
     *filled = true;
-    if (!final) report_cpu(msg_same_prefix);
+    if (!final) report_cpu(CMSG_SAME_PREFIX);
   }
 }
 
@@ -924,7 +900,7 @@ void make_rex(instruction *ip, int rex_w, const rex_registers &rr, int final) {
     if ((r->type & Reg8) && !r->flags && r->number >= 4) high = r;
   }
   if (!needed) return;
-  if (high && reports_now(final)) report_general(msg_illegal_operands);
+  if (high && reports_now(final)) report_general(GMSG_ILLEGAL_OPERANDS);
   instruction_encoding *enc = &ip->encoding;
   if (!enc->prefix[PREFIX_SLOT_REX]) enc->prefix_count++;
   enc->prefix[PREFIX_SLOT_REX] = uint8_t(0x40 | rex);
@@ -1044,10 +1020,10 @@ int build_instruction(instruction *ip, section *sec, taddr pc, int final) {
     rr.rm = r->base;
     if ((mod & MOD_TRANSLATE) && reports_now(final)) {
       if (ip->operands[1])
-        report_cpu(msg_translating2, row.name, ip->operands[1]->base->name,
+        report_cpu(CMSG_TRANSLATING2, row.name, ip->operands[1]->base->name,
                    ip->operands[0]->base->name);
       else
-        report_cpu(msg_translating1, row.name, ip->operands[0]->base->name);
+        report_cpu(CMSG_TRANSLATING1, row.name, ip->operands[0]->base->name);
     }
   } else if (mod & MOD_MODRM) {
     make_modrm(ip, final, &default_segment, &rr);
@@ -1055,7 +1031,7 @@ int build_instruction(instruction *ip, section *sec, taddr pc, int final) {
     const operand *s = ip->operands[0];
     if (s && is_register(s)) {
       if (row.ext.opcode == pop_segment_opcode && s->base->number == 1 && reports_now(final)) {
-        report_cpu(msg_cannot_pop, s->base->name);
+        report_cpu(CMSG_CANNOT_POP, s->base->name);
         default_segment = -2;  // no override step
       } else {
         enc->opcode |= s->base->number << 3;
@@ -1076,7 +1052,7 @@ int build_instruction(instruction *ip, section *sec, taddr pc, int final) {
       int n = segment_number(op->segment);
       if (n == default_segment) continue;
       if (!add_prefix(enc, segment_prefix(n))) {
-        if (!final) report_cpu(msg_same_prefix);
+        if (!final) report_cpu(CMSG_SAME_PREFIX);
         break;
       }
     }
@@ -1222,12 +1198,12 @@ void choose_row(instruction *ip, section *sec, taddr pc) {
 
   int c = suffix_letter(ip);
   if (c == 'q' && mode != CODE_MODE_64) {
-    report_cpu(msg_illegal_suffix, c);
+    report_cpu(CMSG_ILLEGAL_SUFFIX, c);
     return;
   }
   const mnemonic &now = row_of(ip);
   if (forbids_suffix(now, c, mode) || !row_available(now, mode)) {
-    if (!find_matching_instruction(ip)) report_cpu(msg_not_supported);
+    if (!find_matching_instruction(ip)) report_cpu(CMSG_NOT_SUPPORTED);
   }
 }
 
@@ -1675,7 +1651,7 @@ uint64_t displacement_value(instruction *ip, operand *op, section *sec, taddr pc
   if (!op->value || compute_expr(op->value, &v, sec, pc)) return uint64_t(v);
   symbol *base = nullptr;
   if (locate_base(op->value, &base, sec, pc) != BASE_SYMBOL) {
-    report_general(msg_illegal_reloc);
+    report_general(GMSG_ILLEGAL_RELOC);
     return uint64_t(v);
   }
   bool pcrel = (modifiers(ip) & JUMP_ROWS) || (op->flags & OPF_RIP_RELATIVE);
@@ -1699,7 +1675,7 @@ uint64_t immediate_value(operand *op, section *sec, taddr pc, int bits, size_t o
   if (locate_base(op->value, &base, sec, pc) == BASE_SYMBOL)
     add_reloc(relocs, base, v, RELOC_ABS, 0, size_t(bits), offset);
   else
-    report_general(msg_illegal_reloc);
+    report_general(GMSG_ILLEGAL_RELOC);
   return uint64_t(v);
 }
 

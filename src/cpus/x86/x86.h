@@ -6,6 +6,15 @@
 
 #include "cpu_interface.h"
 
+// Rows of cpu_messages by name; the value is the row that report_cpu takes
+// (shown = 2001 + row).
+enum x86_message : int {
+#define MESSAGE(shown, name, kind, text) name,
+#include "cpu_messages.def"
+#undef MESSAGE
+  x86_message_rows
+};
+
 // Reads "%" and a register name at *s (after blanks) and moves *s behind the
 // name. Null, with *s unchanged, for no name, an unknown name, or a register
 // refused in the current code_mode (64-bit registers, the REX registers and
@@ -63,7 +72,8 @@ extern sizing_scratch sizing_copy;
 // Sizes (and, with final set, encodes in place) one instruction; the size
 // in bytes.
 int build_instruction(instruction *ip, section *sec, taddr pc, int final);
-// 1, or 0 after messages 2012 or 2013; may replace registers (2010).
+// 1, or 0 after CMSG_REGISTER_WITH_SUFFIX or CMSG_ILLEGAL_SUFFIX; may replace
+// registers (CMSG_USING_REGISTER).
 int check_suffix(instruction *ip);
 // The suffix letter the registers give (and the qualifier set to it), or 0.
 int suffix_from_registers(instruction *ip);

@@ -28,12 +28,6 @@ const keyword_list *active_repeat_end_keywords() {
 
 namespace {
 
-// Rows of general_messages (shown number minus one).
-constexpr int GMSG_EXPECTED = 6;           // "%c expected"
-constexpr int GMSG_NOT_CONSTANT = 30;      // "expression must be constant"
-constexpr int GMSG_ADDRESS_OVERFLOW = 45;  // "address space overflow"
-constexpr int GMSG_SCOPE_CONFLICT = 62;    // "symbol <%s> already defined with %s scope"
-
 struct section_attr_row {
   const char *name;
   const char *attr;

@@ -47,26 +47,11 @@ int dispatch_directive(char *s);
 // about unbalanced parentheses.
 char *find_operand_end(char *s);
 
-// Rows of syntax_messages (report_syntax takes the row; shown = 1001 + row).
+// Rows of syntax_messages by name; the value is the row that report_syntax
+// takes (shown = 1001 + row).
 enum std_syntax_message : int {
-  SMSG_MNEMONIC_EXPECTED = 0,    // unused
-  SMSG_INVALID_EXTENSION = 1,    // unused
-  SMSG_NO_SPACE_BEFORE_OPS = 2,  // unused
-  SMSG_TOO_MANY_CLOSING_PARENS = 3,
-  SMSG_MISSING_CLOSING_PARENS = 4,
-  SMSG_MISSING_OPERAND = 5,
-  SMSG_SCRATCH_AT_EOL = 6,
-  SMSG_SECTION_FLAGS_EXPECTED = 7,
-  SMSG_INVALID_DATA_OPERAND = 8,
-  SMSG_MEMORY_FLAGS_EXPECTED = 9,
-  SMSG_IDENTIFIER_EXPECTED = 10,
-  SMSG_ASSEMBLY_ABORTED = 11,
-  SMSG_UNEXPECTED_WITHOUT = 12,  // two %s: the end word and its opening word
-  SMSG_DEFAULT_FOR_REQUIRED = 13,
-  SMSG_INVALID_SECTION_TYPE = 14,
-  SMSG_SYNTAX_ERROR = 18,
-  SMSG_SECTION_NAME_EXPECTED = 20,
-  SMSG_FAIL_WARNING = 21,  // %lld
-  SMSG_FAIL_ERROR = 22,    // %lld
-  SMSG_ALIGNMENT_TOO_BIG = 23,
+#define MESSAGE(shown, name, kind, text) name,
+#include "syntax_messages.def"
+#undef MESSAGE
+  std_syntax_message_rows
 };

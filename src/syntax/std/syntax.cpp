@@ -15,33 +15,15 @@ const char *syntax_banner = "ruvo std syntax module 1.0 (c) 2026 the ruvo develo
 hash_table *directive_hash = nullptr;
 
 message_entry syntax_messages[] = {
-    {"mnemonic expected", MSG_ERROR},
-    {"invalid extension", MSG_ERROR},
-    {"no space before operands", MSG_WARNING},
-    {"too many closing parentheses", MSG_WARNING},
-    {"missing closing parentheses", MSG_WARNING},
-    {"missing operand", MSG_ERROR},
-    {"scratch at end of line", MSG_WARNING},
-    {"section flags expected", MSG_ERROR},
-    {"invalid data operand", MSG_ERROR},
-    {"memory flags expected", MSG_ERROR},
-    {"identifier expected", MSG_ERROR},
-    {"assembly aborted", MSG_ERROR},
-    {"unexpected \"%s\" without \"%s\"", MSG_ERROR},
-    {"pointless default value for required parameter <%s>", MSG_ERROR},
-    {"invalid section type ignored, assuming progbits", MSG_WARNING},
-    {"", MSG_ERROR},
-    {"", MSG_ERROR},
-    {"", MSG_ERROR},
-    {"syntax error", MSG_ERROR},
-    {"", MSG_ERROR},
-    {"section name expected", MSG_ERROR},
-    {".fail %lld encountered", MSG_WARNING},
-    {".fail %lld encountered", MSG_ERROR},
-    {"alignment too big", MSG_WARNING},
+#define MESSAGE(shown, name, kind, text) {text, kind},
+#include "syntax_messages.def"
+#undef MESSAGE
 };
 const int syntax_message_count = sizeof(syntax_messages) / sizeof(syntax_messages[0]);
-static_assert(sizeof(syntax_messages) / sizeof(syntax_messages[0]) == 24);
+static_assert(syntax_message_count == std_syntax_message_rows && std_syntax_message_rows == 24);
+#define MESSAGE(shown, name, kind, text) static_assert(name + 1001 == shown);
+#include "syntax_messages.def"
+#undef MESSAGE
 
 int align_data;
 int dot_not_needed;
@@ -754,7 +736,7 @@ char *scan_macro_argument(macro *, char *s, text_span *arg, text_span *keyword) 
     char *text = s + 1;
     char *close = std::strchr(text, '"');
     if (!close) {
-      report_general(6, '"');
+      report_general(GMSG_EXPECTED, '"');
       arg->text = text;
       arg->len = static_cast<int>(std::strlen(text));
       return text + arg->len;

@@ -75,7 +75,7 @@ class Messages : public ::testing::Test {
   }
   // Everything report_general(n, ...) prints on standard error.
   template <typename... Args>
-  std::string general(int n, Args... args) {
+  std::string general(general_message n, Args... args) {
     ::testing::internal::CaptureStderr();
     report_general(n, args...);
     return ::testing::internal::GetCapturedStderr();
@@ -96,8 +96,8 @@ class Messages : public ::testing::Test {
 
 TEST_F(Messages, NoSourceHasNoPosition) {
   current_source = nullptr;
-  EXPECT_EQ(general(1, "movz"), "\nerror 2: unknown mnemonic <movz>\n");
-  EXPECT_EQ(general(5, "x"), "\nwarning 6: symbol <x> redefined\n");
+  EXPECT_EQ(general(GMSG_UNKNOWN_MNEMONIC, "movz"), "\nerror 2: unknown mnemonic <movz>\n");
+  EXPECT_EQ(general(GMSG_SYMBOL_REDEFINED, "x"), "\nwarning 6: symbol <x> redefined\n");
   EXPECT_EQ(error_count, 1);
   EXPECT_EQ(warning_count, 1);
 }
@@ -107,12 +107,12 @@ TEST_F(Messages, IncludeChainAndEcho) {
                                 nullptr, 0, 7);
   source inc = make_file_source(&inc_text, &incdir, "a.i", "x\ny\n  movz %eax\n", &top, 7, 3);
   current_source = &inc;
-  EXPECT_EQ(general(1, "movz"),
+  EXPECT_EQ(general(GMSG_UNKNOWN_MNEMONIC, "movz"),
             "\nerror 2 in line 3 of \"inc/a.i\": unknown mnemonic <movz>\n"
             "\tincluded from line 7 of \"main.s\"\n"
             ">  movz %eax\n");
   // A row without position ignores the current source.
-  EXPECT_EQ(general(14, "-q"), "\nerror 15: unknown option <-q>\n");
+  EXPECT_EQ(general(GMSG_UNKNOWN_OPTION, "-q"), "\nerror 15: unknown option <-q>\n");
 }
 
 TEST_F(Messages, DirectoryFoundBelowInputDirIsPrefixed) {
@@ -139,7 +139,7 @@ TEST_F(Messages, NestedExpansionsFromOneLineFold) {
   source e3 = make_expansion("m", " m\n", &e2, 1, 1);
   source e4 = make_expansion("m", " m\n", &e3, 1, 1);
   current_source = &e4;
-  EXPECT_EQ(general(1, "m"),
+  EXPECT_EQ(general(GMSG_UNKNOWN_MNEMONIC, "m"),
             "\nerror 2 in line 1 of \"m\": unknown mnemonic <m>\n"
             "\tcalled from line 1 of \"m\" 3 times\n"
             "\tcalled from line 5 of \"main.s\"\n"
@@ -153,7 +153,7 @@ TEST_F(Messages, FoldingStopsAtOtherNamesAndLines) {
   source e3 = make_expansion("m", "\n bad\n", &e2, 2, 2);
   current_source = &e3;
   // e2's parent line equals e3's, but e1 is named differently from e2.
-  EXPECT_EQ(general(1, "bad"),
+  EXPECT_EQ(general(GMSG_UNKNOWN_MNEMONIC, "bad"),
             "\nerror 2 in line 2 of \"m\": unknown mnemonic <bad>\n"
             "\tcalled from line 2 of \"n\"\n"
             "\tcalled from line 2 of \"m\"\n"
@@ -183,7 +183,7 @@ TEST_F(Messages, EchoFindsLinesByEveryLineEnd) {
     source s = make_file_source(&main_text, &cwd, "t.s", c.text, nullptr, 0, c.line);
     current_source = &s;
     last_message_source = nullptr;
-    std::string out = general(3);
+    std::string out = general(GMSG_NO_SECTION);
     std::string want = "\nerror 4 in line " + std::to_string(c.line) +
                        " of \"t.s\": no current section specified\n" + c.echo;
     EXPECT_EQ(out, want) << c.text << " line " << c.line;
@@ -198,7 +198,7 @@ TEST_F(Messages, EchoIsCutToTheLineBuffer) {
     s.bufsize = size;
     current_source = &s;
     last_message_source = nullptr;
-    std::string out = general(3);
+    std::string out = general(GMSG_NO_SECTION);
     size_t pos = out.find('>');
     ASSERT_NE(pos, std::string::npos);
     size_t shown = size - 1 < line.size() ? size - 1 : line.size();
@@ -209,29 +209,29 @@ TEST_F(Messages, EchoIsCutToTheLineBuffer) {
 TEST_F(Messages, RepeatOnOneLineIsPrintedAndCountedOnce) {
   source s = make_file_source(&main_text, &cwd, "t.s", "a\nb\n", nullptr, 0, 1);
   current_source = &s;
-  EXPECT_NE(general(41), "");
-  EXPECT_EQ(general(41), "");  // same source, line and number
+  EXPECT_NE(general(GMSG_DIVISION_BY_ZERO), "");
+  EXPECT_EQ(general(GMSG_DIVISION_BY_ZERO), "");  // same source, line and number
   EXPECT_EQ(error_count, 1);
-  EXPECT_NE(general(38), "");  // another number on the same line
+  EXPECT_NE(general(GMSG_ILLEGAL_RELOC), "");  // another number on the same line
   s.line = 2;
-  EXPECT_NE(general(38), "");  // the same number on another line
+  EXPECT_NE(general(GMSG_ILLEGAL_RELOC), "");  // the same number on another line
   EXPECT_EQ(error_count, 3);
 }
 
 TEST_F(Messages, HiddenAndDisabledWarningsAreNotCounted) {
   current_source = nullptr;
   hide_warnings = 1;
-  EXPECT_EQ(general(5, "x"), "");
+  EXPECT_EQ(general(GMSG_SYMBOL_REDEFINED, "x"), "");
   EXPECT_EQ(warning_count, 0);
-  EXPECT_NE(general(1, "x"), "");  // errors still show
+  EXPECT_NE(general(GMSG_UNKNOWN_MNEMONIC, "x"), "");  // errors still show
   hide_warnings = 0;
   uint32_t saved = general_messages[39].flags;
   suppress_warning(40);
   EXPECT_EQ(general_messages[39].flags, saved | MSG_DISABLED);
-  EXPECT_EQ(general(39), "");
+  EXPECT_EQ(general(GMSG_LABEL_IS_MNEMONIC), "");
   EXPECT_EQ(warning_count, 0);
   general_messages[39].flags = saved;
-  EXPECT_EQ(general(39), "\nwarning 40: label name conflicts with mnemonic\n");
+  EXPECT_EQ(general(GMSG_LABEL_IS_MNEMONIC), "\nwarning 40: label name conflicts with mnemonic\n");
 }
 
 TEST_F(Messages, SuppressWarningChoosesTableByNumber) {
@@ -282,22 +282,23 @@ TEST_F(Messages, TablesHaveTheirKinds) {
 }
 
 TEST_F(Messages, FlagSettersReplaceListedRows) {
-  set_general_message_flags(MSG_WARNING | MSG_NO_POSITION, 1, 2, 0);
-  EXPECT_EQ(general_messages[1].flags, MSG_WARNING | MSG_NO_POSITION);
-  EXPECT_EQ(general_messages[2].flags, MSG_WARNING | MSG_NO_POSITION);
+  set_general_message_flags(MSG_WARNING | MSG_NO_POSITION, GMSG_UNKNOWN_MNEMONIC,
+                            GMSG_UNKNOWN_SECTION, 0);
+  EXPECT_EQ(general_messages[GMSG_UNKNOWN_MNEMONIC].flags, MSG_WARNING | MSG_NO_POSITION);
+  EXPECT_EQ(general_messages[GMSG_UNKNOWN_SECTION].flags, MSG_WARNING | MSG_NO_POSITION);
   current_source = nullptr;
-  EXPECT_EQ(general(1, "q"), "\nwarning 2: unknown mnemonic <q>\n");
+  EXPECT_EQ(general(GMSG_UNKNOWN_MNEMONIC, "q"), "\nwarning 2: unknown mnemonic <q>\n");
 }
 
 TEST_F(Messages, InfoGoesToStandardOutput) {
   int saved_deps = dependencies_only;
-  set_general_message_flags(MSG_INFO | MSG_NO_POSITION, 1, 0);
+  set_general_message_flags(MSG_INFO | MSG_NO_POSITION, GMSG_UNKNOWN_MNEMONIC, 0);
   ::testing::internal::CaptureStdout();
-  report_general(1, "i");
+  report_general(GMSG_UNKNOWN_MNEMONIC, "i");
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "\nmessage 2: unknown mnemonic <i>\n");
   dependencies_only = 1;
   ::testing::internal::CaptureStdout();
-  report_general(1, "i");
+  report_general(GMSG_UNKNOWN_MNEMONIC, "i");
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
   dependencies_only = saved_deps;
   EXPECT_EQ(error_count, 0);
@@ -307,23 +308,23 @@ TEST_F(Messages, ListingRecordGetsTheShownNumber) {
   listing rec{};
   current_listing = &rec;
   current_source = nullptr;
-  general(6, '(');
+  general(GMSG_EXPECTED, '(');
   EXPECT_EQ(rec.error, 7);
 }
 
 TEST_F(Messages, ErrorLimitEndsTheRun) {
   current_source = nullptr;
   error_limit = 2;
-  EXPECT_NE(general(1, "a"), "");
-  EXPECT_EXIT(report_general(1, "b"), ::testing::ExitedWithCode(1),
+  EXPECT_NE(general(GMSG_UNKNOWN_MNEMONIC, "a"), "");
+  EXPECT_EXIT(report_general(GMSG_UNKNOWN_MNEMONIC, "b"), ::testing::ExitedWithCode(1),
               "error 2: unknown mnemonic <b>\n\\*\\*\\*maximum number of errors reached!\\*\\*\\*\n");
 }
 
 TEST_F(Messages, FatalMessagesAbort) {
   current_source = nullptr;
-  EXPECT_EXIT(report_general(15), ::testing::ExitedWithCode(1),
+  EXPECT_EXIT(report_general(GMSG_NO_INPUT), ::testing::ExitedWithCode(1),
               "\nfatal error 16: no input file specified\naborting...\n");
-  EXPECT_EXIT(report_general(37, "__RUVO"), ::testing::ExitedWithCode(1),
+  EXPECT_EXIT(report_general(GMSG_INTERNAL_SYMBOL_REDEFINED, "__RUVO"), ::testing::ExitedWithCode(1),
               "fatal error 38: internal symbol __RUVO redefined by user\naborting");
   EXPECT_EXIT(internal_error(42, "supp"), ::testing::ExitedWithCode(1),
               "fatal error 5: internal error 0 in line 42 of supp\naborting");
@@ -332,7 +333,7 @@ TEST_F(Messages, FatalMessagesAbort) {
 TEST_F(Messages, EchoPastTheTextIsAnInternalError) {
   source s = make_file_source(&main_text, &cwd, "t.s", "only\n", nullptr, 0, 3);
   current_source = &s;
-  EXPECT_EXIT(report_general(3), ::testing::ExitedWithCode(1),
+  EXPECT_EXIT(report_general(GMSG_NO_SECTION), ::testing::ExitedWithCode(1),
               "error 4 in line 3 of \"t.s\": no current section specified\n\n"
               "fatal error 5 in line 3 of \"t.s\": internal error 0 in line [0-9]+ of error");
 }
