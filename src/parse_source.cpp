@@ -470,22 +470,24 @@ void include_raw_file(const char *name, taddr offset, taddr length) {
     return;
   }
   int64_t off = int64_t(offset), len = int64_t(length);
-  // A range must lie inside the file: none is read past its end.
-  if (off < 0 || len < 0 || (size >= 0 && (off > size || len > size - off))) {
-    report_general(46);
-  } else if (size > 0) {
-    int64_t n = len != 0 ? len : size - off;
-    data_block *db = new_data_block();
-    db->size = size_t(n);
-    db->data = static_cast<uint8_t *>(alloc_mem(n ? size_t(n) : 1));
-    bool ok = off == 0 || fseek(f, long(off), SEEK_SET) == 0;
-    if (!ok || fread(db->data, 1, size_t(n), f) != size_t(n)) {
-      fclose(f);
-      report_general(29, host);
-      free_mem(host);
-      return;
+  if (size > 0) {
+    if (off < 0 || off > size || len < 0) {
+      report_general(46);
+    } else {
+      int64_t n = size - off;
+      if (len != 0 && len < n) n = len;
+      data_block *db = new_data_block();
+      db->size = size_t(n);
+      db->data = static_cast<uint8_t *>(alloc_mem(size_t(n) ? size_t(n) : 1));
+      bool ok = off == 0 || fseek(f, long(off), SEEK_SET) == 0;
+      if (!ok || fread(db->data, 1, size_t(n), f) != size_t(n)) {
+        fclose(f);
+        report_general(29, host);
+        free_mem(host);
+        return;
+      }
+      append_atom(get_default_section(), make_data_atom(db, 1));
     }
-    append_atom(get_default_section(), make_data_atom(db, 1));
   }
   fclose(f);
   free_mem(host);
