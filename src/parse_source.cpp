@@ -486,7 +486,7 @@ void include_raw_file(const char *name, taddr offset, taddr length) {
         free_mem(host);
         return;
       }
-      append_atom(active_section, make_data_atom(db, 1));
+      append_atom(get_default_section(), make_data_atom(db, 1));
     }
   }
   fclose(f);

@@ -1,5 +1,6 @@
 // 6502 backend. Only the operations the core needs to start exist so far.
 #include "ruvo.h"
+#include "reloc.h"
 
 const mnemonic mnemonic_table[] = {
     {"", {}, {}},
@@ -34,14 +35,45 @@ void prepare_encoding(instruction_encoding *enc) { *enc = instruction_encoding{}
 #if HAVE_MNEMONIC_AVAILABLE
 int mnemonic_available(int) { return 1; }
 #endif
-int parse_operand(char *, int, operand *, operand_type_t) { return 0; }
-operand *make_operand() { return nullptr; }
+// Data definitions: an operand is one expression, stored in the element's
+// bytes in target byte order, with a relocation when it is not constant.
+// The instruction set comes later; its operands are refused until then.
+operand *make_operand() { return static_cast<operand *>(alloc_zeroed(sizeof(operand))); }
+int parse_operand(char *text, int len, operand *op, operand_type_t required) {
+  if (required != DATA_OPERAND_TYPE) return 0;
+  char *p = text;
+  op->value = read_expr(&p);
+  if (p < text + len && *p) {
+    discard_expr(op->value);
+    op->value = nullptr;
+    return 0;
+  }
+  return 1;
+}
 #if HAVE_DATA_OPERAND_TYPE_HOOK
 operand_type_t data_operand_type(int) { return 0; }
 #endif
 size_t instruction_size(instruction *, section *, taddr) { return 0; }
 data_block *eval_instruction(instruction *, section *, taddr) { return nullptr; }
-data_block *eval_datadef(operand *, size_t, section *, taddr) { return nullptr; }
+data_block *eval_datadef(operand *op, size_t bits, section *sec, taddr pc) {
+  data_block *db = new_data_block();
+  db->size = bits / 8;
+  db->data = static_cast<uint8_t *>(alloc_zeroed(db->size ? db->size : 1));
+  taddr v = 0;
+  if (!compute_expr(op->value, &v, sec, pc)) {
+    symbol *base = nullptr;
+    base_kind kind = locate_base(op->value, &base, sec, pc);
+    if (kind == BASE_SYMBOL || kind == BASE_PCREL)
+      add_reloc(&db->relocs, base, v, kind == BASE_PCREL ? RELOC_PC : RELOC_ABS, 0, bits, 0);
+    else if (kind != BASE_ABSOLUTE)
+      report_general(38);  // illegal relocation
+  } else if (bits < RUVO_TADDR_BITS && bits_overflow(0, int(bits), uint64_t(taddr_unsigned(v))) &&
+             bits_overflow(1, int(bits), uint64_t(int64_t(v)))) {
+    report_general(21, int(bits));  // target data type overflow
+  }
+  write_value(RUVO_BIG_ENDIAN, db->data, db->size, uint64_t(int64_t(v)));
+  return db;
+}
 #if HAVE_BYTE_OPERATORS
 int eval_byte_operator(int, taddr, taddr *, int) { return 0; }
 int find_byte_select_base(expr *, symbol **, section *, taddr) { return 0; }

@@ -101,9 +101,9 @@ xy
 #--- blob.orig
 xy
 #--- z80.s
-	nop
+	db 0
 #--- z80.orig
-	nop
+	db 0
 #--- undef.s
 	call undefined_sym
 #--- overlap.s

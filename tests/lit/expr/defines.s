@@ -22,6 +22,7 @@
 # The 16-bit builds wrap at 16 bits.
 # RUN: %ruvo_6502 -quiet -debug -o %t.bin -Done -Dtwo=one+one -Dmin=-one "-Dtrue=one=one" "-Dbig=(one<<two<<two<<two<<two)*(one<<two<<two<<two<<two)" %S/../driver/Inputs/empty.s | FileCheck --check-prefix=M6502 %s
 # M6502:      Symbols:
+# M6502-NEXT: __RPTCNT EXPR(-1=0xffff) INTERNAL
 # M6502-NEXT: __RUVO EXPR(0=0x0) INTERNAL
 # M6502-NEXT: big EXPR(0=0x0) UNUSED
 # M6502-NEXT: true EXPR(-1=0xffff) UNUSED

@@ -96,6 +96,9 @@ struct ident_row {
   const char *text;
   int std_len;  // length of the identifier in the std build, -1 for none
   int old_len;  // the same in the oldstyle builds
+  // What read_symbol_name gives in the oldstyle builds when the text is a
+  // local label there (no global label defined yet); null: the identifier.
+  const char *old_symbol = nullptr;
 };
 
 const ident_row ident_rows[] = {
@@ -103,9 +106,9 @@ const ident_row ident_rows[] = {
     {"a1_b2+", 5, 5},
     {"_x", 2, 2},
     {"Zz9", 3, 3},
-    {".loop", 5, 5},
-    {"a.b", 3, 1},
-    {"a$b", 3, 1},
+    {".loop", 5, 5, "  loop"},
+    {"a.b", 3, 1, " a b"},
+    {"a$b", 3, 1, "  a$"},
     {"$x", 2, -1},
     {"@x", 2, -1},
     {"@", -1, -1},
@@ -138,7 +141,8 @@ TEST(Identifiers, SkipAndReadFollowTheBuildsRule) {
     EXPECT_EQ(name, want < 0 ? "<null>" : std::string(r.text, want)) << r.text;
     EXPECT_EQ(l.at(cursor), size_t(want < 0 ? 0 : want)) << r.text;
     cursor = l.text();
-    EXPECT_EQ(take(read_symbol_name(&cursor)), name) << r.text;
+    EXPECT_EQ(take(read_symbol_name(&cursor)), !std_syntax && r.old_symbol ? r.old_symbol : name)
+        << r.text;
   }
 }
 

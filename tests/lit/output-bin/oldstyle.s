@@ -1,6 +1,5 @@
-# Flat images in the 16-bit builds, to run once the oldstyle line parser
-# lands: every org opens a section of its own, so creation order can be
-# either way round; the 6800 build stores words big-endian.
+# Flat images in the 16-bit builds: every org opens a section of its own,
+# so creation order can be either way round; the 6800 build stores words big-endian.
 # RUN: rm -rf %t && split-file %s %t
 
 # RUN: %ruvo_6502 -quiet -Fbin -o %t/up.bin %t/up.s

@@ -1,5 +1,5 @@
-# S-records in the 16-bit builds, to run once the oldstyle line parser
-# lands: addresses and the start address are masked to 16 bits, and the
+# S-records in the 16-bit builds:
+# addresses and the start address are masked to 16 bits, and the
 # 6800 build's words are big-endian.
 # RUN: rm -rf %t && split-file %s %t
 
@@ -16,7 +16,7 @@
 
 #--- go.s
  org $c000
-go rts
+go db $60
 #--- be.s
  org $100
  fdb $1234

@@ -1,5 +1,4 @@
-# RUOF objects of the 16-bit and z80 builds, to run once the oldstyle line
-# parser lands: two-byte words (0x82 and two bytes for long numbers), and
+# RUOF objects of the 16-bit and z80 builds: two-byte words (0x82 and two bytes for long numbers), and
 # the 6800 build's big-endian flag and contents.
 # RUN: rm -rf %t && split-file %s %t
 
