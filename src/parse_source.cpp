@@ -471,11 +471,12 @@ void include_raw_file(const char *name, taddr offset, taddr length) {
   }
   int64_t off = int64_t(offset), len = int64_t(length);
   if (size > 0) {
-    if (off < 0 || off > size || len < 0) {
+    // A length that reaches past the end is refused like an offset past it:
+    // the user asked for bytes the file does not have.
+    if (off < 0 || off > size || len < 0 || len > size - off) {
       report_general(GMSG_BAD_FILE_OFFSET);
     } else {
-      int64_t n = size - off;
-      if (len != 0 && len < n) n = len;
+      int64_t n = len != 0 ? len : size - off;
       data_block *db = new_data_block();
       db->size = size_t(n);
       db->data = static_cast<uint8_t *>(alloc_mem(size_t(n) ? size_t(n) : 1));

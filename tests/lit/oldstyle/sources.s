@@ -17,22 +17,25 @@
  incbin ten.bin
  mdat "ten.bin",4
  binary ten.bin,4,3
- incbin ten.bin,8,100
+ incbin ten.bin,8,2
  include inc.i
  incbin
  include
 
-; A range that starts outside the file is refused before anything is read.
+; A range outside the file is refused before anything is read.
 ; BAD: error 47 in line 2 of "{{.*}}bad.s": bad file-offset argument
 ; BAD: error 47 in line 3 of "{{.*}}bad.s": bad file-offset argument
 ; BAD: error 47 in line 4 of "{{.*}}bad.s": bad file-offset argument
 ; BAD: warning 1007 in line 5 of "{{.*}}bad.s": garbage at end of line
+; BAD: error 47 in line 6 of "{{.*}}bad.s": bad file-offset argument
+; BAD-NOT: error
 ;--- bad.s
  incdir sub
  incbin ten.bin,-1
  incbin ten.bin,0,-1
  incbin ten.bin,11
  incbin ten.bin,0,1 2
+ incbin ten.bin,8,3
 
 ; MISSING: fatal error 13 in line 1 of "{{.*}}missing.s": could not open <nothere.bin> for input
 ;--- missing.s

@@ -353,8 +353,8 @@ TEST_F(Source, IncbinRanges) {
   section *sec = create_section("incbin_test", "acrwx", 1);
   make_current_section(sec);
   const incbin_case cases[] = {
-      {0, 0, 10}, {4, 0, 6}, {4, 3, 3}, {4, 100, 6}, {10, 0, 0},
-      {11, 0, -1}, {-1, 0, -1}, {0, -1, -1}, {9, 1, 1},
+      {0, 0, 10}, {4, 0, 6}, {4, 3, 3}, {4, 6, 6}, {4, 7, -1}, {4, 100, -1}, {10, 0, 0},
+      {11, 0, -1}, {-1, 0, -1}, {0, -1, -1}, {9, 1, 1}, {10, 1, -1},
   };
   for (const incbin_case &c : cases) {
     atom *before = sec->last;
@@ -381,7 +381,7 @@ TEST_F(Source, IncbinRanges) {
   include_raw_file("none.bin", 0, 0);
   include_raw_file("none.bin", 5, 0);  // nothing to add, nothing to check
   EXPECT_EQ(sec->last, before);
-  EXPECT_EQ(error_count, 3);
+  EXPECT_EQ(error_count, 6);
   EXPECT_EXIT(include_raw_file("missing.bin", 0, 0), ExitedWithCode(1), "fatal error 13");
 }
 
