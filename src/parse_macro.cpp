@@ -285,7 +285,9 @@ namespace {
         int idx = macro_keyword_index(src, keyword.text, keyword.len);
         if (idx < 0 || idx >= max_macro_args) {
           report_general(GMSG_UNDEFINED_MACRO_ARG);
-        } else {
+        } else if (arg.len) {
+          // "b=" with nothing after it keeps b's default, as an empty
+          // positional argument does.
           src->param[idx] = arg.text;
           src->param_len[idx] = arg.len;
         }
@@ -294,10 +296,11 @@ namespace {
     } else if (n == -1) {
       report_general(GMSG_MIXED_ARGUMENTS);
     } else {
-      // An argument written as empty stays empty; only one left out takes
-      // its default.
-      src->param[n] = arg.len ? arg.text : source_empty_text();
-      src->param_len[n] = arg.len;
+      // An empty argument ("m ,3") keeps the parameter's default.
+      if (arg.len) {
+        src->param[n] = arg.text;
+        src->param_len[n] = arg.len;
+      }
       n++;
     }
     char *after = skip_blanks(next);
