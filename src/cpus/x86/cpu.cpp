@@ -83,7 +83,7 @@ message_entry cpu_messages[] = {
 #undef MESSAGE
 };
 const int cpu_message_count = sizeof cpu_messages / sizeof cpu_messages[0];
-static_assert(cpu_message_count == x86_message_rows && x86_message_rows == 28);
+static_assert(cpu_message_count == x86_message_rows && x86_message_rows == 29);
 #define MESSAGE(shown, name, kind, text) static_assert(name + 2001 == shown);
 #include "cpu_messages.def"
 #undef MESSAGE
@@ -373,6 +373,22 @@ operand_type_t data_operand_type(int bits) {
   return 0;
 }
 
+namespace {
+
+// A value fits its element when it is in the element's signed or unsigned
+// range; one that does not is cut to the element, with a warning.
+void check_data_range(taddr v, size_t bits) {
+  if (bits == 0 || bits >= 64) return;
+  const int64_t low = -(int64_t{1} << (bits - 1));
+  const int64_t high = static_cast<int64_t>((uint64_t{1} << bits) - 1);
+  if (v >= low && v <= high) return;
+  const auto u = static_cast<uint64_t>(v);
+  report_cpu(CMSG_DATA_TRUNCATED, static_cast<unsigned long long>(u),
+             static_cast<unsigned long long>(u & ((uint64_t{1} << bits) - 1)));
+}
+
+}  // namespace
+
 data_block *eval_datadef(operand *op, size_t bits, section *sec, taddr pc) {
   data_block *db = new_data_block();
   db->size = bits / 8;
@@ -407,12 +423,16 @@ data_block *eval_datadef(operand *op, size_t bits, section *sec, taddr pc) {
     return db;
   }
   taddr v = 0;
-  if (!compute_expr(value, &v, sec, pc)) {
+  if (compute_expr(value, &v, sec, pc)) {
+    check_data_range(v, bits);
+  } else {
     symbol *base = nullptr;
     base_kind kind = locate_base(value, &base, sec, pc);
     if (kind == BASE_SYMBOL || kind == BASE_PCREL)
       add_reloc(&db->relocs, base, v, kind == BASE_PCREL ? RELOC_PC : RELOC_ABS, 0, bits, 0);
-    else if (kind != BASE_ABSOLUTE)
+    else if (kind == BASE_ABSOLUTE)
+      check_data_range(v, bits);  // no relocation: the value is final
+    else
       report_general(GMSG_ILLEGAL_RELOC);
   }
   if (db->size) write_value(0, db->data, db->size, static_cast<uint64_t>(v));

@@ -390,8 +390,8 @@ TEST(X86Cpu, Globals) {
 }
 
 TEST(X86Messages, Table) {
-  ASSERT_EQ(cpu_message_count, 28);
-  const int warnings[] = {1, 2, 7, 9, 16, 17};
+  ASSERT_EQ(cpu_message_count, 29);
+  const int warnings[] = {1, 2, 7, 9, 16, 17, 28};
   for (int i = 0; i < cpu_message_count; i++) {
     bool warning = false;
     for (int w : warnings) warning = warning || w == i;
@@ -404,6 +404,7 @@ TEST(X86Messages, Table) {
   EXPECT_STREQ(cpu_messages[25].text, "displacement doesn't fit into %d bits");
   EXPECT_STREQ(cpu_messages[26].text, "0x%llx out of range of signed 32bit displacement");
   EXPECT_STREQ(cpu_messages[27].text, "scale factor other than 1 in 16-bit addressing");
+  EXPECT_STREQ(cpu_messages[28].text, "value 0x%llx truncated to 0x%llx");
 }
 
 }  // namespace
