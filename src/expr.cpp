@@ -707,6 +707,8 @@ expr *symbol_reference(symbol *sym) {
   return p;
 }
 
+bool is_decimal_digit(char c) { return c >= '0' && c <= '9'; }
+
 int digit_value(char c, int radix) {
   if (radix == 16) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -792,6 +794,12 @@ expr *read_number(char *start, char *digits, int radix) {
     }
   }
   if (!p) internal_error(174, module_name);
+  // "08" or "0b102" is a mistake, not a number followed by more text: the
+  // stray digits belong to the number.
+  if (radix < 10 && is_decimal_digit(*end)) {
+    report_general(GMSG_BAD_DIGIT, *end, radix);
+    while (is_decimal_digit(*end)) end++;
+  }
   expr_cursor = skip_space(scan_radix_suffix(start, end));
   return p;
 }

@@ -475,7 +475,9 @@ const NumberCase number_cases[] = {
     {"ff", 16, EXPR_NUM, EXPR_NUM, 255, 0, 0, 0, ""},
     {"FfX", 16, EXPR_NUM, EXPR_NUM, 255, 0, 0, 0, "X"},
     {"777", 8, EXPR_NUM, EXPR_NUM, 511, 0, 0, 0, ""},
-    {"19", 8, EXPR_NUM, EXPR_NUM, 1, 0, 0, 0, "9"},
+    // A decimal digit beyond the radix is reported and taken into the number.
+    {"19", 8, EXPR_NUM, EXPR_NUM, 1, 0, 0, 0, ""},
+    {"12a", 2, EXPR_NUM, EXPR_NUM, 1, 0, 0, 0, "a"},
     {"1011", 2, EXPR_NUM, EXPR_NUM, 11, 0, 0, 0, ""},
     {"129", 10, EXPR_NUM, EXPR_NUM, 129, 0, 0, 0, ""},
     {"", 16, EXPR_NUM, EXPR_NUM, 0, 0, 0, 0, ""},
