@@ -127,17 +127,17 @@ int integer_op(expr_type type, taddr a, taddr b, taddr *out, bool quiet) {
   return 1;
 }
 
-// Truncates toward zero; out-of-range values and NaN saturate to the
-// target's range instead of hitting an undefined conversion.
+// Truncates toward zero. A value outside the target's range saturates to
+// the largest or smallest signed value of the target width, and a NaN is 0:
+// no conversion is made that the value does not fit.
 taddr float_to_taddr(floatval v) {
   if (std::isnan(v)) return 0;
   int bits = bytes_per_taddr * 8;
   if (bits > RUVO_TADDR_BITS || bits <= 0) bits = RUVO_TADDR_BITS;
-  const floatval low = -ldexpl(1.0L, bits - 1);
-  const floatval high = ldexpl(1.0L, bits);  // exclusive
-  if (v <= low) return wrap(static_cast<uint64_t>(INT64_C(0) - (INT64_C(1) << (bits - 1))));
-  if (v >= high) return wrap(bits >= 64 ? UINT64_MAX : (UINT64_C(1) << bits) - 1);
+  const uint64_t sign_bit = uint64_t{1} << (bits - 1);
+  if (!float_in_range(v, bits)) return v < 0 ? wrap(0 - sign_bit) : wrap(sign_bit - 1);
   v = truncl(v);
+  // In range: at least -2^(bits-1) and below 2^bits, bits being at most 64.
   if (v < 0) return wrap(static_cast<uint64_t>(static_cast<int64_t>(v)));
   return wrap(static_cast<uint64_t>(v));
 }
