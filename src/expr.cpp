@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "atom.h"
 #include "ruvo.h"
@@ -21,16 +22,61 @@ namespace {
 
 constexpr const char *module_name = "expr";
 
-// The walkers recurse over a tree, so a hostile line must not make one deeper
-// than the stack allows: a parse stops at this many parentheses or nodes
-// (equates cloned in count) and reports the expression as unusable.
-constexpr int max_paren_depth = 500;
-constexpr size_t max_parse_nodes = 5000;
+// Long chains of operators are read and walked without recursion: only the
+// operand of a parenthesis (a right-hand operand or the operand of a prefix
+// operator) and the tree of a named symbol take a level of the C stack. The
+// levels are counted so that a text nested too deeply is an error, not a
+// stack overflow; the limits leave room for the frames of a sanitizer build.
+constexpr int max_paren_depth = 1000;
+constexpr int max_walk_nesting = 2000;
 int paren_depth;
-// A primary read ahead by read_plain_symbol: the next read_unary returns it.
-expr *pending_primary;
-size_t parse_nodes;
+int walk_nesting;
 bool parse_too_deep;
+
+// An equate's tree of more nodes than this is shared with the trees that
+// name it instead of copied into each, so that equates built on earlier
+// ones twice over stay linear in size.
+constexpr size_t max_copied_nodes = 64;
+
+// Each top-level evaluation has its own serial number; 0 is none. Between
+// begin_settled_evaluations and its end, evaluations without a section
+// share one serial per kind.
+uint64_t last_serial;
+uint64_t walk_serial, wide_serial, float_serial;
+bool settled;
+uint64_t settled_walk_serial[2];  // compute_expr, locate_base
+
+// Nodes of the left spines being walked, shared by the walkers: each takes
+// the part above the size it found and leaves the stack as it was.
+std::vector<expr *> spine;
+
+struct nesting_guard {
+  nesting_guard() {
+    if (++walk_nesting > max_walk_nesting) {
+      report_general(GMSG_TOO_DEEP, max_walk_nesting);
+      exit_program();
+    }
+  }
+  ~nesting_guard() { --walk_nesting; }
+  nesting_guard(const nesting_guard &) = delete;
+  nesting_guard &operator=(const nesting_guard &) = delete;
+};
+
+// Sets a walker's serial for one top-level call and puts the outer one back.
+struct serial_scope {
+  uint64_t &slot, saved;
+  explicit serial_scope(uint64_t &s) : slot(s), saved(s) { slot = ++last_serial; }
+  serial_scope(uint64_t &s, uint64_t serial) : slot(s), saved(s) { slot = serial; }
+  ~serial_scope() { slot = saved; }
+  serial_scope(const serial_scope &) = delete;
+  serial_scope &operator=(const serial_scope &) = delete;
+};
+
+inline bool is_operator_node(const expr *p) {
+  return p->type != EXPR_NUM && p->type != EXPR_HUGE && p->type != EXPR_FLOAT &&
+         p->type != EXPR_SYM;
+}
+
 constexpr taddr taddr_min = std::numeric_limits<taddr>::min();
 
 // Shifts work on 64 bits in the 64-bit build and on 32 bits elsewhere; the
@@ -59,7 +105,6 @@ inline bool is_plain_label(const symbol *s) {
 
 expr *new_leaf(expr_type type) {
   expr *p = static_cast<expr *>(alloc_mem(sizeof(expr)));
-  parse_nodes++;
   p->type = type;
   p->left = nullptr;
   p->right = nullptr;
@@ -187,6 +232,23 @@ struct base_result {
   symbol *base;
 };
 
+// The record that shares an equate's tree, with what the evaluators last
+// worked out for it: within one evaluation a shared tree gives one answer
+// however often it is named, so it is walked once.
+struct shared_tree : symbol {
+  uint64_t walk_serial;
+  uint64_t wide_serial;
+  uint64_t float_serial;
+  eval_info walked;
+  expr_type wide;
+  int float_ok;
+  floatval float_value;
+};
+
+inline shared_tree *shared_record_of(symbol *sym) {
+  return (sym->flags & SHARED_TREE) ? static_cast<shared_tree *>(sym) : nullptr;
+}
+
 // locate_base of an already walked subtree.
 base_result located(expr *p, const eval_info &e, section *sec, taddr pc) {
 #if HAVE_BYTE_OPERATORS
@@ -207,11 +269,17 @@ eval_info walk(expr *p, section *sec, taddr pc, bool quiet);
 eval_info walk_symbol(symbol *sym, section *sec, taddr pc, bool quiet) {
   eval_info e{0, false, false, nullptr, BASE_SYMBOL, sym};
   if (sym->type == SYM_EXPR) {
+    shared_tree *shared = shared_record_of(sym);
+    if (shared && walk_serial && shared->walk_serial == walk_serial) return shared->walked;
     if (sym->flags & EVAL_BUSY) recursive_symbol(sym);
     if (!sym->expr) internal_error(925, module_name);
     sym->flags |= EVAL_BUSY;
     e = walk(sym->expr, sec, pc, quiet);
     sym->flags &= ~EVAL_BUSY;
+    if (shared) {
+      shared->walk_serial = walk_serial;
+      shared->walked = e;
+    }
     return e;
   }
   update_pc_dummy(sym, sec, pc);
@@ -262,27 +330,21 @@ void eval_sub(expr *p, const eval_info &l, const eval_info &r, eval_info &e, sec
   }
 }
 
-eval_info walk(expr *p, section *sec, taddr pc, bool quiet) {
+eval_info walk_leaf(expr *p, section *sec, taddr pc, bool quiet) {
   eval_info e{0, true, true, nullptr, BASE_ILLEGAL, nullptr};
   switch (p->type) {
-    case EXPR_NUM:
-      e.value = p->value;
-      return e;
-    case EXPR_HUGE:
-      e.value = huge_leaf_value(p->huge_value, quiet);
-      return e;
-    case EXPR_FLOAT:
-      e.value = float_leaf_value(p->float_value, quiet);
-      return e;
-    case EXPR_SYM:
-      return walk_symbol(p->symbol, sec, pc, quiet);
-    default:
-      break;
+    case EXPR_NUM: e.value = p->value; break;
+    case EXPR_HUGE: e.value = huge_leaf_value(p->huge_value, quiet); break;
+    case EXPR_FLOAT: e.value = float_leaf_value(p->float_value, quiet); break;
+    default: return walk_symbol(p->symbol, sec, pc, quiet);
   }
+  return e;
+}
 
-  const eval_info none{0, true, true, nullptr, BASE_ILLEGAL, nullptr};
-  eval_info l = p->left ? walk(p->left, sec, pc, quiet) : none;
-  eval_info r = p->right ? walk(p->right, sec, pc, quiet) : none;
+// One operator node from what its operands gave.
+eval_info combine(expr *p, const eval_info &l, const eval_info &r, section *sec, taddr pc,
+                  bool quiet) {
+  eval_info e{0, true, true, nullptr, BASE_ILLEGAL, nullptr};
   e.cnst = l.cnst && r.cnst;
 
   if (!l.abs_ok) {
@@ -335,6 +397,31 @@ eval_info walk(expr *p, section *sec, taddr pc, bool quiet) {
 #endif
   if (!integer_op(p->type, l.value, r.value, &e.value, quiet)) internal_error(1069, module_name);
   return e;
+}
+
+// Post-order, the left operand before the right one; the left spine is
+// followed in a loop.
+eval_info walk(expr *p, section *sec, taddr pc, bool quiet) {
+  nesting_guard guard;
+  const eval_info none{0, true, true, nullptr, BASE_ILLEGAL, nullptr};
+  const size_t base = spine.size();
+  while (is_operator_node(p) && p->left) {
+    spine.push_back(p);
+    p = p->left;
+  }
+  // A named symbol is walked from here: one frame less for each equate that
+  // names another.
+  eval_info acc = p->type == EXPR_SYM ? walk_symbol(p->symbol, sec, pc, quiet)
+                  : is_operator_node(p)
+                      ? combine(p, none, p->right ? walk(p->right, sec, pc, quiet) : none, sec, pc, quiet)
+                      : walk_leaf(p, sec, pc, quiet);
+  while (spine.size() > base) {
+    expr *q = spine.back();
+    spine.pop_back();
+    eval_info r = q->right ? walk(q->right, sec, pc, quiet) : none;
+    acc = combine(q, acc, r, sec, pc, quiet);
+  }
+  return acc;
 }
 
 // ---------------------------------------------------------------- folding
@@ -503,206 +590,203 @@ inline char *skip_space(char *s) {
 
 inline void skip() { expr_cursor = skip_space(expr_cursor); }
 
-expr *read_logor();
-
-inline expr *binary(expr_type type, expr *left, expr *right) {
-  return new_expr_node(type, left, right);
-}
-
 expr *read_primary();
 
-expr *read_unary() {
-  if (expr *p = pending_primary) {
-    pending_primary = nullptr;
-    return p;
-  }
-  char c = *expr_cursor;
+// Binding strength of the two-operand operators, loosest first; all of them
+// associate to the left. 0 marks an open parenthesis on the operator stack.
+enum : int8_t {
+  PREC_PAREN = 0,
+  PREC_LOR,
+  PREC_LAND,
+  PREC_EQ,
+  PREC_REL,
+  PREC_ADD,
+  PREC_MUL,
+  PREC_BITOR,
+  PREC_BITXOR,
+  PREC_BITAND,
+  PREC_SHIFT,
+};
+
+struct binary_token {
   expr_type type;
-  switch (c) {
-    case '-': type = EXPR_NEG; break;
-    case '~': type = EXPR_CPL; break;
-    case '!': type = EXPR_NOT; break;
-    case '+':
-      expr_cursor++;
-      skip();
-      return read_primary();
+  int8_t prec;  // PREC_PAREN: no operator here
+  int8_t len;
+};
+
+// The two-operand operator at s. Each token means one operator wherever it
+// stands: "<<" is a shift, "<>" and "!=" are not-equal, a "!" or "~" between
+// operands is an inclusive or exclusive or; "++" and "--" end the expression.
+binary_token match_binary(const char *s) {
+  switch (s[0]) {
+    case '|': return s[1] == '|' ? binary_token{EXPR_LOR, PREC_LOR, 2} : binary_token{EXPR_BOR, PREC_BITOR, 1};
+    case '&': return s[1] == '&' ? binary_token{EXPR_LAND, PREC_LAND, 2} : binary_token{EXPR_BAND, PREC_BITAND, 1};
+    case '=': return {EXPR_EQ, PREC_EQ, static_cast<int8_t>(s[1] == '=' ? 2 : 1)};
+    case '!': return s[1] == '=' ? binary_token{EXPR_NE, PREC_EQ, 2} : binary_token{EXPR_BOR, PREC_BITOR, 1};
+    case '<':
+      if (s[1] == '<') return {EXPR_SHL, PREC_SHIFT, 2};
+      if (s[1] == '>') return {EXPR_NE, PREC_EQ, 2};
+      if (s[1] == '=') return {EXPR_LE, PREC_REL, 2};
+      return {EXPR_LT, PREC_REL, 1};
+    case '>':
+      if (s[1] == '>') return {logical_right_shift ? EXPR_SHRU : EXPR_SHR, PREC_SHIFT, 2};
+      if (s[1] == '=') return {EXPR_GE, PREC_REL, 2};
+      return {EXPR_GT, PREC_REL, 1};
+    case '+': return s[1] == '+' ? binary_token{EXPR_ADD, PREC_PAREN, 0} : binary_token{EXPR_ADD, PREC_ADD, 1};
+    case '-': return s[1] == '-' ? binary_token{EXPR_SUB, PREC_PAREN, 0} : binary_token{EXPR_SUB, PREC_ADD, 1};
+    case '*': return {EXPR_MUL, PREC_MUL, 1};
+    case '%': return {EXPR_MOD, PREC_MUL, 1};
+    case '/': return {EXPR_DIV, PREC_MUL, 1};
+    case '^':
+    case '~': return {EXPR_XOR, PREC_BITXOR, 1};
+    default: return {EXPR_ADD, PREC_PAREN, 0};
+  }
+}
+
+// An operator waiting for its right operand, or an open parenthesis with
+// the prefix operator written before it (EXPR_NUM for none).
+struct pending_operator {
+  expr_type type;
+  int8_t prec;
+};
+
+// The stacks of the expression reader; a read takes the part above the
+// sizes it found and leaves them as they were.
+std::vector<expr *> operand_stack;
+std::vector<pending_operator> operator_stack;
+
+// Makes the nodes of the waiting operators above base that bind at least
+// as tightly as prec, stopping at an open parenthesis.
+void reduce_operators(size_t base, int prec) {
+  while (operator_stack.size() > base) {
+    pending_operator op = operator_stack.back();
+    if (op.prec == PREC_PAREN || op.prec < prec) return;
+    operator_stack.pop_back();
+    expr *right = operand_stack.back();
+    operand_stack.pop_back();
+    operand_stack.back() = new_expr_node(op.type, operand_stack.back(), right);
+  }
+}
+
+// A whole expression, by precedence climbing over explicit stacks: neither
+// a chain of operators nor nested parentheses take C stack. `first` is a
+// primary read already, or null.
+expr *read_expression(expr *first) {
+  const size_t base = operator_stack.size();
+  expr *operand = first;
+  for (;;) {
+    // An operand: prefix operators, then a primary or an open parenthesis.
+    while (!operand) {
+      // The operand of a prefix operator is a primary: "--1" is an error.
+      expr_type unary = EXPR_NUM;
+      bool prefix = true;
+      switch (*expr_cursor) {
+        case '-': unary = EXPR_NEG; break;
+        case '~': unary = EXPR_CPL; break;
+        case '!': unary = EXPR_NOT; break;
 #if HAVE_BYTE_OPERATORS
-    case '<': type = EXPR_LOBYTE; break;
-    case '>': type = EXPR_HIBYTE; break;
+        case '<': unary = EXPR_LOBYTE; break;
+        case '>': unary = EXPR_HIBYTE; break;
 #endif
-    default: return read_primary();
-  }
-  expr_cursor++;
-  skip();
-  return binary(type, read_primary(), nullptr);
-}
-
-expr *read_shift() {
-  expr *left = read_unary();
-  for (;;) {
-    skip();
-    const char *s = expr_cursor;
-    expr_type type;
-    if (s[0] == '<' && s[1] == '<')
-      type = EXPR_SHL;
-    else if (s[0] == '>' && s[1] == '>')
-      type = logical_right_shift ? EXPR_SHRU : EXPR_SHR;
-    else
-      return left;
-    expr_cursor += 2;
-    skip();
-    left = binary(type, left, read_unary());
-  }
-}
-
-expr *read_bitand() {
-  expr *left = read_shift();
-  for (;;) {
-    skip();
-    const char *s = expr_cursor;
-    if (s[0] != '&' || s[1] == '&') return left;
-    expr_cursor++;
-    skip();
-    left = binary(EXPR_BAND, left, read_shift());
-  }
-}
-
-expr *read_bitxor() {
-  expr *left = read_bitand();
-  for (;;) {
-    skip();
-    char c = *expr_cursor;
-    if (c != '^' && c != '~') return left;
-    expr_cursor++;
-    skip();
-    left = binary(EXPR_XOR, left, read_bitand());
-  }
-}
-
-expr *read_bitor() {
-  expr *left = read_bitxor();
-  for (;;) {
-    skip();
-    const char *s = expr_cursor;
-    if (!((s[0] == '|' && s[1] != '|') || (s[0] == '!' && s[1] != '='))) return left;
-    expr_cursor++;
-    skip();
-    left = binary(EXPR_BOR, left, read_bitxor());
-  }
-}
-
-expr *read_mul() {
-  expr *left = read_bitor();
-  for (;;) {
-    skip();
-    expr_type type;
-    switch (*expr_cursor) {
-      case '*': type = EXPR_MUL; break;
-      case '%': type = EXPR_MOD; break;
-      case '/': type = EXPR_DIV; break;
-      default: return left;
+        case '+': break;  // no node
+        default: prefix = false; break;
+      }
+      if (prefix) {
+        expr_cursor++;
+        skip();
+      }
+      if (*expr_cursor == '(') {
+        if (paren_depth >= max_paren_depth) {
+          // The rest of the text is given up; the open levels see its end.
+          if (!parse_too_deep) report_general(GMSG_TOO_DEEP, max_paren_depth);
+          parse_too_deep = true;
+          expr_cursor += strlen(expr_cursor);
+          operand = num_leaf(0);
+          break;
+        }
+        expr_cursor++;
+        skip();
+        paren_depth++;
+        operator_stack.push_back({unary, PREC_PAREN});
+        continue;
+      }
+      operand = read_primary();
+      if (unary != EXPR_NUM) operand = new_expr_node(unary, operand, nullptr);
     }
-    expr_cursor++;
-    skip();
-    if (type == EXPR_DIV && *expr_cursor == '/') {
-      type = EXPR_MOD;
-      expr_cursor++;
+    operand_stack.push_back(operand);
+    operand = nullptr;
+
+    // An operator, or the end of a parenthesis or of the expression.
+    for (;;) {
       skip();
+      binary_token op = match_binary(expr_cursor);
+      if (op.prec != PREC_PAREN) {
+        reduce_operators(base, op.prec);
+        expr_cursor += op.len;
+        skip();
+        if (op.type == EXPR_DIV && *expr_cursor == '/') {
+          // "a//b" and "a / / b" are remainders.
+          op.type = EXPR_MOD;
+          expr_cursor++;
+          skip();
+        }
+        operator_stack.push_back({op.type, op.prec});
+        break;
+      }
+      reduce_operators(base, PREC_LOR);
+      if (operator_stack.size() == base) {
+        expr *result = operand_stack.back();
+        operand_stack.pop_back();
+        return result;
+      }
+      pending_operator open = operator_stack.back();
+      operator_stack.pop_back();
+      paren_depth--;
+      if (*expr_cursor == ')')
+        expr_cursor++;
+      else if (!parse_too_deep)
+        report_general(GMSG_EXPECTED, ')');
+      skip();
+      if (open.type != EXPR_NUM) operand_stack.back() = new_expr_node(open.type, operand_stack.back(), nullptr);
     }
-    left = binary(type, left, read_bitor());
   }
 }
 
-expr *read_add() {
-  expr *left = read_mul();
-  for (;;) {
-    skip();
-    const char *s = expr_cursor;
-    expr_type type;
-    if (s[0] == '+' && s[1] != '+')
-      type = EXPR_ADD;
-    else if (s[0] == '-' && s[1] != '-')
-      type = EXPR_SUB;
-    else
-      return left;
-    expr_cursor++;
-    skip();
-    left = binary(type, left, read_mul());
+// Whether a tree has at most `left` nodes; counts down what it finds.
+bool tree_fits(const expr *p, size_t &left) {
+  for (; p; p = p->left) {
+    if (left == 0) return false;
+    left--;
+    if (p->right && !tree_fits(p->right, left)) return false;
   }
+  return true;
 }
 
-expr *read_rel() {
-  expr *left = read_add();
-  for (;;) {
-    skip();
-    const char *s = expr_cursor;
-    expr_type type;
-    if (s[0] == '<' && s[1] != '<' && s[1] != '>')
-      type = s[1] == '=' ? EXPR_LE : EXPR_LT;
-    else if (s[0] == '>' && s[1] != '>')
-      type = s[1] == '=' ? EXPR_GE : EXPR_GT;
-    else
-      return left;
-    expr_cursor += s[1] == '=' ? 2 : 1;
-    skip();
-    left = binary(type, left, read_add());
-  }
+// The shared record of an equate's tree as it is now; a redefinition gives
+// the symbol a new tree and, when it is named, a new record.
+symbol *shared_record(symbol *sym) {
+  if (sym->shared && sym->shared->expr == sym->expr) return sym->shared;
+  auto *rec = static_cast<shared_tree *>(alloc_zeroed(sizeof(shared_tree)));
+  rec->type = SYM_EXPR;
+  rec->flags = INTERNAL | SHARED_TREE;
+  rec->name = sym->name;
+  rec->expr = sym->expr;
+  sym->shared = rec;
+  return rec;
 }
 
-expr *read_eq() {
-  expr *left = read_rel();
-  for (;;) {
-    skip();
-    const char *s = expr_cursor;
-    expr_type type;
-    int len;
-    if (s[0] == '=') {
-      type = EXPR_EQ;
-      len = s[1] == '=' ? 2 : 1;
-    } else if ((s[0] == '!' && s[1] == '=') || (s[0] == '<' && s[1] == '>')) {
-      type = EXPR_NE;
-      len = 2;
-    } else {
-      return left;
-    }
-    expr_cursor += len;
-    skip();
-    left = binary(type, left, read_rel());
-  }
-}
-
-expr *read_logand() {
-  expr *left = read_eq();
-  for (;;) {
-    skip();
-    if (expr_cursor[0] != '&' || expr_cursor[1] != '&') return left;
-    expr_cursor += 2;
-    skip();
-    left = binary(EXPR_LAND, left, read_eq());
-  }
-}
-
-expr *read_logor() {
-  expr *left = read_logand();
-  for (;;) {
-    skip();
-    if (expr_cursor[0] != '|' || expr_cursor[1] != '|') return left;
-    expr_cursor += 2;
-    skip();
-    left = binary(EXPR_LOR, left, read_logand());
-  }
-}
-
-// The tree a named symbol stands for: equates are copied in as they are now.
+// The tree a named symbol stands for: equates are copied in as they are now,
+// or, when large, named through a record that keeps their tree as it is now.
 expr *symbol_reference(symbol *sym) {
   symbol_references++;
   sym->flags |= USED_IN_EXPR;
-  if (parse_nodes > max_parse_nodes) {
-    parse_too_deep = true;
-    return num_leaf(0);
+  expr *p;
+  if (sym->type == SYM_EXPR && sym->expr) {
+    size_t budget = max_copied_nodes;
+    if (tree_fits(sym->expr, budget)) return clone_expr(sym->expr);
+    sym = shared_record(sym);
   }
-  if (sym->type == SYM_EXPR && sym->expr) return clone_expr(sym->expr);
-  expr *p = new_leaf(EXPR_SYM);
+  p = new_leaf(EXPR_SYM);
   p->symbol = sym;
   return p;
 }
@@ -843,28 +927,9 @@ expr *read_char_constant() {
   return p;
 }
 
+// Everything but a parenthesis, which read_expression takes itself.
 expr *read_primary() {
   char *s = expr_cursor;
-  if (*s == '(') {
-    if (paren_depth >= max_paren_depth || parse_nodes > max_parse_nodes) {
-      // The rest of the text is given up; the outer levels see its end.
-      parse_too_deep = true;
-      expr_cursor += strlen(expr_cursor);
-      return num_leaf(0);
-    }
-    expr_cursor++;
-    skip();
-    paren_depth++;
-    expr *inner = read_logor();
-    paren_depth--;
-    if (*expr_cursor == ')')
-      expr_cursor++;
-    else
-      report_general(GMSG_EXPECTED, ')');
-    skip();
-    return inner;
-  }
-
   if (char *name = scan_local_label(&expr_cursor)) {
     symbol *sym = import_symbol(name);
     free_mem(name);
@@ -942,7 +1007,7 @@ expr *read_plain_number() {
   expr_cursor = next;
   expr *leaf = new_leaf(EXPR_NUM);
   leaf->value = static_cast<taddr>(value);
-  return negative ? binary(EXPR_NEG, leaf, nullptr) : leaf;
+  return negative ? new_expr_node(EXPR_NEG, leaf, nullptr) : leaf;
 }
 
 // A name is the commonest operand after a number (jump and call targets).
@@ -956,8 +1021,7 @@ expr *read_plain_symbol() {
   expr *p = read_primary();
   char c = *expr_cursor;
   if (c == ',' || c == ')' || c == '(' || c == '\0') return p;
-  pending_primary = p;
-  return read_logor();
+  return read_expression(p);
 }
 
 expr *parse_entry(char **s, int pc_label, expr_type number_type) {
@@ -965,14 +1029,13 @@ expr *parse_entry(char **s, int pc_label, expr_type number_type) {
   parse_number_type = number_type;
   expr_cursor = *s;
   paren_depth = 0;
-  parse_nodes = 0;
   parse_too_deep = false;
   expr *tree = number_type == EXPR_NUM ? read_plain_number() : nullptr;
   if (!tree) tree = read_plain_symbol();
-  if (!tree) tree = read_logor();
-  if (parse_too_deep || parse_nodes > max_parse_nodes) {
-    // Too deep to walk even once (freeing included): the tree is left as it is.
-    report_general(GMSG_NUMBER_OR_ID_EXPECTED);
+  if (!tree) tree = read_expression(nullptr);
+  if (parse_too_deep) {
+    // Reported where the limit was reached; what was read is unusable.
+    discard_expr(tree);
     tree = num_leaf(0);
   } else if (tree->type != EXPR_NUM || tree->left || tree->right) {
     // A number leaf, the commonest tree, has nothing to fold.
@@ -1028,26 +1091,36 @@ expr *pc_symbol_node() {
   return p;
 }
 
+// The left spine is copied in a loop, each node's right operand first.
 expr *clone_expr(expr *tree) {
-  if (!tree) return nullptr;
-  expr *p = static_cast<expr *>(alloc_mem(sizeof(expr)));
-  parse_nodes++;
-  *p = *tree;
-  p->right = clone_expr(tree->right);
-  p->left = clone_expr(tree->left);
-  return p;
+  nesting_guard guard;
+  expr *result = nullptr;
+  expr **slot = &result;
+  for (expr *t = tree; t; t = t->left) {
+    expr *p = static_cast<expr *>(alloc_mem(sizeof(expr)));
+    *p = *t;
+    p->right = clone_expr(t->right);
+    *slot = p;
+    slot = &p->left;
+  }
+  *slot = nullptr;
+  return result;
 }
 
 void discard_expr(expr *tree) {
-  if (!tree) return;
-  discard_expr(tree->left);
-  discard_expr(tree->right);
-  free_mem(tree);
+  nesting_guard guard;
+  while (tree) {
+    discard_expr(tree->right);
+    expr *left = tree->left;
+    free_mem(tree);
+    tree = left;
+  }
 }
 
-void fold_constants(expr *p) {
-  if (!p) return;
-  fold_constants(p->left);
+namespace {
+
+// One node of fold_constants, its left operand folded already.
+void fold_node(expr *p) {
   fold_constants(p->right);
   if (!p->left && !p->right) {
     if (p->type == EXPR_SYM && p->symbol->type == SYM_EXPR && is_const_leaf(p->symbol->expr) &&
@@ -1074,6 +1147,22 @@ void fold_constants(expr *p) {
     fold_float(p);
 }
 
+}  // namespace
+
+// Post-order; the left spine in a loop, from its bottom up.
+void fold_constants(expr *p) {
+  if (!p) return;
+  nesting_guard guard;
+  const size_t base = spine.size();
+  for (; p->left; p = p->left) spine.push_back(p);
+  fold_node(p);
+  while (spine.size() > base) {
+    expr *q = spine.back();
+    spine.pop_back();
+    fold_node(q);
+  }
+}
+
 int compute_expr(expr *tree, taddr *out, section *sec, taddr pc) {
   if (!tree) internal_error(925, module_name);
   // Most operands are a single number: what walk would return, at once.
@@ -1081,6 +1170,8 @@ int compute_expr(expr *tree, taddr *out, section *sec, taddr pc) {
     *out = tree->value;
     return 1;
   }
+  serial_scope serial = settled && !sec ? serial_scope(walk_serial, settled_walk_serial[0])
+                                         : serial_scope(walk_serial);
   // A lone symbol, as most jump targets are, needs none of walk's frame.
   eval_info e = tree->type == EXPR_SYM ? walk_symbol(tree->symbol, sec, pc, false)
                                        : walk(tree, sec, pc, false);
@@ -1090,6 +1181,8 @@ int compute_expr(expr *tree, taddr *out, section *sec, taddr pc) {
 
 base_kind locate_base(expr *tree, symbol **base, section *sec, taddr pc) {
   if (!tree) internal_error(925, module_name);
+  serial_scope serial = settled && !sec ? serial_scope(walk_serial, settled_walk_serial[1])
+                                         : serial_scope(walk_serial);
   // The values were computed and reported by compute_expr already.
   eval_info e = tree->type == EXPR_SYM ? walk_symbol(tree->symbol, sec, pc, true)
                                        : walk(tree, sec, pc, true);
@@ -1098,82 +1191,177 @@ base_kind locate_base(expr *tree, symbol **base, section *sec, taddr pc) {
   return b.kind;
 }
 
-expr_type widest_leaf_type(expr *p) {
-  if (!p) return static_cast<expr_type>(0);
-  switch (p->type) {
-    case EXPR_NUM:
-    case EXPR_HUGE:
-    case EXPR_FLOAT: return p->type;
-    case EXPR_SYM: {
-      symbol *sym = p->symbol;
-      if (sym->type != SYM_EXPR) return EXPR_NUM;
-      if (sym->flags & EVAL_BUSY) recursive_symbol(sym);
-      sym->flags |= EVAL_BUSY;
-      expr_type t = widest_leaf_type(sym->expr);
-      sym->flags &= ~EVAL_BUSY;
-      return t;
-    }
-    default: {
-      expr_type l = widest_leaf_type(p->left), r = widest_leaf_type(p->right);
-      return l > r ? l : r;
-    }
+namespace {
+
+expr_type widest_in(expr *p);
+
+// The tree of an expression symbol, walked once per top-level call when shared.
+expr_type widest_of_symbol(symbol *sym) {
+  if (sym->type != SYM_EXPR) return EXPR_NUM;
+  shared_tree *shared = shared_record_of(sym);
+  if (shared && shared->wide_serial == wide_serial) return shared->wide;
+  if (sym->flags & EVAL_BUSY) recursive_symbol(sym);
+  sym->flags |= EVAL_BUSY;
+  expr_type t = widest_in(sym->expr);
+  sym->flags &= ~EVAL_BUSY;
+  if (shared) {
+    shared->wide_serial = wide_serial;
+    shared->wide = t;
   }
+  return t;
 }
 
-int compute_expr_float(expr *p, floatval *out) {
-  if (!p) internal_error(1205, module_name);
+expr_type widest_in(expr *p) {
+  nesting_guard guard;
+  auto best = static_cast<expr_type>(0);
+  // Down the left spine; each right operand on the way is a subtree of its own.
+  for (; p; p = p->left) {
+    expr_type t;
+    switch (p->type) {
+      case EXPR_NUM:
+      case EXPR_HUGE:
+      case EXPR_FLOAT: return p->type > best ? p->type : best;
+      case EXPR_SYM: t = widest_of_symbol(p->symbol); return t > best ? t : best;
+      default: t = widest_in(p->right); break;
+    }
+    if (t > best) best = t;
+  }
+  return best;
+}
+
+int float_of_tree(expr *p, floatval *out);
+
+int float_of_leaf(expr *p, floatval *out) {
   switch (p->type) {
     case EXPR_NUM: *out = static_cast<floatval>(p->value); return 1;
     case EXPR_HUGE: *out = huge_to_float(p->huge_value); return 1;
     case EXPR_FLOAT: *out = p->float_value; return 1;
-    case EXPR_SYM: {
-      symbol *sym = p->symbol;
-      if (sym->type != SYM_EXPR || !sym->expr) return 0;
-      if (sym->flags & EVAL_BUSY) recursive_symbol(sym);
-      sym->flags |= EVAL_BUSY;
-      int ok = compute_expr_float(sym->expr, out);
-      sym->flags &= ~EVAL_BUSY;
-      return ok;
-    }
     default: break;
   }
-  floatval a = 0, b = 0;
-  if (p->left && !compute_expr_float(p->left, &a)) return 0;
-  if (p->right && !compute_expr_float(p->right, &b)) return 0;
-  bool is_truth;
-  return float_op(p->type, a, b, out, &is_truth);
+  symbol *sym = p->symbol;
+  if (sym->type != SYM_EXPR || !sym->expr) return 0;
+  shared_tree *shared = shared_record_of(sym);
+  if (shared && shared->float_serial == float_serial) {
+    if (shared->float_ok) *out = shared->float_value;
+    return shared->float_ok;
+  }
+  if (sym->flags & EVAL_BUSY) recursive_symbol(sym);
+  sym->flags |= EVAL_BUSY;
+  floatval v = 0;
+  int ok = float_of_tree(sym->expr, &v);
+  sym->flags &= ~EVAL_BUSY;
+  if (shared) {
+    shared->float_serial = float_serial;
+    shared->float_ok = ok;
+    shared->float_value = v;
+  }
+  if (ok) *out = v;
+  return ok;
 }
 
-int compute_expr_huge(expr *p, hugeint *out) {
-  if (!p) internal_error(1082, module_name);
+// Post-order like walk; the first operand that cannot be evaluated ends it.
+int float_of_tree(expr *p, floatval *out) {
+  nesting_guard guard;
+  const size_t base = spine.size();
+  while (is_operator_node(p) && p->left) {
+    spine.push_back(p);
+    p = p->left;
+  }
+  floatval acc = 0;
+  int ok;
+  bool is_truth;
+  if (!is_operator_node(p)) {
+    ok = float_of_leaf(p, &acc);
+  } else {
+    floatval b = 0;
+    ok = (!p->right || float_of_tree(p->right, &b)) && float_op(p->type, 0, b, &acc, &is_truth);
+  }
+  while (spine.size() > base) {
+    expr *q = spine.back();
+    spine.pop_back();
+    if (!ok) continue;
+    floatval b = 0;
+    ok = (!q->right || float_of_tree(q->right, &b)) && float_op(q->type, acc, b, &acc, &is_truth);
+  }
+  if (ok) *out = acc;
+  return ok;
+}
+
+int huge_of_tree(expr *p, hugeint *out);
+
+int huge_of_leaf(expr *p, hugeint *out) {
   switch (p->type) {
     case EXPR_NUM: *out = huge_from_int64(p->value); return 1;
     case EXPR_HUGE: *out = p->huge_value; return 1;
     case EXPR_FLOAT: *out = float_to_huge(p->float_value); return 1;
-    case EXPR_SYM: {
-      symbol *sym = p->symbol;
-      if (sym->type != SYM_EXPR || !sym->expr) {
-        *out = huge_zero();
-        return 0;
-      }
-      if (sym->flags & EVAL_BUSY) recursive_symbol(sym);
-      sym->flags |= EVAL_BUSY;
-      int ok = compute_expr_huge(sym->expr, out);
-      sym->flags &= ~EVAL_BUSY;
-      return ok;
-    }
     default: break;
   }
-  hugeint a = huge_zero(), b = huge_zero();
+  symbol *sym = p->symbol;
+  if (sym->type != SYM_EXPR || !sym->expr) {
+    *out = huge_zero();
+    return 0;
+  }
+  if (sym->flags & EVAL_BUSY) recursive_symbol(sym);
+  sym->flags |= EVAL_BUSY;
+  int ok = huge_of_tree(sym->expr, out);
+  sym->flags &= ~EVAL_BUSY;
+  return ok;
+}
+
+int huge_of_node(expr *q, hugeint a, hugeint *out) {
   *out = huge_zero();
-  if (p->type > EXPR_SYM) return 0;
-  if (p->left && !compute_expr_huge(p->left, &a)) return 0;
-  if (p->right && !compute_expr_huge(p->right, &b)) return 0;
+  if (q->type > EXPR_SYM) return 0;
+  hugeint b = huge_zero();
+  if (q->right && !huge_of_tree(q->right, &b)) return 0;
   taddr truth;
   bool is_truth;
-  if (!huge_op(p->type, a, b, out, &truth, &is_truth)) return 0;
+  if (!huge_op(q->type, a, b, out, &truth, &is_truth)) return 0;
   if (is_truth) *out = huge_from_int64(truth);
   return 1;
+}
+
+int huge_of_tree(expr *p, hugeint *out) {
+  nesting_guard guard;
+  const size_t base = spine.size();
+  while (is_operator_node(p) && p->left && p->type <= EXPR_SYM) {
+    spine.push_back(p);
+    p = p->left;
+  }
+  hugeint acc = huge_zero();
+  int ok = is_operator_node(p) ? huge_of_node(p, huge_zero(), &acc) : huge_of_leaf(p, &acc);
+  while (spine.size() > base) {
+    expr *q = spine.back();
+    spine.pop_back();
+    if (ok) ok = huge_of_node(q, acc, &acc);
+  }
+  *out = ok ? acc : huge_zero();
+  return ok;
+}
+
+}  // namespace
+
+void begin_settled_evaluations() {
+  settled = true;
+  settled_walk_serial[0] = ++last_serial;
+  settled_walk_serial[1] = ++last_serial;
+}
+
+void end_settled_evaluations() { settled = false; }
+
+expr_type widest_leaf_type(expr *p) {
+  serial_scope serial(wide_serial);
+  return widest_in(p);
+}
+
+int compute_expr_float(expr *p, floatval *out) {
+  if (!p) internal_error(1205, module_name);
+  serial_scope serial(float_serial);
+  return float_of_tree(p, out);
+}
+
+int compute_expr_huge(expr *p, hugeint *out) {
+  if (!p) internal_error(1082, module_name);
+  return huge_of_tree(p, out);
 }
 
 void dump_expr(FILE *f, expr *tree) {

@@ -94,6 +94,11 @@ void discard_expr(expr *tree);
 void fold_constants(expr *tree);
 int compute_expr(expr *tree, taddr *out, section *sec, taddr pc);
 base_kind locate_base(expr *tree, symbol **base, section *sec, taddr pc);
+// Evaluations without a section between these calls may take what an
+// earlier one found for a shared equate tree: for a run of evaluations over
+// symbols that no longer move, as the end-of-run checks are.
+void begin_settled_evaluations();
+void end_settled_evaluations();
 expr_type widest_leaf_type(expr *tree);
 int compute_expr_float(expr *tree, floatval *out);
 int compute_expr_huge(expr *tree, hugeint *out);

@@ -460,6 +460,9 @@ void final_pass() {
 void check_symbols() {
   current_source = nullptr;
   if (!error_count) check_imports();
+  // Nothing moves any more: equates built on earlier ones are checked in
+  // linear time.
+  begin_settled_evaluations();
   for (symbol *sym = symbol_list; sym; sym = sym->next) {
     // The current-pc symbol is moved by every evaluation: it stays a label.
     if (sym == pc_dummy_symbol) continue;
@@ -468,4 +471,5 @@ void check_symbols() {
     else if (sym->type == SYM_EXPR && sym->expr)
       check_equate(sym);
   }
+  end_settled_evaluations();
 }

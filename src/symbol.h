@@ -33,6 +33,9 @@ constexpr uint32_t ABS = 0x800;
 constexpr uint32_t EQU = 0x1000;
 constexpr uint32_t REGL = 0x2000;
 constexpr uint32_t USED_IN_EXPR = 0x4000;
+// A record of the expression module that holds an equate's tree for the
+// trees that name it (see symbol::shared); never in symbol_list.
+constexpr uint32_t SHARED_TREE = 0x8000;
 constexpr uint32_t BINDING_MASK = 0xC8;  // EXPORT | WEAK | LOCAL
 
 struct symbol {
@@ -46,6 +49,9 @@ struct symbol {
   taddr value;
   taddr align;  // alignment (and value) of a COMMON symbol
   uint32_t index;  // free for the output writers
+  // The expression module's shared record of `expr`, made when a tree too
+  // large to copy names this symbol; it stays valid while `expr` does not change.
+  symbol *shared;
 };
 
 extern symbol *symbol_list;

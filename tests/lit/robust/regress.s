@@ -3,24 +3,30 @@
 # RUN: rm -rf %t && split-file %s %t
 
 # Expressions too deep for the tree walkers (they overflowed the stack):
-# 500 levels of parentheses are fine, 501 are refused; so is a tree of more
-# than 5000 nodes, written out or grown through equates.
-# RUN: python3 %S/Inputs/gen.py parens 500 > %t/p500.s
-# RUN: %ruvo_x86 -quiet -Fbin -o %t/p500.bin %t/p500.s
-# RUN: od -An -tx1 %t/p500.bin | FileCheck --check-prefix=P500 %s
-# P500: 07 00 00 00 09 00 00 00
+# 1000 levels of parentheses are fine, more are refused with the limit
+# named. Long chains of operators, written out or grown through equates,
+# take no stack and are fine at any length.
+# RUN: python3 %S/Inputs/gen.py parens 1000 > %t/p1000.s
+# RUN: %ruvo_x86 -quiet -Fbin -o %t/p1000.bin %t/p1000.s
+# RUN: od -An -tx1 %t/p1000.bin | FileCheck --check-prefix=P1000 %s
+# P1000: 07 00 00 00 09 00 00 00
+# RUN: python3 %S/Inputs/gen.py parens 1001 > %t/p1001.s
+# RUN: not %ruvo_x86 -quiet -Fbin -o %t/p1001.bin %t/p1001.s 2>&1 | FileCheck --check-prefix=DEEP %s
 # RUN: python3 %S/Inputs/gen.py parens 70000 > %t/deep.s
 # RUN: not %ruvo_x86 -quiet -Fbin -o %t/deep.bin %t/deep.s 2>&1 | FileCheck --check-prefix=DEEP %s
-# DEEP: error 10 in line 1 of "{{.*}}deep.s": number or identifier expected
+# DEEP: error 78 in line 1 of "{{.*}}.s": expression nested too deeply (limit of 1000 levels)
+# DEEP-NOT: error
 # RUN: python3 %S/Inputs/gen.py chain 2000 > %t/c2000.s
 # RUN: %ruvo_x86 -quiet -Fbin -o %t/c2000.bin %t/c2000.s
 # RUN: od -An -tx1 %t/c2000.bin | FileCheck --check-prefix=C2000 %s
 # C2000: d0 07 00 00
 # RUN: python3 %S/Inputs/gen.py chain 300000 > %t/long.s
-# RUN: not %ruvo_x86 -quiet -Felf -o %t/long.o %t/long.s 2>&1 | FileCheck --check-prefix=LONG %s
-# LONG: error 10 in line 1 of "{{.*}}long.s": number or identifier expected
-# RUN: not %ruvo_x86 -quiet -Felf -o %t/grow.o %t/grow.s 2>&1 | FileCheck --check-prefix=GROW %s
-# GROW: error 10 in line 1 of "REPEAT:{{.*}}grow.s:line 4": number or identifier expected
+# RUN: %ruvo_x86 -quiet -Fbin -o %t/long.bin %t/long.s
+# RUN: od -An -tx1 %t/long.bin | FileCheck --check-prefix=LONG %s
+# LONG: e0 93 04 00
+# RUN: %ruvo_x86 -quiet -Fbin -o %t/grow.bin %t/grow.s
+# RUN: od -An -tx1 %t/grow.bin | FileCheck --check-prefix=GROW %s
+# GROW: 70 17 00 00
 
 # An incbin of a directory asked for a buffer of its nonsense size.
 # RUN: not %ruvo_x86 -quiet -o %t/dir.o %t/dir.s 2>&1 | FileCheck --check-prefix=DIR %s
@@ -38,5 +44,6 @@ x:	.set y, x
 	.rept 6000
 	.set y, y+1
 	.endr
+	.long y
 #--- dir.s
 	.incbin "."

@@ -276,7 +276,8 @@ TEST_F(ExprTest, FloatClassFolding) {
 
 TEST_F(ExprTest, WideLeavesWarnAndSaturate) {
   const int bits = bytes_per_taddr * 8;
-  const taddr high = taddr(taddr_unsigned(bits >= 64 ? ~uint64_t{0} : (uint64_t{1} << bits) - 1));
+  // Saturation is to the signed range of the target width.
+  const taddr high = taddr(taddr_unsigned((uint64_t{1} << (bits - 1)) - 1));
   const taddr low = taddr(taddr_unsigned(uint64_t{0} - (uint64_t{1} << (bits - 1))));
   struct {
     expr *leaf;
