@@ -42,7 +42,7 @@ constexpr size_t max_copied_nodes = 64;
 // begin_settled_evaluations and its end, evaluations without a section
 // share one serial per kind.
 uint64_t last_serial;
-uint64_t walk_serial, wide_serial, float_serial;
+uint64_t walk_serial, wide_serial, float_serial, fold_serial;
 bool settled;
 uint64_t settled_walk_serial[2];  // compute_expr, locate_base
 
@@ -243,6 +243,11 @@ struct shared_tree : symbol {
   expr_type wide;
   int float_ok;
   floatval float_value;
+  // What folding the tree gives with the symbols as they are now: a reader
+  // of a copied tree would see the same.
+  uint64_t fold_serial;
+  bool fold_const;
+  ::expr folded;
 };
 
 inline shared_tree *shared_record_of(symbol *sym) {
@@ -1120,9 +1125,35 @@ void discard_expr(expr *tree) {
 namespace {
 
 // One node of fold_constants, its left operand folded already.
+// The constant a shared tree folds to now, or null: folded once per
+// top-level fold, however often the tree is named in it.
+const expr *folded_shared(shared_tree *sh) {
+  if (sh->fold_serial != fold_serial) {
+    sh->fold_serial = fold_serial;
+    expr *copy = clone_expr(sh->expr);
+    fold_constants(copy);
+    sh->fold_const = is_const_leaf(copy) && !copy->left && !copy->right;
+    if (sh->fold_const) sh->folded = *copy;
+    discard_expr(copy);
+  }
+  return sh->fold_const ? &sh->folded : nullptr;
+}
+
 void fold_node(expr *p) {
   fold_constants(p->right);
   if (!p->left && !p->right) {
+    if (p->type == EXPR_SYM)
+      if (shared_tree *sh = shared_record_of(p->symbol))
+        if (const expr *leaf = folded_shared(sh)) {
+          p->type = leaf->type;
+          if (leaf->type == EXPR_NUM)
+            p->value = leaf->value;
+          else if (leaf->type == EXPR_HUGE)
+            p->huge_value = leaf->huge_value;
+          else
+            p->float_value = leaf->float_value;
+          return;
+        }
     if (p->type == EXPR_SYM && p->symbol->type == SYM_EXPR && is_const_leaf(p->symbol->expr) &&
         !p->symbol->expr->left && !p->symbol->expr->right) {
       const expr *leaf = p->symbol->expr;
@@ -1153,6 +1184,7 @@ void fold_node(expr *p) {
 void fold_constants(expr *p) {
   if (!p) return;
   nesting_guard guard;
+  serial_scope serial = fold_serial ? serial_scope(fold_serial, fold_serial) : serial_scope(fold_serial);
   const size_t base = spine.size();
   for (; p->left; p = p->left) spine.push_back(p);
   fold_node(p);
