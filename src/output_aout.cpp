@@ -237,6 +237,12 @@ uint32_t atom_relocs(int cls, atom *a, reloc_node *first, taddr offset) {
       symbolnum = uint32_t(class_n_type[target]);
       ext = 0;
       value = taddr(taddr_unsigned(sym->value) + taddr_unsigned(aout_class_base[target]));
+    } else if (sym->type == SYM_EXPR && !(sym->flags & WEAK) && (sym->flags & ABS)) {
+      // A label of an absolute section is a constant by now; the addend
+      // holds its address.
+      symbolnum = N_ABS;
+      ext = 0;
+      value = 0;
     } else if (sym->type == SYM_EXPR && !(sym->flags & WEAK)) {
       internal_error(__LINE__, "output_aout");
     } else {

@@ -412,7 +412,13 @@ uint32_t elf_symbol_index(symbol *sym) {
     if (!sym->section || sym->section->idx == 0) internal_error(__LINE__, "output_elf");
     return sym->section->idx;
   }
-  if (sym->type == SYM_EXPR && !(sym->flags & WEAK)) internal_error(__LINE__, "output_elf");
+  if (sym->type == SYM_EXPR && !(sym->flags & WEAK)) {
+    // A label of an absolute section is a constant by now: a reference to it
+    // from relocatable code is made against no symbol, the addend holding
+    // the address (GNU as's *ABS*).
+    if (sym->flags & ABS) return 0;
+    internal_error(__LINE__, "output_elf");
+  }
   hash_data d;
   if (hash_lookup(elf_symbol_hash, sym->name, &d) && d.idx != 0) return uint32_t(d.idx);
   return elf->add_sym(sym->name, 0, 0, STB_GLOBAL, STT_NOTYPE, SHN_UNDEF);

@@ -1,6 +1,7 @@
 // Motorola S-record output.
 #include <cstring>
 
+#include "reloc.h"
 #include "ruvo.h"
 
 namespace {
@@ -112,6 +113,7 @@ void write_section(FILE *f, section *sec) {
   for (atom *a = sec->first; a; a = a->next) {
     add_padding(a, sec);
     if (a->type == ATOM_DATA) {
+      resolve_pcrel_fields(a, taddr(current_address));
       add_bytes(a->content.data->data, a->content.data->size);
     } else if (a->type == ATOM_SPACE) {
       const space_block *sb = a->content.space;
