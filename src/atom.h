@@ -122,6 +122,9 @@ struct space_block {
   reloc_node *relocs;
   taddr max_padding;  // largest padding an alignment space may make; 0 = no limit
   uint32_t flags;
+  // Nonzero for alignment without a fill in code: the backend's kind of
+  // no-operation instructions that pad it.
+  uint32_t code_padding;
 };
 
 struct datadef_block {
