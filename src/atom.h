@@ -205,6 +205,9 @@ data_block *new_data_block();
 data_block *new_inline_data_block(size_t n);
 space_block *new_space_block(expr *count, size_t element_size, expr *fill);
 
+// True when the object's addresses can hold the alignment; otherwise general
+// error 76 and false.
+bool alignment_fits_addresses(taddr alignment);
 void append_atom(section *sec, atom *a);
 // append_atom(sec, make_inst_atom(ip)), without the atom where none is kept.
 // When the instruction became plain bytes at the end of its section's run of

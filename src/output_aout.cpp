@@ -398,6 +398,14 @@ void emit_output(FILE *f, section *first_section, symbol *first_symbol) {
       taddr(taddr_unsigned(aout_class_base[CLASS_DATA]) +
             taddr_unsigned(align4(aout_class_size[CLASS_DATA])));
 
+  // The header's 32-bit fields must hold every segment, bss included.
+  uint64_t end = uint64_t(taddr_unsigned(aout_class_base[CLASS_BSS])) +
+                 uint64_t(taddr_unsigned(aout_class_size[CLASS_BSS]));
+  if (end > 0xffffffff) {
+    report_output(OMSG_ADDRESS_RANGE, static_cast<unsigned long long>(end));
+    return;
+  }
+
   aout_make_symbols(first_symbol, 1);
   aout_make_symbols(first_symbol, 2);
   if (!omit_symbols) {

@@ -119,7 +119,7 @@ void resolve_pcrel_fields(atom *a, taddr address) {
     // Sign-extended from the address width, so that a backward distance is negative.
     if (address_bits < 64 && (d >> (address_bits - 1)) & 1) d |= ~addr_mask;
     if (!pcrel_distance_fits(int64_t(d), r->bit_size, address_bits))
-      report_output_at_atom(12, a, n->type, low32(r->mask), r->symbol->name, low32(r->addend),
+      report_output_at_atom(OMSG_RELOC_FIELD_FIT, a, n->type, low32(r->mask), r->symbol->name, low32(r->addend),
                             unsigned(r->bit_size));
     write_value(RUVO_BIG_ENDIAN, db->data + r->byte_offset, r->bit_size / 8, d);
   }

@@ -622,6 +622,12 @@ int64_t file_size(FILE *f) {
   return size;
 }
 
+uint64_t address_width_mask() {
+  int bits = bytes_per_taddr * bits_per_byte;
+  if (bits >= 64) return ~uint64_t(0);
+  return bits <= 0 ? 0 : (uint64_t(1) << bits) - 1;
+}
+
 taddr align_padding(taddr value, taddr alignment) {
   if (alignment == 0) return 0;
   taddr_unsigned v = taddr_unsigned(value), a = taddr_unsigned(alignment);
