@@ -623,7 +623,11 @@ int64_t file_size(FILE *f) {
 }
 
 uint64_t address_width_mask() {
+#if defined(HAVE_OBJECT_FORMATS) && HAVE_OBJECT_FORMATS
   int bits = bytes_per_taddr * bits_per_byte;
+#else
+  int bits = RUVO_TADDR_BITS;  // no object class narrows the addresses
+#endif
   if (bits >= 64) return ~uint64_t(0);
   return bits <= 0 ? 0 : (uint64_t(1) << bits) - 1;
 }

@@ -79,8 +79,9 @@ void put_padding(const atom *a, const section *sec, taddr_unsigned padding, padd
 int64_t file_size(FILE *f);
 
 // Alignment and sizes, in the build's taddr arithmetic (wrapping).
-// Ones in the bits of the object's addresses (bytes_per_taddr of them),
-// which a 32-bit object in the 64-bit taddr build has fewer of than taddr.
+// Ones in the bits of the object's addresses: in a build with object formats
+// bytes_per_taddr of them (a 32-bit object in the 64-bit taddr build has
+// fewer than taddr), else all of taddr.
 uint64_t address_width_mask();
 taddr align_padding(taddr value, taddr alignment);
 taddr align_padding_exp(taddr value, int n);
