@@ -430,12 +430,44 @@ void finish_atom(section *sec, atom *a) {
 
 }  // namespace
 
+namespace {
+
+// Alignment without a fill in code is padded with instructions that do
+// nothing, so that running into it is safe; the kind is fixed here, where
+// the code mode and processor are those of the directive.
+void mark_code_padding(const section *sec, atom *a) {
+#if defined(HAVE_CODE_PADDING) && HAVE_CODE_PADDING
+  space_block *sb = a->content.space;
+  if (sb->fill_expr || taddr_unsigned(a->align) <= 1 || !sec->attr) return;
+  if (!strchr(sec->attr, 'c') && !strchr(sec->attr, 'x')) return;
+  for (uint8_t b : sb->fill)
+    if (b) return;
+  sb->code_padding = code_padding_kind();
+#else
+  (void)sec;
+  (void)a;
+#endif
+}
+
+}  // namespace
+
+bool alignment_fits_addresses(taddr alignment) {
+  if (!(uint64_t(taddr_unsigned(alignment)) & ~address_width_mask())) return true;
+  report_general(GMSG_ALIGNMENT_TOO_WIDE, static_cast<unsigned long long>(taddr_unsigned(alignment)),
+                 bytes_per_taddr * bits_per_byte);
+  return false;
+}
+
 void append_atom(section *sec, atom *a) {
   if (!sec) sec = get_default_section();
   if (!sec) {
     report_general(GMSG_NO_SECTION);
     return;
   }
+  // Padding toward an alignment the addresses cannot hold would run to the
+  // end of the address space: the error, and the atom is not aligned.
+  if (taddr_unsigned(a->align) > 1 && !alignment_fits_addresses(a->align)) a->align = 1;
+  if (a->type == ATOM_SPACE) mark_code_padding(sec, a);
   stamp_atom(a);
 #if defined(HAVE_EARLY_ENCODING) && HAVE_EARLY_ENCODING
   if (merge_settled_code) {

@@ -122,6 +122,9 @@ struct space_block {
   reloc_node *relocs;
   taddr max_padding;  // largest padding an alignment space may make; 0 = no limit
   uint32_t flags;
+  // Nonzero for alignment without a fill in code: the backend's kind of
+  // no-operation instructions that pad it.
+  uint32_t code_padding;
 };
 
 struct datadef_block {
@@ -202,6 +205,9 @@ data_block *new_data_block();
 data_block *new_inline_data_block(size_t n);
 space_block *new_space_block(expr *count, size_t element_size, expr *fill);
 
+// True when the object's addresses can hold the alignment; otherwise general
+// error 76 and false.
+bool alignment_fits_addresses(taddr alignment);
 void append_atom(section *sec, atom *a);
 // append_atom(sec, make_inst_atom(ip)), without the atom where none is kept.
 // When the instruction became plain bytes at the end of its section's run of

@@ -61,6 +61,23 @@ operand *make_operand();
 #if HAVE_DATA_OPERAND_TYPE_HOOK
 operand_type_t data_operand_type(int bits);
 #endif
+#if defined(HAVE_CODE_PADDING) && HAVE_CODE_PADDING
+// Padding of one length in code: head (a jump over the rest, or nothing),
+// body_count copies of body, then tail.
+struct code_padding_plan {
+  uint8_t head[8];
+  size_t head_len;
+  const uint8_t *body;
+  size_t body_len;
+  uint64_t body_count;
+  const uint8_t *tail;
+  size_t tail_len;
+};
+// The kind of padding for code assembled from here on, which depends on the
+// code mode and the processor; never 0.
+uint32_t code_padding_kind();
+void plan_code_padding(uint32_t kind, uint64_t count, code_padding_plan *plan);
+#endif
 size_t instruction_size(instruction *ip, section *sec, taddr pc);
 data_block *eval_instruction(instruction *ip, section *sec, taddr pc);
 data_block *eval_datadef(operand *op, size_t bitsize, section *sec, taddr pc);

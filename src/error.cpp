@@ -33,7 +33,7 @@ message_entry general_messages[] = {
 #undef MESSAGE
 };
 const int general_message_count = sizeof(general_messages) / sizeof(general_messages[0]);
-static_assert(general_message_count == general_message_rows && general_message_rows == 78);
+static_assert(general_message_count == general_message_rows && general_message_rows == 79);
 
 message_entry output_messages[] = {
 #define MESSAGE(shown, name, kind, text) {text, kind},

@@ -237,6 +237,12 @@ uint32_t atom_relocs(int cls, atom *a, reloc_node *first, taddr offset) {
       symbolnum = uint32_t(class_n_type[target]);
       ext = 0;
       value = taddr(taddr_unsigned(sym->value) + taddr_unsigned(aout_class_base[target]));
+    } else if (sym->type == SYM_EXPR && !(sym->flags & WEAK) && (sym->flags & ABS)) {
+      // A label of an absolute section is a constant by now; the addend
+      // holds its address.
+      symbolnum = N_ABS;
+      ext = 0;
+      value = 0;
     } else if (sym->type == SYM_EXPR && !(sym->flags & WEAK)) {
       internal_error(__LINE__, "output_aout");
     } else {
@@ -391,6 +397,14 @@ void emit_output(FILE *f, section *first_section, symbol *first_symbol) {
   aout_class_base[CLASS_BSS] =
       taddr(taddr_unsigned(aout_class_base[CLASS_DATA]) +
             taddr_unsigned(align4(aout_class_size[CLASS_DATA])));
+
+  // The header's 32-bit fields must hold every segment, bss included.
+  uint64_t end = uint64_t(taddr_unsigned(aout_class_base[CLASS_BSS])) +
+                 uint64_t(taddr_unsigned(aout_class_size[CLASS_BSS]));
+  if (end > 0xffffffff) {
+    report_output(OMSG_ADDRESS_RANGE, static_cast<unsigned long long>(end));
+    return;
+  }
 
   aout_make_symbols(first_symbol, 1);
   aout_make_symbols(first_symbol, 2);

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "reloc.h"
 #include "ruvo.h"
 
 namespace {
@@ -29,10 +30,12 @@ void write_section(FILE *f, section *sec, uint64_t *position) {
   uint64_t pos = *position;
   for (atom *a = sec->first; a; a = a->next) {
     pos = uint64_t(taddr_unsigned(file_put_padding(f, a, sec, taddr(pos)))) & addr_mask;
-    if (a->type == ATOM_DATA)
+    if (a->type == ATOM_DATA) {
+      resolve_pcrel_fields(a, taddr(pos));
       file_put_block(f, a->content.data->data, a->content.data->size);
-    else if (a->type == ATOM_SPACE)
+    } else if (a->type == ATOM_SPACE) {
       file_put_space(f, a->content.space);
+    }
     pos = (pos + size_of_atom(a, sec, taddr(pos))) & addr_mask;
   }
   *position = pos;

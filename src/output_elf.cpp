@@ -412,7 +412,13 @@ uint32_t elf_symbol_index(symbol *sym) {
     if (!sym->section || sym->section->idx == 0) internal_error(__LINE__, "output_elf");
     return sym->section->idx;
   }
-  if (sym->type == SYM_EXPR && !(sym->flags & WEAK)) internal_error(__LINE__, "output_elf");
+  if (sym->type == SYM_EXPR && !(sym->flags & WEAK)) {
+    // A label of an absolute section is a constant by now: a reference to it
+    // from relocatable code is made against no symbol, the addend holding
+    // the address (GNU as's *ABS*).
+    if (sym->flags & ABS) return 0;
+    internal_error(__LINE__, "output_elf");
+  }
   hash_data d;
   if (hash_lookup(elf_symbol_hash, sym->name, &d) && d.idx != 0) return uint32_t(d.idx);
   return elf->add_sym(sym->name, 0, 0, STB_GLOBAL, STT_NOTYPE, SHN_UNDEF);
@@ -512,6 +518,16 @@ void elf_write_contents(FILE *f, section *first) {
   file_put_zeros(f, size_t(stabs_padding));
 }
 
+// The first section size or file offset ELF32 cannot hold, or 0.
+uint64_t elf32_out_of_range(section *first, uint64_t file_end) {
+  for (section *sec = first; sec; sec = sec->next) {
+    if (!sec->idx) continue;
+    uint64_t size = uint64_t(taddr_unsigned(get_section_size(sec)));
+    if (size > 0xffffffff) return size;
+  }
+  return file_end > 0xffffffff ? file_end : 0;
+}
+
 void emit_output(FILE *f, section *first_section, symbol *first_symbol) {
   if (bytes_per_taddr == 8) {
     elf = &elf64_class;
@@ -555,6 +571,16 @@ void emit_output(FILE *f, section *first_section, symbol *first_symbol) {
   uint64_t strtab_end = symtab_offset + symtab_size + strtab.size;
   uint64_t strtab_padding = uint64_t(align_padding(taddr(strtab_end), 4));
   uint64_t reloc_area = strtab_end + strtab_padding;
+
+  // ELF32 holds sizes and offsets in 32 bits: a file beyond them is refused
+  // before anything is written.
+  if (elf == &elf32_class) {
+    uint64_t too_far = elf32_out_of_range(first_section, reloc_area + rel_images.size);
+    if (too_far) {
+      report_output(OMSG_ADDRESS_RANGE, static_cast<unsigned long long>(too_far));
+      return;
+    }
+  }
 
   if (elf == &elf64_class) write_value(0, header + 40, 8, shoff);
   else write_value(0, header + 32, 4, shoff);

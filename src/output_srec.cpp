@@ -1,6 +1,7 @@
 // Motorola S-record output.
 #include <cstring>
 
+#include "reloc.h"
 #include "ruvo.h"
 
 namespace {
@@ -82,23 +83,8 @@ void add_bytes(const uint8_t *bytes, size_t n) {
 void add_padding(const atom *a, const section *sec) {
   taddr aligned = atom_aligned_pc(a, taddr(current_address));
   uint64_t padding = uint64_t(taddr_unsigned(taddr_unsigned(aligned) - taddr_unsigned(current_address)));
-  if (padding == 0) return;
-  const uint8_t *pattern = sec->pad;
-  size_t len = sec->padbytes > 0 ? size_t(sec->padbytes) : 0;
-  if (a->type == ATOM_SPACE && a->content.space->count == 0) {
-    pattern = a->content.space->fill;
-    len = a->content.space->element_size;
-  }
-  if (len == 0 || len > 8) len = 1, pattern = nullptr;
-  // Leading zeros keep the pattern on pattern-length boundaries from the
-  // aligned address, as the binary writers do.
-  for (uint64_t i = padding % len; i > 0; i--) srec_add_byte(0);
-  for (uint64_t k = padding / len; k > 0; k--) {
-    if (pattern)
-      add_bytes(pattern, len);
-    else
-      srec_add_byte(0);
-  }
+  put_padding(a, sec, taddr_unsigned(padding),
+              [](const uint8_t *bytes, size_t n, void *) { add_bytes(bytes, n); }, nullptr);
 }
 
 void write_section(FILE *f, section *sec) {
@@ -112,6 +98,7 @@ void write_section(FILE *f, section *sec) {
   for (atom *a = sec->first; a; a = a->next) {
     add_padding(a, sec);
     if (a->type == ATOM_DATA) {
+      resolve_pcrel_fields(a, taddr(current_address));
       add_bytes(a->content.data->data, a->content.data->size);
     } else if (a->type == ATOM_SPACE) {
       const space_block *sb = a->content.space;

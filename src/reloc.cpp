@@ -86,9 +86,45 @@ taddr reloc_symbol_offset(reloc *r) {
   return r->addend;
 }
 
-// The message passes mask and addend as 32-bit numbers: their low 32 bits,
+namespace {
+
+// Messages pass mask and addend as 32-bit numbers: their low 32 bits,
 // sign-extended first in the 16-bit builds.
-static unsigned long low32(taddr v) { return static_cast<unsigned long>(uint32_t(int64_t(v))); }
+unsigned long low32(taddr v) { return static_cast<unsigned long>(uint32_t(int64_t(v))); }
+
+// The range a pc-relative field of that width may hold. A 16-bit distance
+// may also be an unsigned one, as 16-bit code wraps around its segment.
+bool pcrel_distance_fits(int64_t d, size_t bits, int address_bits) {
+  if (bits >= 64 || int(bits) >= address_bits) return true;
+  int64_t low = -(int64_t(1) << (bits - 1));
+  int64_t high = bits == 16 ? (int64_t(1) << bits) - 1 : (int64_t(1) << (bits - 1)) - 1;
+  return d >= low && d <= high;
+}
+
+}  // namespace
+
+void resolve_pcrel_fields(atom *a, taddr address) {
+  if (a->type != ATOM_DATA) return;
+  data_block *db = a->content.data;
+  int address_bits = bytes_per_taddr * bits_per_byte;
+  for (reloc_node *n = db->relocs; n; n = n->next) {
+    reloc *r = n->reloc;
+    // Imports have no address here; their own message is the writer's.
+    if (!reloc_is_pcrel(n->type) || !r->symbol || r->symbol->type == SYM_IMP) continue;
+    if (r->bit_offset != 0 || r->bit_size % 8 != 0 || r->bit_size == 0 ||
+        r->byte_offset + r->bit_size / 8 > db->size)
+      continue;
+    taddr_unsigned at = taddr_unsigned(address) + r->byte_offset;
+    uint64_t d = uint64_t(taddr_unsigned(taddr_unsigned(r->addend) - at)) & addr_mask;
+    // Sign-extended from the address width, so that a backward distance is negative.
+    if (address_bits < 64 && (d >> (address_bits - 1)) & 1) d |= ~addr_mask;
+    if (!pcrel_distance_fits(int64_t(d), r->bit_size, address_bits))
+      report_output_at_atom(OMSG_RELOC_FIELD_FIT, a, n->type, low32(r->mask), r->symbol->name, low32(r->addend),
+                            unsigned(r->bit_size));
+    write_value(RUVO_BIG_ENDIAN, db->data + r->byte_offset, r->bit_size / 8, d);
+  }
+}
+
 
 void report_unsupported_reloc(reloc_node *node) {
   if (node->type < 0 || node->type > LAST_STANDARD_RELOC) {

@@ -61,5 +61,9 @@ int pcrel_needs_reloc(symbol *sym, section *sec);
 // GMSG_RELOC_NOT_ALLOWED once for every RELOC_ABS and RELOC_UABS node (-pic).
 void check_pic_relocs(reloc_node *first);
 taddr reloc_symbol_offset(reloc *r);
+// For images whose sections lie at their addresses (the flat formats): every
+// pc-relative field of the data atom at that address that refers to a known
+// address gets the distance, the addend less the field's own address.
+void resolve_pcrel_fields(atom *a, taddr address);
 void report_unsupported_reloc(reloc_node *node);
 void dump_reloc(FILE *f, reloc_type type, reloc *r);

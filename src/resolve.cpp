@@ -334,10 +334,13 @@ void final_section(section *sec) {
 
     taddr new_pc = add_size(sec->pc, size_of_atom(a, sec, sec->pc));
     if (new_pc != sec->pc) {
-      // Wrapped past the top of taddr, or starts again after ending at 0.
-      if (taddr_unsigned(taddr_unsigned(new_pc) - 1) < taddr_unsigned(sec->pc) || ended_at_zero)
-        report_general(GMSG_ADDRESS_OVERFLOW);
-      ended_at_zero = new_pc == 0;
+      // Ran past the top of the object's addresses, or starts again after
+      // ending at 0.
+      uint64_t top = address_width_mask();
+      uint64_t start = uint64_t(taddr_unsigned(sec->pc)) & top;
+      uint64_t size = uint64_t(taddr_unsigned(taddr_unsigned(new_pc) - taddr_unsigned(sec->pc)));
+      if (size - 1 > top - start || ended_at_zero) report_general(GMSG_ADDRESS_OVERFLOW);
+      ended_at_zero = (uint64_t(taddr_unsigned(new_pc)) & top) == 0;
     }
     sec->pc = new_pc;
     pc = new_pc;

@@ -527,18 +527,59 @@ bool padding_exceeds_limit(const space_block *sb, taddr_unsigned padding) {
   return sb->max_padding != 0 && taddr_unsigned(sb->max_padding) < padding;
 }
 
+// The atom whose fill and limit rule the padding before a: a itself, or,
+// for a label that took the alignment of the space on its line, that space.
+const atom *padding_owner(const atom *a) {
+  if (a->type != ATOM_LABEL) return a;
+  const atom *n = a->next;
+  if (n && n->type == ATOM_SPACE && n->align == a->align && n->line == a->line &&
+      n->source == a->source && n->content.space->count == 0)
+    return n;
+  return a;
+}
+
+bool padding_refused(const atom *a, taddr_unsigned padding) {
+  const atom *owner = padding_owner(a);
+  return owner->type == ATOM_SPACE && padding_exceeds_limit(owner->content.space, padding);
+}
+
+// times copies of a pattern of len bytes (1 to 16), batched into chunks.
+void put_repeated(const uint8_t *pattern, size_t len, uint64_t times, padding_sink put, void *ctx) {
+  if (len == 0 || times == 0) return;
+  uint8_t chunk[256];
+  size_t per_chunk = sizeof chunk / len;
+  for (size_t i = 0; i < per_chunk; i++) memcpy(chunk + i * len, pattern, len);
+  for (uint64_t left = times; left > 0;) {
+    size_t k = left < per_chunk ? size_t(left) : per_chunk;
+    put(chunk, k * len, ctx);
+    left -= k;
+  }
+}
+
+void put_to_file(const uint8_t *bytes, size_t n, void *ctx) {
+  file_put_block(static_cast<FILE *>(ctx), bytes, n);
+}
+
 }  // namespace
 
-taddr file_put_padding(FILE *f, const atom *a, const section *sec, taddr pc) {
-  taddr_unsigned padding = padding_before(a, pc);
-  if (padding == 0) return pc;
-  // The limit is checked for every space, as atom_aligned_pc does, so the
-  // bytes written always agree with the addresses computed.
-  if (a->type == ATOM_SPACE && padding_exceeds_limit(a->content.space, padding)) return pc;
+void put_padding(const atom *a, const section *sec, taddr_unsigned padding, padding_sink put,
+                 void *ctx) {
+  if (padding == 0) return;
+  const atom *owner = padding_owner(a);
   const uint8_t *pattern;
   size_t len;
-  if (a->type == ATOM_SPACE && a->content.space->count == 0) {
-    const space_block *sb = a->content.space;  // an alignment directive pads with its own fill
+  if (owner->type == ATOM_SPACE && owner->content.space->count == 0) {
+    const space_block *sb = owner->content.space;  // an alignment directive pads with its own fill
+#if defined(HAVE_CODE_PADDING) && HAVE_CODE_PADDING
+    if (sb->code_padding) {
+      code_padding_plan plan;
+      plan_code_padding(sb->code_padding, uint64_t(padding), &plan);
+      if (plan.head_len) put(plan.head, plan.head_len, ctx);
+      put_repeated(plan.body, plan.body_len, plan.body_count, put, ctx);
+      if (plan.tail_len) put(plan.tail, plan.tail_len, ctx);
+      return;
+    }
+#endif
     pattern = sb->fill;
     len = sb->element_size;
   } else {
@@ -548,18 +589,28 @@ taddr file_put_padding(FILE *f, const atom *a, const section *sec, taddr pc) {
   if (len > 8) internal_error(301, "supp");
   // Leading zeros put the pattern on pattern-length boundaries counted from
   // the aligned address.
+  static const uint8_t zero = 0;
   if (len == 0) {
-    file_put_zeros(f, padding);
+    put_repeated(&zero, 1, padding, put, ctx);
   } else {
-    file_put_zeros(f, padding % len);
-    for (taddr_unsigned k = padding / len; k > 0; k--) file_put_block(f, pattern, len);
+    put_repeated(&zero, 1, padding % len, put, ctx);
+    put_repeated(pattern, len, padding / len, put, ctx);
   }
+}
+
+taddr file_put_padding(FILE *f, const atom *a, const section *sec, taddr pc) {
+  taddr_unsigned padding = padding_before(a, pc);
+  if (padding == 0) return pc;
+  // The limit is checked for every space, as atom_aligned_pc does, so the
+  // bytes written always agree with the addresses computed.
+  if (padding_refused(a, padding)) return pc;
+  put_padding(a, sec, padding, put_to_file, f);
   return taddr(taddr_unsigned(taddr_unsigned(pc) + padding));
 }
 
 taddr atom_aligned_pc(const atom *a, taddr pc) {
   taddr_unsigned padding = padding_before(a, pc);
-  if (a->type == ATOM_SPACE && padding_exceeds_limit(a->content.space, padding)) return pc;
+  if (padding == 0 || padding_refused(a, padding)) return pc;
   return taddr(taddr_unsigned(taddr_unsigned(pc) + padding));
 }
 
@@ -569,6 +620,16 @@ int64_t file_size(FILE *f) {
   long size = ftell(f);
   if (fseek(f, pos, SEEK_SET) != 0 || size < 0) return -1;
   return size;
+}
+
+uint64_t address_width_mask() {
+#if defined(HAVE_OBJECT_FORMATS) && HAVE_OBJECT_FORMATS
+  int bits = bytes_per_taddr * bits_per_byte;
+#else
+  int bits = RUVO_TADDR_BITS;  // no object class narrows the addresses
+#endif
+  if (bits >= 64) return ~uint64_t(0);
+  return bits <= 0 ? 0 : (uint64_t(1) << bits) - 1;
 }
 
 taddr align_padding(taddr value, taddr alignment) {

@@ -70,9 +70,19 @@ void file_put_space(FILE *f, const space_block *sb);
 void file_put_zeros(FILE *f, size_t n);
 void file_align(FILE *f, taddr pos, taddr alignment);
 taddr file_put_padding(FILE *f, const atom *a, const section *sec, taddr pc);
+// Receives padding bytes, in pieces.
+using padding_sink = void (*)(const uint8_t *bytes, size_t n, void *ctx);
+// The padding bytes before an atom: its alignment's fill, no-operation
+// instructions for alignment without a fill in code, else the section's pattern.
+void put_padding(const atom *a, const section *sec, taddr_unsigned padding, padding_sink put,
+                 void *ctx);
 int64_t file_size(FILE *f);
 
 // Alignment and sizes, in the build's taddr arithmetic (wrapping).
+// Ones in the bits of the object's addresses: in a build with object formats
+// bytes_per_taddr of them (a 32-bit object in the 64-bit taddr build has
+// fewer than taddr), else all of taddr.
+uint64_t address_width_mask();
 taddr align_padding(taddr value, taddr alignment);
 taddr align_padding_exp(taddr value, int n);
 taddr atom_aligned_pc(const atom *a, taddr pc);

@@ -47,25 +47,28 @@ const char *const operand_type_names[32] = {
     "FloatAcc", "EsSeg", "JmpAbs", "InvMem",  // bits 28-31
 };
 
+// GNU as gives i686 no long nop: processors of that class without it exist.
 const cpu_selection_entry cpu_selection_table[] = {
-    {"8086", 0x1, 0},
-    {"i186", 0x3, 0},
-    {"i286", 0x7, 0},
-    {"i386", 0xf, 0},
-    {"i486", 0x1f, 0},
-    {"i586", 0x83f, 0},
-    {"pentium", 0x83f, 0},
-    {"i686", 0x187f, 0},
-    {"pentiumpro", 0x187f, 0},
-    {"pentium4", 0x38ff, 0},
-    {"k6", 0x493f, 0},
-    {"athlon", 0x4b7f, 0},
-    {"sledgehammer", 0x7f7f, 0},
-    {"64", 0x401ffff, 8},
+    {"8086", 0x1, 0, 0},
+    {"i186", 0x3, 0, 0},
+    {"i286", 0x7, 0, 0},
+    {"i386", 0xf, 0, 0},
+    {"i486", 0x1f, 0, 0},
+    {"i586", 0x83f, 0, 0},
+    {"pentium", 0x83f, 0, 0},
+    {"i686", 0x187f, 0, 0},
+    {"pentiumpro", 0x187f, 0, 1},
+    {"pentium4", 0x38ff, 0, 1},
+    {"k6", 0x493f, 0, 0},
+    {"athlon", 0x4b7f, 0, 1},
+    {"sledgehammer", 0x7f7f, 0, 1},
+    {"64", 0x401ffff, 8, 1},
 };
 const int cpu_selection_count = sizeof cpu_selection_table / sizeof cpu_selection_table[0];
 
 uint32_t cpu_selection = CPU_DEFAULT_SELECTION;
+// Without "-m" code is padded for any 32-bit processor: with single nops.
+int cpu_long_nops;
 int code_mode = CODE_MODE_32;
 long cpu_debug;
 uint8_t addr16_opcode, data16_opcode, lock_opcode, wait_opcode, rep_opcode, repne_opcode;
@@ -456,6 +459,7 @@ int parse_cpu_option(char *opt) {
       // A later selection replaces an earlier one, address width included.
       cpu_selection = e.selection;
       bytes_per_taddr = e.taddr_bytes ? e.taddr_bytes : 4;
+      cpu_long_nops = e.long_nops;
       return 1;
     }
   }
@@ -486,6 +490,89 @@ int setup_cpu() {
   }
   for (register_symbol *reg = register_table; reg->name; reg++) hash_register_symbol(reg);
   return 1;
+}
+
+namespace {
+
+// Kinds of code padding: single nops; the 16-bit forms; the long nops.
+constexpr uint32_t PAD_SINGLE_NOPS = 1;
+constexpr uint32_t PAD_NOPS_16 = 2;
+constexpr uint32_t PAD_LONG_NOPS = 3;
+
+// The no-operation instructions of 1 to 11 bytes, and of 1 to 4 bytes for
+// 16-bit code, that GNU as pads with, so that objects compare equal.
+constexpr uint8_t long_nops[11][11] = {
+    {0x90},
+    {0x66, 0x90},
+    {0x0f, 0x1f, 0x00},
+    {0x0f, 0x1f, 0x40, 0x00},
+    {0x0f, 0x1f, 0x44, 0x00, 0x00},
+    {0x66, 0x0f, 0x1f, 0x44, 0x00, 0x00},
+    {0x0f, 0x1f, 0x80, 0x00, 0x00, 0x00, 0x00},
+    {0x0f, 0x1f, 0x84, 0x00, 0x00, 0x00, 0x00, 0x00},
+    {0x66, 0x0f, 0x1f, 0x84, 0x00, 0x00, 0x00, 0x00, 0x00},
+    {0x66, 0x2e, 0x0f, 0x1f, 0x84, 0x00, 0x00, 0x00, 0x00, 0x00},
+    {0x66, 0x66, 0x2e, 0x0f, 0x1f, 0x84, 0x00, 0x00, 0x00, 0x00, 0x00},
+};
+constexpr uint8_t nops_16[4][11] = {
+    {0x90},
+    {0x66, 0x90},
+    {0x8d, 0x74, 0x00},        // lea 0(%si),%si
+    {0x8d, 0xb4, 0x00, 0x00},  // lea 0w(%si),%si
+};
+constexpr uint8_t single_nop[1] = {0x90};
+
+struct padding_patterns {
+  const uint8_t (*nops)[11];
+  uint64_t longest;
+  uint64_t most_in_a_row;  // longer padding starts with a jump over it
+};
+constexpr padding_patterns patterns_16 = {nops_16, 4, 2};
+constexpr padding_patterns patterns_long = {long_nops, 11, 7};
+
+}  // namespace
+
+uint32_t code_padding_kind() {
+  if (!cpu_long_nops) return PAD_SINGLE_NOPS;
+  return code_mode == CODE_MODE_16 ? PAD_NOPS_16 : PAD_LONG_NOPS;
+}
+
+void plan_code_padding(uint32_t kind, uint64_t count, code_padding_plan *plan) {
+  *plan = code_padding_plan{};
+  if (kind == PAD_SINGLE_NOPS) {
+    plan->body = single_nop;
+    plan->body_len = 1;
+    plan->body_count = count;
+    return;
+  }
+  const padding_patterns &p = kind == PAD_NOPS_16 ? patterns_16 : patterns_long;
+  if (count / p.longest > p.most_in_a_row) {
+    if (count - 2 <= 127) {
+      count -= 2;
+      plan->head[0] = 0xeb;
+      plan->head[1] = uint8_t(count);
+      plan->head_len = 2;
+    } else {
+      // jmp rel32 (66 e9 in 16-bit code); beyond its reach only nops.
+      size_t jump = kind == PAD_NOPS_16 ? 2 : 1;
+      uint64_t rest = count - jump - 4;
+      if (rest <= 0x7fffffff) {
+        if (jump == 2) plan->head[0] = 0x66;
+        plan->head[jump - 1] = 0xe9;
+        write_value(0, plan->head + jump, 4, rest);
+        plan->head_len = jump + 4;
+        count = rest;
+      }
+    }
+  }
+  plan->body = p.nops[p.longest - 1];
+  plan->body_len = size_t(p.longest);
+  plan->body_count = count / p.longest;
+  uint64_t last = count % p.longest;
+  if (last) {
+    plan->tail = p.nops[last - 1];
+    plan->tail_len = size_t(last);
+  }
 }
 
 char *parse_cpu_statement(char *s) {

@@ -15,6 +15,7 @@
 #define HAVE_OBJECT_FORMATS 1   // elf and aout writers exist in this build
 #define HAVE_EARLY_ENCODING 1   // encode_fixed_instruction exists
 #define HAVE_OPERAND_REFIT 1    // refit_operand and discard_operand exist
+#define HAVE_CODE_PADDING 1     // alignment in code is padded with nops
 #define CPU_DIR "cpus/x86"
 
 #include "core_types.h"
@@ -148,11 +149,13 @@ constexpr uint32_t CPU_NOT64 = 0x8000000;   // row does not exist in a 64-bit se
 constexpr uint32_t CPU_DEFAULT_SELECTION = 0x1ffff;
 
 // One processor selection of the "-m" option: the text after "-m", the
-// cpu_selection it sets, and bytes_per_taddr it sets (0: unchanged).
+// cpu_selection it sets, bytes_per_taddr it sets (0: unchanged), and whether
+// the processor has the long nop (0f 1f) that code padding is made of.
 struct cpu_selection_entry {
   const char *name;
   uint32_t selection;
   int taddr_bytes;
+  int long_nops;
 };
 extern const cpu_selection_entry cpu_selection_table[];
 extern const int cpu_selection_count;

@@ -357,7 +357,7 @@ void dir_local(char *s) { bind(s, LOCAL); }
 // ------------------------------------------------------------- commons
 
 // Commons are reserved whole; a negative size or an alignment that is no
-// power of two cannot be laid out.
+// power of two, or more than the addresses hold, cannot be laid out.
 bool common_args_bad(taddr size, taddr alignment) {
   if (size < 0) {
     report_general(GMSG_ADDRESS_OVERFLOW);
@@ -367,7 +367,7 @@ bool common_args_bad(taddr size, taddr alignment) {
     report_syntax(SMSG_SYNTAX_ERROR);
     return true;
   }
-  return false;
+  return !alignment_fits_addresses(alignment);
 }
 
 void local_common(char *s, int exported) {

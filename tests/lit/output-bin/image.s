@@ -74,6 +74,7 @@
 .section .text
 .byte 1,2,3,4
 #--- space.s
+.data
 .space 16
 .byte 1
 .balign 4,0x90
@@ -82,6 +83,7 @@
 .byte 3
 .space 2,0xaa
 #--- reloc.s
+.data
 .byte 1
 .balign 4
 here:

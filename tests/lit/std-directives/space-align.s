@@ -1,7 +1,6 @@
 # Space and alignment directives: counts, fills, padding limits and the
 # checks on counts and alignments.
 # Deliberate differences from GNU as:
-# - padding without a fill is zero bytes in code sections too (GNU as: nops);
 # - .balign 0 is an error (GNU as: no alignment), and so is a negative count
 #   (GNU as: a warning, and the directive is ignored);
 # - .p2align above 63 warns and aligns nothing (GNU as: it assumes 63).

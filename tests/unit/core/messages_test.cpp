@@ -262,7 +262,7 @@ TEST_F(Messages, SuppressWarningChoosesTableByNumber) {
 }
 
 TEST_F(Messages, TablesHaveTheirKinds) {
-  EXPECT_EQ(general_message_count, 78);
+  EXPECT_EQ(general_message_count, 79);
   EXPECT_EQ(output_message_count, 14);
   struct Row {
     int shown;
@@ -271,7 +271,7 @@ TEST_F(Messages, TablesHaveTheirKinds) {
   static const Row rows[] = {
       {1, 0x1},   {5, 0x11},  {6, 0x2},   {8, 0x111}, {12, 0x101}, {13, 0x11}, {16, 0x111},
       {24, 0x102}, {29, 0x102}, {34, 0x101}, {38, 0x11}, {54, 0x101}, {66, 0x11}, {75, 0x1}, {76, 0x111},
-      {77, 0x1}, {78, 0x1},
+      {77, 0x1}, {78, 0x1}, {79, 0x1},
   };
   for (const Row &r : rows) EXPECT_EQ(general_messages[r.shown - 1].flags, r.flags) << r.shown;
   static const Row out_rows[] = {
