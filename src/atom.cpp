@@ -505,6 +505,13 @@ void append_atom(section *sec, atom *a) {
   finish_atom(sec, a);
 }
 
+void directive_even(char *s) {
+  atom *a = make_space_atom(num_leaf(0), 1, nullptr);
+  a->align = 2;
+  append_atom(active_section, a);
+  check_eol(s);
+}
+
 const uint8_t *append_inst_atom(section *sec, instruction *ip, size_t *bytes_stored) {
   *bytes_stored = 0;
 #if defined(HAVE_EARLY_ENCODING) && HAVE_EARLY_ENCODING

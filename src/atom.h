@@ -209,6 +209,8 @@ space_block *new_space_block(expr *count, size_t element_size, expr *fill);
 // error 76 and false.
 bool alignment_fits_addresses(taddr alignment);
 void append_atom(section *sec, atom *a);
+// The even directive: padding to an even address, then the end check.
+void directive_even(char *s);
 // append_atom(sec, make_inst_atom(ip)), without the atom where none is kept.
 // When the instruction became plain bytes at the end of its section's run of
 // settled code, their place in the run (until the run grows) and *n; else

@@ -1,5 +1,6 @@
 // The conditional-assembly stack: one state per open level, the place each
-// level was opened, and the if-directives counted while skipping.
+// level was opened, and the if-directives counted while skipping; and the
+// conditional directives both syntaxes read alike.
 #include "condstack.h"
 
 #include "ruvo.h"
@@ -54,4 +55,63 @@ void condstack_endif() {
 void condstack_check_closed() {
   if (condstack_level > 0)
     report_general(GMSG_ENDIF_MISSING, condstack_sources[condstack_level], condstack_lines[condstack_level]);
+}
+
+namespace {
+
+enum cond_test : uint8_t { TEST_NE, TEST_EQ, TEST_GT, TEST_GE, TEST_LT, TEST_LE };
+
+void cond_value(char *s, cond_test test) {
+  expr *tree = read_expr_pc_label(&s);
+  taddr v = 0;
+  if (!compute_expr(tree, &v, nullptr, 0)) {
+    report_general(GMSG_NOT_CONSTANT);
+    condstack_push(0);
+  } else {
+    bool state = false;
+    switch (test) {
+      case TEST_NE: state = v != 0; break;
+      case TEST_EQ: state = v == 0; break;
+      case TEST_GT: state = v > 0; break;
+      case TEST_GE: state = v >= 0; break;
+      case TEST_LT: state = v < 0; break;
+      case TEST_LE: state = v <= 0; break;
+    }
+    condstack_push(state ? 1 : 0);
+  }
+  discard_expr(tree);
+  check_eol(s);
+}
+
+}  // namespace
+
+void directive_if(char *s) { cond_value(s, TEST_NE); }
+void directive_ifeq(char *s) { cond_value(s, TEST_EQ); }
+void directive_ifgt(char *s) { cond_value(s, TEST_GT); }
+void directive_ifge(char *s) { cond_value(s, TEST_GE); }
+void directive_iflt(char *s) { cond_value(s, TEST_LT); }
+void directive_ifle(char *s) { cond_value(s, TEST_LE); }
+
+void condstack_if_defined(char *s, int want_defined, int identifier_expected) {
+  char *name = read_symbol_name(&s);
+  if (!name) {
+    report_syntax(identifier_expected);
+    return;
+  }
+  symbol *sym = lookup_symbol(name);
+  free_mem(name);
+  // A symbol only referenced so far is an import: not defined.
+  int defined = sym && sym->type != SYM_IMP;
+  condstack_push(defined == want_defined);
+  check_eol(s);
+}
+
+void directive_else(char *s) {
+  check_eol(s);
+  condstack_else();
+}
+
+void directive_endif(char *s) {
+  check_eol(s);
+  condstack_endif();
 }

@@ -1124,7 +1124,6 @@ void discard_expr(expr *tree) {
 
 namespace {
 
-// One node of fold_constants, its left operand folded already.
 // The constant a shared tree folds to now, or null: folded once per
 // top-level fold, however often the tree is named in it.
 const expr *folded_shared(shared_tree *sh) {
@@ -1139,32 +1138,30 @@ const expr *folded_shared(shared_tree *sh) {
   return sh->fold_const ? &sh->folded : nullptr;
 }
 
+// A symbol node takes the type and value of the constant leaf it names.
+void take_const_leaf(expr *p, const expr *leaf) {
+  p->type = leaf->type;
+  if (leaf->type == EXPR_NUM)
+    p->value = leaf->value;
+  else if (leaf->type == EXPR_HUGE)
+    p->huge_value = leaf->huge_value;
+  else
+    p->float_value = leaf->float_value;
+}
+
+// One node of fold_constants, its left operand folded already.
 void fold_node(expr *p) {
   fold_constants(p->right);
   if (!p->left && !p->right) {
     if (p->type == EXPR_SYM)
       if (shared_tree *sh = shared_record_of(p->symbol))
         if (const expr *leaf = folded_shared(sh)) {
-          p->type = leaf->type;
-          if (leaf->type == EXPR_NUM)
-            p->value = leaf->value;
-          else if (leaf->type == EXPR_HUGE)
-            p->huge_value = leaf->huge_value;
-          else
-            p->float_value = leaf->float_value;
+          take_const_leaf(p, leaf);
           return;
         }
     if (p->type == EXPR_SYM && p->symbol->type == SYM_EXPR && is_const_leaf(p->symbol->expr) &&
-        !p->symbol->expr->left && !p->symbol->expr->right) {
-      const expr *leaf = p->symbol->expr;
-      p->type = leaf->type;
-      if (leaf->type == EXPR_NUM)
-        p->value = leaf->value;
-      else if (leaf->type == EXPR_HUGE)
-        p->huge_value = leaf->huge_value;
-      else
-        p->float_value = leaf->float_value;
-    }
+        !p->symbol->expr->left && !p->symbol->expr->right)
+      take_const_leaf(p, p->symbol->expr);
     return;
   }
   if (!is_const_leaf(p->left) || (p->right && !is_const_leaf(p->right))) return;

@@ -53,6 +53,8 @@ void list_atoms(FILE *f, const listing *rec) {
 }  // namespace
 
 void listing_switch(int on) { listing_on = on && listing_wanted ? 1 : 0; }
+void directive_list(char *) { listing_switch(1); }
+void directive_nolist(char *) { listing_switch(0); }
 
 void listing_set_title(const char *text, int len) {
   if (len < 0) len = 0;

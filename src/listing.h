@@ -42,6 +42,9 @@ extern dependency *dependency_tail;
 
 // listing_on := flag && listing_wanted (the list/nolist directives).
 void listing_switch(int on);
+// The list and nolist directives: listing_switch, the statement unread.
+void directive_list(char *);
+void directive_nolist(char *);
 // Keeps a listing title (a copy of len characters) with the current line.
 void listing_set_title(const char *text, int len);
 // Writes the listing file and frees the records. A listing file whose writes

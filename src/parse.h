@@ -126,6 +126,11 @@ source *include_input_file(const char *path);
 // incbin: the file's bytes from offset, at most length of them (0 = all), as
 // one data atom of the current section.
 void include_raw_file(const char *name, taddr offset, taddr length);
+// The include and incdir directives, which both syntaxes read alike: a
+// name, the end check, then include_file or add_include_dir. Without a name
+// include does nothing at all.
+void directive_include(char *s);
+void directive_incdir(char *s);
 
 // The source stack and the line reader.
 source *create_source(const char *name, source_text *st, char *text, int size);

@@ -453,6 +453,22 @@ source *include_input_file(const char *path) {
   return st ? enter_text(st) : nullptr;
 }
 
+void directive_include(char *s) {
+  char *name = read_name(&s);
+  if (!name) return;
+  check_eol(s);
+  include_file(name);
+  free_mem(name);
+}
+
+void directive_incdir(char *s) {
+  if (char *name = read_name(&s)) {
+    add_include_dir(name);
+    free_mem(name);
+  }
+  check_eol(s);
+}
+
 void include_raw_file(const char *name, taddr offset, taddr length) {
   char *host = to_host_path(name);
   include_dir *dir;

@@ -294,6 +294,14 @@ const char *binding_name(symbol *sym) {
   return "unknown";
 }
 
+void bind_symbol(symbol *sym, uint32_t binding) {
+  uint32_t have = sym->flags & BINDING_MASK;
+  if ((have && have != binding) || ((sym->flags & COMMON) && binding == LOCAL))
+    report_general(GMSG_SCOPE_CONFLICT, sym->name, binding_name(sym));
+  else
+    sym->flags |= binding;
+}
+
 #if HAVE_REGISTER_SYMBOLS
 void hash_register_symbol(register_symbol *reg) {
   clear_register_cache();

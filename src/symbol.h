@@ -127,6 +127,9 @@ inline size_t short_name_slot(uint64_t key, unsigned bits) {
 
 void dump_symbol(FILE *f, symbol *sym);
 const char *binding_name(symbol *sym);
+// Gives the symbol the binding (EXPORT, WEAK or LOCAL). One it has already,
+// or a common made local, is general warning 63 and the binding stays.
+void bind_symbol(symbol *sym, uint32_t binding);
 
 #if HAVE_REGISTER_SYMBOLS
 struct register_symbol {

@@ -36,11 +36,6 @@ const keyword_list *active_repeat_end_keywords() {
 
 namespace {
 
-// Rows of general_messages (shown number minus one).
-constexpr int GMSG_NOT_CONSTANT = 30;      // "expression must be constant"
-constexpr int GMSG_ADDRESS_OVERFLOW = 45;  // "address space overflow"
-constexpr int GMSG_SCOPE_CONFLICT = 62;    // "symbol <%s> already defined with %s scope"
-
 section *current_section() { return get_default_section(); }
 
 void append(atom *a) {
@@ -119,13 +114,6 @@ void dir_align(char *s) {
   }
   atom *a = make_space_atom(num_leaf(0), 1, nullptr);
   a->align = taddr(taddr_unsigned(taddr_unsigned(1) << n));
-  append(a);
-  check_eol(s);
-}
-
-void dir_even(char *s) {
-  atom *a = make_space_atom(num_leaf(0), 1, nullptr);
-  a->align = 2;
   append(a);
   check_eol(s);
 }
@@ -271,12 +259,7 @@ void bind(char *s, uint32_t binding) {
   for (;;) {
     char *name = read_ident(&s);
     if (!name) return;
-    symbol *sym = import_symbol(name);
-    uint32_t have = sym->flags & BINDING_MASK;
-    if (have && have != binding)
-      report_general(GMSG_SCOPE_CONFLICT, sym->name, binding_name(sym));
-    else
-      sym->flags |= binding;
+    bind_symbol(import_symbol(name), binding);
     free_mem(name);
     s = skip_blanks(s);
     if (*s != ',') break;
@@ -291,52 +274,8 @@ void dir_weak(char *s) { bind(s, WEAK); }
 
 // --------------------------------------------------------- conditionals
 
-enum cond_test : uint8_t { TEST_NE, TEST_EQ, TEST_GT, TEST_GE, TEST_LT, TEST_LE };
-
-void cond_value(char *s, cond_test test) {
-  expr *tree = read_expr_pc_label(&s);
-  taddr v = 0;
-  if (!compute_expr(tree, &v, nullptr, 0)) {
-    report_general(GMSG_NOT_CONSTANT);
-    condstack_push(0);
-  } else {
-    bool state = false;
-    switch (test) {
-      case TEST_NE: state = v != 0; break;
-      case TEST_EQ: state = v == 0; break;
-      case TEST_GT: state = v > 0; break;
-      case TEST_GE: state = v >= 0; break;
-      case TEST_LT: state = v < 0; break;
-      case TEST_LE: state = v <= 0; break;
-    }
-    condstack_push(state ? 1 : 0);
-  }
-  discard_expr(tree);
-  check_eol(s);
-}
-
-void dir_if(char *s) { cond_value(s, TEST_NE); }
-void dir_ifeq(char *s) { cond_value(s, TEST_EQ); }
-void dir_ifgt(char *s) { cond_value(s, TEST_GT); }
-void dir_ifge(char *s) { cond_value(s, TEST_GE); }
-void dir_iflt(char *s) { cond_value(s, TEST_LT); }
-void dir_ifle(char *s) { cond_value(s, TEST_LE); }
-
-void cond_defined(char *s, int want_defined) {
-  char *name = read_symbol_name(&s);
-  if (!name) {
-    report_syntax(OMSG_IDENTIFIER_EXPECTED);
-    return;
-  }
-  symbol *sym = lookup_symbol(name);
-  free_mem(name);
-  int defined = sym && sym->type != SYM_IMP;
-  condstack_push(defined == want_defined);
-  check_eol(s);
-}
-
-void dir_ifdef(char *s) { cond_defined(s, 1); }
-void dir_ifndef(char *s) { cond_defined(s, 0); }
+void dir_ifdef(char *s) { condstack_if_defined(s, 1, OMSG_IDENTIFIER_EXPECTED); }
+void dir_ifndef(char *s) { condstack_if_defined(s, 0, OMSG_IDENTIFIER_EXPECTED); }
 
 void cond_used(char *s, int want_used) {
   char *name = read_ident(&s);
@@ -358,33 +297,7 @@ void cond_used(char *s, int want_used) {
 void dir_ifused(char *s) { cond_used(s, 1); }
 void dir_ifnused(char *s) { cond_used(s, 0); }
 
-void dir_else(char *s) {
-  check_eol(s);
-  condstack_else();
-}
-
-void dir_endif(char *s) {
-  check_eol(s);
-  condstack_endif();
-}
-
 // -------------------------------------------------------------- sources
-
-void dir_include(char *s) {
-  char *name = read_name(&s);
-  if (!name) return;
-  check_eol(s);
-  include_file(name);
-  free_mem(name);
-}
-
-void dir_incdir(char *s) {
-  if (char *name = read_name(&s)) {
-    add_include_dir(name);
-    free_mem(name);
-  }
-  check_eol(s);
-}
 
 void dir_incbin(char *s) {
   char *name = read_name(&s);
@@ -491,8 +404,6 @@ void dir_end(char *s) {
   check_eol(s);
 }
 
-void dir_list(char *) { listing_switch(1); }
-void dir_nolist(char *) { listing_switch(0); }
 void dir_ignored(char *) {}
 
 }  // namespace
@@ -505,7 +416,7 @@ const directive_entry directive_table[] = {
     {"dephase", dir_rend},
     {"roffs", dir_roffs},
     {"align", dir_align},
-    {"even", dir_even},
+    {"even", directive_even},
     {"byte", dir_byte},
     {"db", dir_byte},
     {"dfb", dir_byte},
@@ -538,22 +449,22 @@ const directive_entry directive_table[] = {
     {"ifndef", dir_ifndef},
     {"ifd", dir_ifdef},
     {"ifnd", dir_ifndef},
-    {"ifeq", dir_ifeq},
-    {"ifne", dir_if},
-    {"ifgt", dir_ifgt},
-    {"ifge", dir_ifge},
-    {"iflt", dir_iflt},
-    {"ifle", dir_ifle},
+    {"ifeq", directive_ifeq},
+    {"ifne", directive_if},
+    {"ifgt", directive_ifgt},
+    {"ifge", directive_ifge},
+    {"iflt", directive_iflt},
+    {"ifle", directive_ifle},
     {"ifused", dir_ifused},
     {"ifnused", dir_ifnused},
-    {"if", dir_if},
-    {"else", dir_else},
-    {"el", dir_else},
-    {"endif", dir_endif},
+    {"if", directive_if},
+    {"else", directive_else},
+    {"el", directive_else},
+    {"endif", directive_endif},
     {"incbin", dir_incbin},
     {"mdat", dir_incbin},
-    {"incdir", dir_incdir},
-    {"include", dir_include},
+    {"incdir", directive_incdir},
+    {"include", directive_include},
     {"rept", dir_rept},
     {"repeat", dir_rept},
     {"endr", dir_endr},
@@ -583,8 +494,8 @@ const directive_entry directive_table[] = {
     {"ascii", dir_asciiz},
     {"asciiz", dir_asciiz},
     {"string", dir_asciiz},
-    {"list", dir_list},
-    {"nolist", dir_nolist},
+    {"list", directive_list},
+    {"nolist", directive_nolist},
     {"struct", dir_struct},
     {"structure", dir_struct},
     {"endstruct", dir_endstruct},

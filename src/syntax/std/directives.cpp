@@ -260,13 +260,6 @@ void dir_space(char *s) {
   check_eol(s);
 }
 
-void dir_even(char *s) {
-  atom *a = make_space_atom(num_leaf(0), 1, nullptr);
-  a->align = 2;
-  append_atom(active_section, a);
-  check_eol(s);
-}
-
 void align_common(char *s, int power_of_two, size_t element_size) {
   taddr n = read_const_expr(&s);
   expr *fill = nullptr;
@@ -338,12 +331,7 @@ void bind(char *s, uint32_t binding) {
   for (;;) {
     char *name = read_name_operand(&s);
     if (!name) return;
-    symbol *sym = import_symbol(name);
-    uint32_t have = sym->flags & BINDING_MASK;
-    if ((have && have != binding) || ((sym->flags & COMMON) && binding == LOCAL))
-      report_general(GMSG_SCOPE_CONFLICT, sym->name, binding_name(sym));
-    else
-      sym->flags |= binding;
+    bind_symbol(import_symbol(name), binding);
     free_mem(name);
     if (!optional_comma(&s)) break;
   }
@@ -531,22 +519,6 @@ void dir_ident(char *s) {
 
 // ------------------------------------------------------------- sources
 
-void dir_incdir(char *s) {
-  if (char *name = read_name(&s)) {
-    add_include_dir(name);
-    free_mem(name);
-  }
-  check_eol(s);
-}
-
-void dir_include(char *s) {
-  char *name = read_name(&s);
-  if (!name) return;
-  check_eol(s);
-  include_file(name);
-  free_mem(name);
-}
-
 void dir_incbin(char *s) {
   char *name = read_name(&s);
   if (!name) return;
@@ -592,64 +564,10 @@ void dir_endm(char *) { report_syntax(SMSG_UNEXPECTED_WITHOUT, ".endm", ".macro"
 
 // -------------------------------------------------------- conditionals
 
-enum cond_test { TEST_NE, TEST_EQ, TEST_GT, TEST_GE, TEST_LT, TEST_LE };
-
-void cond_value(char *s, cond_test test) {
-  expr *tree = read_expr_pc_label(&s);
-  taddr v = 0;
-  if (!compute_expr(tree, &v, nullptr, 0)) {
-    report_general(GMSG_NOT_CONSTANT);
-    condstack_push(0);
-  } else {
-    bool state = false;
-    switch (test) {
-      case TEST_NE: state = v != 0; break;
-      case TEST_EQ: state = v == 0; break;
-      case TEST_GT: state = v > 0; break;
-      case TEST_GE: state = v >= 0; break;
-      case TEST_LT: state = v < 0; break;
-      case TEST_LE: state = v <= 0; break;
-    }
-    condstack_push(state ? 1 : 0);
-  }
-  discard_expr(tree);
-  check_eol(s);
-}
-
-void dir_if(char *s) { cond_value(s, TEST_NE); }
-void dir_ifeq(char *s) { cond_value(s, TEST_EQ); }
-void dir_ifgt(char *s) { cond_value(s, TEST_GT); }
-void dir_ifge(char *s) { cond_value(s, TEST_GE); }
-void dir_iflt(char *s) { cond_value(s, TEST_LT); }
-void dir_ifle(char *s) { cond_value(s, TEST_LE); }
-
-void cond_defined(char *s, int want_defined) {
-  char *name = read_symbol_name(&s);
-  if (!name) {
-    report_syntax(SMSG_IDENTIFIER_EXPECTED);
-    return;
-  }
-  symbol *sym = lookup_symbol(name);
-  free_mem(name);
-  int defined = sym && sym->type != SYM_IMP;
-  condstack_push(defined == want_defined);
-  check_eol(s);
-}
-
-void dir_ifdef(char *s) { cond_defined(s, 1); }
-void dir_ifndef(char *s) { cond_defined(s, 0); }
+void dir_ifdef(char *s) { condstack_if_defined(s, 1, SMSG_IDENTIFIER_EXPECTED); }
+void dir_ifndef(char *s) { condstack_if_defined(s, 0, SMSG_IDENTIFIER_EXPECTED); }
 void dir_ifb(char *s) { condstack_push(at_end(skip_blanks(s))); }
 void dir_ifnb(char *s) { condstack_push(!at_end(skip_blanks(s))); }
-
-void dir_else(char *s) {
-  check_eol(s);
-  condstack_else();
-}
-
-void dir_endif(char *s) {
-  check_eol(s);
-  condstack_endif();
-}
 
 // ------------------------------------------------------------- control
 
@@ -688,8 +606,6 @@ void dir_title(char *s) {
   }
 }
 
-void dir_list(char *) { listing_switch(1); }
-void dir_nolist(char *) { listing_switch(0); }
 void dir_swbeg(char *) {}
 
 }  // namespace
@@ -733,7 +649,7 @@ const directive_entry directive_table[] = {
     {"extern", dir_global},
     {"weak", dir_weak},
     {"local", dir_local},
-    {"even", dir_even},
+    {"even", directive_even},
     {"align", dir_align},
     {"balign", dir_balign},
     {"balignw", dir_balignw},
@@ -752,8 +668,8 @@ const directive_entry directive_table[] = {
     {"stabs", dir_stabs},
     {"stabn", dir_stabn},
     {"stabd", dir_stabd},
-    {"incdir", dir_incdir},
-    {"include", dir_include},
+    {"incdir", directive_incdir},
+    {"include", directive_include},
     {"incbin", dir_incbin},
     {"rept", dir_rept},
     {"irp", dir_irp},
@@ -765,22 +681,22 @@ const directive_entry directive_table[] = {
     {"ifndef", dir_ifndef},
     {"ifb", dir_ifb},
     {"ifnb", dir_ifnb},
-    {"if", dir_if},
-    {"ifeq", dir_ifeq},
-    {"ifne", dir_if},
-    {"ifgt", dir_ifgt},
-    {"ifge", dir_ifge},
-    {"iflt", dir_iflt},
-    {"ifle", dir_ifle},
-    {"else", dir_else},
-    {"endif", dir_endif},
+    {"if", directive_if},
+    {"ifeq", directive_ifeq},
+    {"ifne", directive_if},
+    {"ifgt", directive_ifgt},
+    {"ifge", directive_ifge},
+    {"iflt", directive_iflt},
+    {"ifle", directive_ifle},
+    {"else", directive_else},
+    {"endif", directive_endif},
     {"abort", dir_abort},
     {"err", dir_err},
     {"fail", dir_fail},
     {"title", dir_title},
     {"ident", dir_ident},
-    {"list", dir_list},
-    {"nolist", dir_nolist},
+    {"list", directive_list},
+    {"nolist", directive_nolist},
     {"swbeg", dir_swbeg},
 };
 const int directive_count = int(sizeof directive_table / sizeof directive_table[0]);
