@@ -434,7 +434,7 @@ void instantiate_structure(section *model, char *s) {
 // z80 build: the ':' that ends the statement at s is made a NUL and its
 // position returned; null when the statement runs to the line's end. A
 // label's own colon at the line's start is no separator.
-char *split_statement(char *s, bool line_start) {
+[[maybe_unused]] char *split_statement(char *s, bool line_start) {
   char *p = s;
   if (line_start) {
     label_scan l;
