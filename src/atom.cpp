@@ -133,11 +133,40 @@ int finish_open_rorg() {
   return 0;
 }
 
+// A run of settled code, shown as the label and data atoms it stands for.
+static void dump_run(FILE *f, const data_block *db, taddr start) {
+  const run_marks *rm = db->marks;
+  for (uint32_t i = 0; i < rm->count; i++) {
+    const run_mark &m = rm->entry[i];
+    if (m.kind == MARK_LISTING) continue;
+    fprintf(f, "%8llx: ", masked(add_taddr(start, m.offset)));
+    if (m.kind == MARK_LABEL) {
+      fputs("symbol: ", f);
+      dump_symbol(f, m.label());
+    } else {
+      size_t end = db->size;
+      for (uint32_t j = i + 1; j < rm->count; j++)
+        if (rm->entry[j].kind == MARK_LINE) {
+          end = rm->entry[j].offset;
+          break;
+        }
+      fprintf(f, "data(%lu): ", static_cast<unsigned long>(end - m.offset));
+      for (size_t k = m.offset; k < end; k++) fprintf(f, "%02x ", db->data[k]);
+    }
+    fprintf(f, "\n");
+  }
+}
+
 void dump_section(FILE *f, section *sec) {
   fprintf(f, "section %s (attr=<%s> align=%llu):\n", sec->name, sec->attr, masked(sec->align));
   taddr pos = sec->org;
   for (atom *a = sec->first; a; a = a->next) {
     pos = atom_aligned_pc(a, pos);
+    if (a->type == ATOM_DATA && a->content.data->marks && mark_run_lines) {
+      dump_run(f, a->content.data, pos);
+      pos = add_taddr(pos, a->content.data->size);
+      continue;
+    }
     fprintf(f, "%8llx: ", masked(pos));
     dump_atom(f, a);
     fprintf(f, "\n");
@@ -280,10 +309,8 @@ space_block *new_space_block(expr *count, size_t element_size, expr *fill) {
 
 // List and size
 
-int merge_settled_code;
-int syntax_serves_repeats;
+int mark_run_lines;
 
-#if defined(HAVE_EARLY_ENCODING) && HAVE_EARLY_ENCODING
 namespace {
 
 // Bytes a run's block can hold before it must grow: small blocks are sized
@@ -299,15 +326,10 @@ size_t run_capacity(size_t bytes) {
 
 // Settled code is kept in runs only outside sections whose lines are
 // checked one by one in the final pass (uninitialised contents) and absolute
-// ones (addresses that can wrap).
+// ones (addresses that can wrap), and not for instructions aligned one by one.
 bool section_takes_runs(const section *sec) {
-  return !(sec->flags & (SEC_ABSOLUTE | SEC_IN_RORG)) && !strchr(sec->attr, 'u');
-}
-
-// Whether a settled instruction's bytes go into a run here: not where atoms
-// are read line by line, nor for instructions aligned one by one.
-bool settled_code_runs(const section *sec) {
-  return merge_settled_code && instruction_alignment <= 1 && section_takes_runs(sec);
+  return instruction_alignment <= 1 && !(sec->flags & (SEC_ABSOLUTE | SEC_IN_RORG)) &&
+         !strchr(sec->attr, 'u');
 }
 
 // The run the section is building, when it is still the section's last atom.
@@ -328,38 +350,73 @@ inline uint8_t *run_room(atom *run, size_t n) {
   return rb->data + have;
 }
 
+// Offsets of marks are 32 bits.
+constexpr size_t MAX_RUN_BYTES = UINT32_MAX;
+
+void add_mark(data_block *rb, run_mark_kind kind, void *what, int line, size_t offset) {
+  run_marks *rm = rb->marks;
+  if (!rm || rm->count == rm->capacity) {
+    uint32_t cap = rm ? 2 * rm->capacity : (mark_run_lines ? 16 : 1);
+    rm = static_cast<run_marks *>(
+        realloc_mem(rm, sizeof(run_marks) + (cap - 1) * sizeof(run_mark)));
+    if (!rb->marks) rm->count = 0;
+    rm->capacity = cap;
+    rb->marks = rm;
+  }
+  run_mark &m = rm->entry[rm->count++];
+  m.what = what;
+  m.offset = uint32_t(offset);
+  m.line = line;
+  m.kind = kind;
+}
+
+// Where lines are read one by one, the run notes that its bytes from the
+// offset on are the current line's instruction.
+void mark_line(atom *run, int line, size_t offset) {
+  if (!mark_run_lines) return;
+  data_block *rb = run->content.data;
+  add_mark(rb, MARK_LINE, current_source, line, offset);
+  if (listing_on && current_listing) {
+    add_mark(rb, MARK_LISTING, current_listing, line, offset);
+    if (!current_listing->atom) {
+      current_listing->atom = run;
+      current_listing->run_offset = uint32_t(offset);
+    }
+  }
+}
+
 // The n bytes at run_room's place join the run.
 inline void grow_run(section *sec, atom *run, size_t n) {
   data_block *rb = run->content.data;
   rb->size += n;
-  if (rb->size > UINT32_MAX) sec->run = nullptr;  // label offsets are 32 bits
+  if (rb->size > MAX_RUN_BYTES) sec->run = nullptr;
   run->last_size += n;
   sec->pc = add_taddr(sec->pc, n);
 }
 
-// Adds a settled instruction (a data atom without relocations whose bytes
-// follow its header, as encode_fixed_instruction makes them) to the run its
-// section is building, or starts a run with it. 1 when the atom was merged
-// and freed.
-int merge_into_run(section *sec, atom *a) {
-  data_block *db = a->content.data;
-  atom *run = sec->run;
-  if (db->relocs || db->data != reinterpret_cast<uint8_t *>(db + 1) || !section_takes_runs(sec)) {
-    sec->run = nullptr;
-    return 0;
-  }
-  if (!run || run->next != a || run->type != ATOM_DATA) {
-    sec->run = a;
-    return 0;
-  }
+// A data block the backend made for a settled instruction joins the run
+// its section is building, where it can: 1 when its bytes were copied there
+// and the block freed.
+int merge_into_run(section *sec, data_block *db) {
+  atom *run = open_run(sec);
+  if (!run || db->relocs || !section_takes_runs(sec)) return 0;
   size_t n = db->size;
+  mark_line(run, current_source ? current_source->line : 0, run->content.data->size);
   memcpy(run_room(run, n), db->data, n);
-  run->next = nullptr;
-  sec->last = run;
   grow_run(sec, run, n);
   free_mem(db);
-  free_mem(a);
   return 1;
+}
+
+// A settled instruction's atom (now data) that joined no run starts one.
+void start_run(section *sec, atom *a) {
+  data_block *db = a->content.data;
+  if (db->relocs || db->data != reinterpret_cast<uint8_t *>(db + 1) || !section_takes_runs(sec)) {
+    sec->run = nullptr;
+    return;
+  }
+  sec->run = a;
+  mark_line(a, a->line, 0);
 }
 
 // A label right behind the run its section is building joins the run (an
@@ -367,17 +424,7 @@ int merge_into_run(section *sec, atom *a) {
 int embed_label(section *sec, atom *a) {
   atom *run = open_run(sec);
   if (!run || a->align > 1) return 0;
-  data_block *rb = run->content.data;
-  run_labels *rl = rb->labels;
-  if (!rl || rl->count == rl->capacity) {
-    uint32_t cap = rl ? 2 * rl->capacity : 1;
-    rl = static_cast<run_labels *>(
-        realloc_mem(rl, sizeof(run_labels) + (cap - 1) * sizeof(run_label)));
-    if (!rb->labels) rl->count = 0;
-    rl->capacity = cap;
-    rb->labels = rl;
-  }
-  rl->entry[rl->count++] = run_label{a->content.label, uint32_t(rb->size), a->line};
+  add_mark(run->content.data, MARK_LABEL, a->content.label, a->line, run->content.data->size);
   free_mem(a);
   return 1;
 }
@@ -388,12 +435,13 @@ int embed_label(section *sec, atom *a) {
 void take_label_out_of_run(section *sec, atom *a) {
   atom *run = open_run(sec);
   if (!run) return;
-  run_labels *rl = run->content.data->labels;
-  if (!rl || !rl->count) return;
-  const run_label &last = rl->entry[rl->count - 1];
-  if (last.offset != run->content.data->size || last.line != a->line) return;
-  atom *label = make_label_atom(last.label);
-  rl->count--;
+  run_marks *rm = run->content.data->marks;
+  if (!rm || !rm->count) return;
+  const run_mark &last = rm->entry[rm->count - 1];
+  if (last.kind != MARK_LABEL || last.offset != run->content.data->size || last.line != a->line)
+    return;
+  atom *label = make_label_atom(last.label());
+  rm->count--;
   label->changes = 0;
   label->source = run->source;
   label->line = last.line;
@@ -403,11 +451,6 @@ void take_label_out_of_run(section *sec, atom *a) {
   sec->last = label;
   sec->run = nullptr;
 }
-
-}  // namespace
-#endif
-
-namespace {
 
 // What every appended atom gets first: where in the source it stands.
 void stamp_atom(atom *a) {
@@ -426,6 +469,20 @@ void finish_atom(section *sec, atom *a) {
   } else {
     a->listing = nullptr;
   }
+}
+
+// The final bytes of an instruction the backend reports settled: nothing
+// later in the source can change them, and encoding them reports nothing.
+// Null when the instruction waits for the final pass. Where lines are read
+// one by one, settled code outside runs stays an instruction, as the final
+// pass reads those.
+data_block *settled_block(instruction *ip, section *sec, taddr pc, size_t size) {
+  if (ip->code < 0 || !instruction_settled(ip)) return nullptr;
+  if (mark_run_lines && !section_takes_runs(sec)) return nullptr;
+  data_block *db = eval_instruction(ip, sec, pc);
+  if (db->size != size) internal_error(276, "atom");
+  discard_instruction(ip);
+  return db;
 }
 
 }  // namespace
@@ -469,13 +526,9 @@ void append_atom(section *sec, atom *a) {
   if (taddr_unsigned(a->align) > 1 && !alignment_fits_addresses(a->align)) a->align = 1;
   if (a->type == ATOM_SPACE) mark_code_padding(sec, a);
   stamp_atom(a);
-#if defined(HAVE_EARLY_ENCODING) && HAVE_EARLY_ENCODING
-  if (merge_settled_code) {
-    if (a->type == ATOM_LABEL && embed_label(sec, a)) return;
-    if (a->align > 1 && (a->type == ATOM_INST || a->type == ATOM_SPACE || a->type == ATOM_DATADEF))
-      take_label_out_of_run(sec, a);
-  }
-#endif
+  if (a->type == ATOM_LABEL && embed_label(sec, a)) return;
+  if (a->align > 1 && (a->type == ATOM_INST || a->type == ATOM_SPACE || a->type == ATOM_DATADEF))
+    take_label_out_of_run(sec, a);
   if (atom *prev = sec->last) {
     prev->next = a;
     // A label on the line of an aligned item must land on the aligned address.
@@ -488,20 +541,15 @@ void append_atom(section *sec, atom *a) {
   sec->last = a;
   sec->pc = atom_aligned_pc(a, sec->pc);
   a->last_size = size_of_atom(a, sec, sec->pc);
-#if defined(HAVE_EARLY_ENCODING) && HAVE_EARLY_ENCODING
-  // An instruction whose bytes nothing later can change keeps only them.
-  // Not under -debug (its dumps show instructions) nor with line tables,
-  // which the final pass builds from instruction atoms; an aligned one keeps
-  // its own alignment warning.
-  if (a->type == ATOM_INST && !debug_mode && !dwarf_version && a->align <= 1) {
-    if (data_block *db = encode_fixed_instruction(a->content.inst, sec, sec->pc)) {
-      if (db->size != a->last_size) internal_error(276, "atom");
+  // An instruction whose bytes nothing later can change keeps only them; an
+  // aligned one keeps its own alignment warning.
+  if (a->type == ATOM_INST && a->align <= 1) {
+    if (data_block *db = settled_block(a->content.inst, sec, sec->pc, a->last_size)) {
       a->content.data = db;
       a->type = ATOM_DATA;
-      if (merge_settled_code && merge_into_run(sec, a)) return;
+      start_run(sec, a);
     }
   }
-#endif
   finish_atom(sec, a);
 }
 
@@ -512,85 +560,26 @@ void directive_even(char *s) {
   check_eol(s);
 }
 
-const uint8_t *append_inst_atom(section *sec, instruction *ip, size_t *bytes_stored) {
-  *bytes_stored = 0;
-#if defined(HAVE_EARLY_ENCODING) && HAVE_EARLY_ENCODING
+void append_inst_atom(section *sec, instruction *ip) {
   // A settled instruction behind the run its section is building has its
-  // bytes stored straight into the run: no atom nor block is made for it.
-  atom *run = sec && settled_code_runs(sec) ? open_run(sec) : nullptr;
-  if (run) {
+  // bytes copied straight into the run: no atom is made for it.
+  if (atom *run = sec ? open_run(sec) : nullptr; run && section_takes_runs(sec)) {
     taddr pc = sec->pc;
-    size_t n = 0;
-    const uint8_t *bytes = settled_bytes(ip, &n);
-    if (!bytes && ip->code >= 0) n = instruction_size(ip, sec, pc);
-    // Encoded aside first, so that the run grows only for bytes that join it.
-    uint8_t aside[32];
-    data_block *db = nullptr;
-    int got = 1;
-    if (!bytes) {
-      uint8_t *out = n > sizeof aside ? run_room(run, n) : aside;
-      got = encode_fixed_into(ip, sec, pc, out, &db);
-      bytes = out;
-    }
-    if (got == 1) {
-      uint8_t *to = run_room(run, n);
-      if (bytes != to) memcpy(to, bytes, n);
-      grow_run(sec, run, n);
-      *bytes_stored = n;
-      return to;
-    }
+    size_t n = ip->code < 0 ? 0 : instruction_size(ip, sec, pc);
+    data_block *db = settled_block(ip, sec, pc, n);
+    if (db && merge_into_run(sec, db)) return;
     // Linked and finished as append_atom would have done.
-    atom *a = got == 2 ? make_data_atom(db, instruction_alignment) : make_inst_atom(ip);
+    atom *a = db ? make_data_atom(db, instruction_alignment) : make_inst_atom(ip);
     stamp_atom(a);
     run->next = a;
     sec->last = a;
     sec->pc = atom_aligned_pc(a, pc);
     a->last_size = n;
-    if (got == 2) {
-      if (db->size != a->last_size) internal_error(276, "atom");
-      if (merge_into_run(sec, a)) return nullptr;
-    }
+    if (db) start_run(sec, a);
     finish_atom(sec, a);
-    return nullptr;
+    return;
   }
-  atom *a = make_inst_atom(ip);
-  append_atom(sec, a);
-  // With no run to join, a settled instruction starts one (no other atom
-  // can have been freed here: merging needs an open run).
-  if (merge_settled_code && sec && sec->run == a && a->type == ATOM_DATA) {
-    *bytes_stored = a->content.data->size;
-    return a->content.data->data;
-  }
-  return nullptr;
-#else
   append_atom(sec, make_inst_atom(ip));
-  return nullptr;
-#endif
-}
-
-bool append_settled_bytes(section *sec, const uint8_t *bytes, size_t n) {
-#if defined(HAVE_EARLY_ENCODING) && HAVE_EARLY_ENCODING
-  if (!settled_code_runs(sec)) return false;
-  if (atom *run = open_run(sec)) {
-    memcpy(run_room(run, n), bytes, n);
-    grow_run(sec, run, n);
-    return true;
-  }
-  // Where there is no run, the instruction's atom would have become data
-  // and started one (a label on its line keeps the alignment of 1 that
-  // instruction would have given it).
-  data_block *db = new_inline_data_block(n);
-  memcpy(db->data, bytes, n);
-  atom *a = make_data_atom(db, instruction_alignment);
-  append_atom(sec, a);
-  sec->run = a;
-  return true;
-#else
-  (void)sec;
-  (void)bytes;
-  (void)n;
-  return false;
-#endif
 }
 
 // The listing, the writers and the -debug dump size atoms again after the

@@ -38,15 +38,11 @@ struct section {
   atom *run;     // the data atom settled instructions are being added to
 };
 
-// Set by the driver when nothing reads atoms one source line at a time (no
-// listing, no -Ftest dump, no line tables, no -debug): settled instructions
-// in a row then share one data atom, and labels between them are kept in
-// that atom instead of atoms of their own.
-extern int merge_settled_code;
-// Set by a syntax module that serves repeated instruction lines itself (by
-// their text or form) whenever merge_settled_code is set: the backend then
-// need not remember builds for repeats of its own.
-extern int syntax_serves_repeats;
+// Set by the driver where something reads atoms one source line at a time
+// (a listing, the -Ftest dump, line tables, -debug): a run of settled code
+// then also marks where each instruction's bytes start in it, and from
+// which line they came, so that those readers see every line as before.
+extern int mark_run_lines;
 
 extern section *section_list;
 extern section *section_list_tail;
@@ -91,17 +87,22 @@ enum print_format : uint16_t {
   PRINT_ASCII = 4,
 };
 
-// Labels defined inside a run of settled code (see merge_settled_code):
-// each stands at its byte offset from the run's start.
-struct run_label {
-  symbol *label;
+// What a run of settled code records at a byte offset: a label defined
+// there, or (under mark_run_lines) the start of an instruction's bytes and
+// the line and listing record it came from.
+enum run_mark_kind : uint8_t { MARK_LABEL, MARK_LINE, MARK_LISTING };
+struct run_mark {
+  void *what;  // symbol for MARK_LABEL, source for MARK_LINE, listing for MARK_LISTING
   uint32_t offset;
-  int line;  // the line that defined it
+  int line : 30;  // the line that made the mark
+  unsigned kind : 2;
+  symbol *label() const { return static_cast<symbol *>(what); }
 };
-struct run_labels {
+static_assert(sizeof(run_mark) == 16, "marks are kept for every label of a run");
+struct run_marks {
   uint32_t count;
   uint32_t capacity;
-  run_label entry[1];  // count of them
+  run_mark entry[1];  // count of them, by offset and in the order made
 };
 
 // Finished contents: bytes in target byte order and their relocations.
@@ -109,7 +110,7 @@ struct data_block {
   size_t size;
   uint8_t *data;
   reloc_node *relocs;
-  run_labels *labels;  // only in a run of settled code; null elsewhere
+  run_marks *marks;  // only in a run of settled code; null elsewhere
 };
 
 // A fill pattern repeated count times; also alignment padding (count 0).
@@ -211,16 +212,9 @@ bool alignment_fits_addresses(taddr alignment);
 void append_atom(section *sec, atom *a);
 // The even directive: padding to an even address, then the end check.
 void directive_even(char *s);
-// append_atom(sec, make_inst_atom(ip)), without the atom where none is kept.
-// When the instruction became plain bytes at the end of its section's run of
-// settled code, their place in the run (until the run grows) and *n; else
-// null.
-const uint8_t *append_inst_atom(section *sec, instruction *ip, size_t *n);
-// Appends n bytes of settled code as a settled instruction with these bytes
-// would go: into the run the section is building, or as the start of a new
-// run. False, and nothing done, where settled code keeps atoms of its own
-// (no runs at all, an instruction alignment, a section without runs).
-bool append_settled_bytes(section *sec, const uint8_t *bytes, size_t n);
+// append_atom(sec, make_inst_atom(ip)), without the atom where the
+// instruction's bytes join its section's run of settled code.
+void append_inst_atom(section *sec, instruction *ip);
 size_t size_of_atom(atom *a, section *sec, taddr pc);
 atom *copy_atom(atom *a);
 

@@ -80,6 +80,13 @@ void plan_code_padding(uint32_t kind, uint64_t count, code_padding_plan *plan);
 #endif
 size_t instruction_size(instruction *ip, section *sec, taddr pc);
 data_block *eval_instruction(instruction *ip, section *sec, taddr pc);
+// Non-zero when the last instruction_size found that the bytes
+// eval_instruction gives can no longer change, at any address and whatever
+// follows, and that encoding them reports nothing: the core may then take
+// them at once, and discard the instruction.
+int instruction_settled(const instruction *ip);
+// Frees an instruction together with the operands and expressions it owns.
+void discard_instruction(instruction *ip);
 data_block *eval_datadef(operand *op, size_t bitsize, section *sec, taddr pc);
 #if HAVE_BYTE_OPERATORS
 int eval_byte_operator(int type, taddr val, taddr *result, int cnst);

@@ -160,10 +160,7 @@ void set_table_flags(message_entry *table, int count, uint32_t flags, va_list ar
 
 }  // namespace
 
-unsigned long messages_raised;
-
 void print_message(int n, va_list args, message_entry *table, int base) {
-  messages_raised++;
   uint32_t flags = table[n].flags;
   int shown = n + base;
   if ((flags & MSG_DISABLED) || ((flags & MSG_WARNING) && hide_warnings)) return;

@@ -39,9 +39,6 @@ enum output_message : int {
 
 extern int error_count;
 extern int warning_count;
-// Every message raised, shown or not (disabled, hidden, or folded into the
-// same message just shown for the same line).
-extern unsigned long messages_raised;
 
 // The general and output tables; the syntax and backend tables are
 // syntax_messages and cpu_messages, owned by those modules.

@@ -16,8 +16,6 @@ int pc_makes_label;
 symbol *pc_dummy_symbol;
 char pc_symbol_char = '$';
 
-unsigned long symbol_references;
-
 namespace {
 
 constexpr const char *module_name = "expr";
@@ -783,7 +781,6 @@ symbol *shared_record(symbol *sym) {
 // The tree a named symbol stands for: equates are copied in as they are now,
 // or, when large, named through a record that keeps their tree as it is now.
 expr *symbol_reference(symbol *sym) {
-  symbol_references++;
   sym->flags |= USED_IN_EXPR;
   expr *p;
   if (sym->type == SYM_EXPR && sym->expr) {
@@ -1085,7 +1082,6 @@ expr *float_leaf(floatval value) {
 }
 
 expr *pc_symbol_node() {
-  symbol_references++;
   if (!pc_dummy_symbol) {
     pc_dummy_symbol = import_symbol(" *current pc dummy*");
     pc_dummy_symbol->type = SYM_LAB;

@@ -85,9 +85,6 @@ expr *num_leaf(taddr value);
 expr *huge_leaf(hugeint value);
 expr *float_leaf(floatval value);
 expr *pc_symbol_node();
-// Counts the symbol (and current-pc) leaves read: a statement that read none
-// depends on no symbol's value.
-extern unsigned long symbol_references;
 expr *clone_expr(expr *tree);
 void discard_expr(expr *tree);
 

@@ -21,14 +21,46 @@ namespace {
 
 int listing_title_room;
 
-// Bytes of one line's atoms: at most 32 per data atom, 16 to a row, each row
-// headed by its section and address.
+// Up to 32 bytes of one atom's (or one instruction's) bytes, 16 to a row,
+// each row headed by its section and address.
+void list_bytes(FILE *f, unsigned sec_idx, taddr addr, const uint8_t *data, size_t size) {
+  size_t shown = size < 32 ? size : 32;
+  for (size_t i = 0; i < shown; i++) {
+    if (i % 16 == 0) {
+      taddr at = taddr(taddr_unsigned(taddr_unsigned(addr) + i));
+      fprintf(f, "\n               S%02u:%08lX: ", sec_idx,
+              static_cast<unsigned long>(uint32_t(uint64_t(taddr_unsigned(at)))));
+    }
+    fprintf(f, " %02X", data[i]);
+  }
+}
+
+// The instructions of the line in a run of settled code, each as its own
+// atom would have been listed; addr is the run's start.
+void list_run(FILE *f, const listing *rec, unsigned sec_idx, taddr addr, const data_block *db) {
+  const run_marks *rm = db->marks;
+  for (uint32_t i = 0; i < rm->count; i++) {
+    const run_mark &m = rm->entry[i];
+    if (m.kind != MARK_LISTING || m.what != rec) continue;
+    // The instruction's bytes end where the next line's begin.
+    size_t end = db->size;
+    for (uint32_t j = i + 1; j < rm->count; j++)
+      if (rm->entry[j].kind == MARK_LINE) {
+        end = rm->entry[j].offset;
+        break;
+      }
+    list_bytes(f, sec_idx, taddr(taddr_unsigned(taddr_unsigned(addr) + m.offset)),
+               db->data + m.offset, end - m.offset);
+  }
+}
+
+// Bytes of one line's atoms: at most 32 per data atom.
 void list_atoms(FILE *f, const listing *rec) {
   unsigned sec_idx = rec->sec ? unsigned(rec->sec->idx) : 0;
-  taddr addr = rec->pc;
+  taddr addr = taddr(taddr_unsigned(taddr_unsigned(rec->pc) - rec->run_offset));
   bool first = true;
   atom *prev = nullptr;
-  for (atom *a = rec->atom; a && a->listing == rec; a = a->next) {
+  for (atom *a = rec->atom; a && (a == rec->atom || a->listing == rec); a = a->next) {
     if (!first) {
       size_t size = rec->sec ? size_of_atom(prev, rec->sec, addr) : prev->last_size;
       addr = atom_aligned_pc(a, taddr(taddr_unsigned(taddr_unsigned(addr) + size)));
@@ -37,15 +69,11 @@ void list_atoms(FILE *f, const listing *rec) {
     prev = a;
     if (a->type != ATOM_DATA) continue;
     const data_block *db = a->content.data;
-    size_t shown = db->size < 32 ? db->size : 32;
-    for (size_t i = 0; i < shown; i++) {
-      if (i % 16 == 0) {
-        taddr at = taddr(taddr_unsigned(taddr_unsigned(addr) + i));
-        fprintf(f, "\n               S%02u:%08lX: ", sec_idx,
-                static_cast<unsigned long>(uint32_t(uint64_t(taddr_unsigned(at)))));
-      }
-      fprintf(f, " %02X", db->data[i]);
+    if (db->marks && mark_run_lines) {
+      list_run(f, rec, sec_idx, addr, db);
+      continue;
     }
+    list_bytes(f, sec_idx, addr, db->data, db->size);
     if (db->relocs) fputs(" [R]", f);
   }
 }
@@ -120,7 +148,8 @@ void emit_listing(const char *name) {
 
   for (listing *rec = listing_list; rec;) {
     listing *next = rec->next;
-    for (atom *a = rec->atom; a && a->listing == rec; a = a->next) a->listing = nullptr;
+    for (atom *a = rec->atom; a && (a == rec->atom || a->listing == rec); a = a->next)
+      if (a->listing == rec) a->listing = nullptr;
     free_mem(rec);
     rec = next;
   }

@@ -14,6 +14,7 @@ struct listing {
   int line;
   int error;  // shown number of the last message printed for this line
   struct atom *atom;  // first atom made from the line, or null
+  uint32_t run_offset;  // where the line's bytes start in atom, a run of settled code
   section *sec;       // that atom's section, set by the final pass
   taddr pc;           // that atom's address, set by the final pass
   char txt[120];      // not NUL-terminated when full

@@ -132,11 +132,12 @@ void place_labels(section *sec) {
       if (rorg.open) end_rorg_block(&rorg, sec);
     } else if (a->type == ATOM_LABEL) {
       place_label(a, a->content.label, sec->pc);
-    } else if (a->type == ATOM_DATA && a->content.data->labels) {
+    } else if (a->type == ATOM_DATA && a->content.data->marks) {
       // Labels kept inside a run of settled code.
-      const run_labels *rl = a->content.data->labels;
-      for (uint32_t i = 0; i < rl->count; i++)
-        place_label(a, rl->entry[i].label, add_size(sec->pc, rl->entry[i].offset));
+      const run_marks *rm = a->content.data->marks;
+      for (uint32_t i = 0; i < rm->count; i++)
+        if (rm->entry[i].kind == MARK_LABEL)
+          place_label(a, rm->entry[i].label(), add_size(sec->pc, rm->entry[i].offset));
     }
     sec->pc = add_size(sec->pc, a->last_size);
   }
@@ -218,9 +219,7 @@ void check_block(data_block *db) {
 
 // A row for the line that holds the instruction's text: inside a macro or
 // repeat body that is the definition's file and line, not the expansion's.
-void add_line_row(const atom *a, section *sec) {
-  const source *src = a->source;
-  int line = a->line;
+void add_line_row(const source *src, int line, section *sec) {
   while (src && !src->srcfile && src->defsrc) {
     line += src->defline;
     src = src->defsrc;
@@ -239,7 +238,7 @@ void final_inst(atom *a, section *sec) {
     size_t size = ip->code < 0 ? 0 : instruction_size(ip, sec, sec->pc);
     if (size != db->size) internal_error(3, module_name);
   }
-  if (dwarf_version) add_line_row(a, sec);
+  if (dwarf_version) add_line_row(a->source, a->line, sec);
   // The instruction's block is big enough for the bytes of most
   // instructions: it takes them, so that the final pass needs no memory
   // beyond what the program already holds.
@@ -268,6 +267,26 @@ void final_datadef(atom *a, section *sec) {
   a->type = ATOM_DATA;
 }
 
+// A run of settled code holds the lines of many instructions: each gets its
+// line row and its listing address at its own offset.
+void final_run(const atom *run, section *sec, taddr start) {
+  const run_marks *rm = run->content.data->marks;
+  for (uint32_t i = 0; i < rm->count; i++) {
+    const run_mark &m = rm->entry[i];
+    taddr at = add_size(start, m.offset);
+    if (m.kind == MARK_LINE && dwarf_version) {
+      sec->pc = at;
+      add_line_row(static_cast<const source *>(m.what), m.line, sec);
+    } else if (m.kind == MARK_LISTING) {
+      listing *rec = static_cast<listing *>(m.what);
+      if (rec->atom != run) continue;
+      rec->sec = sec;
+      rec->pc = add_size(start, rec->run_offset);
+    }
+  }
+  sec->pc = start;
+}
+
 void final_section(section *sec) {
   taddr pc = sec->org;
   sec->pc = pc;
@@ -283,7 +302,7 @@ void final_section(section *sec) {
     enter_atom(a);
     if (a->listing && a->listing->atom == a) {
       a->listing->sec = sec;
-      a->listing->pc = aligned;
+      a->listing->pc = add_size(aligned, a->listing->run_offset);
     }
     if (a->changes > RESOLVE_WARN_CHANGES) sec->flags |= SEC_RESOLVE_WARN;
     check_auto_alignment(a, aligned, pc);
@@ -300,6 +319,9 @@ void final_section(section *sec) {
         break;
       case ATOM_INST:
         final_inst(a, sec);
+        break;
+      case ATOM_DATA:
+        if (a->content.data->marks) final_run(a, sec, aligned);
         break;
       case ATOM_DATADEF:
         final_datadef(a, sec);

@@ -8,9 +8,6 @@
 
 symbol *symbol_list;
 hash_table *symbol_hash;
-#if HAVE_REGISTER_SYMBOLS
-uint32_t register_changes;
-#endif
 symbol *symbol_mark;
 unsigned long temp_label_count;
 const char *recent_global_label = "";
@@ -32,7 +29,6 @@ constexpr size_t register_hash_size = 64;
 
 void clear_register_cache() {
   for (register_cache_entry &e : register_cache) e = register_cache_entry{};
-  register_changes++;
 }
 #endif
 

@@ -140,9 +140,6 @@ struct register_symbol {
 };
 
 extern hash_table *register_hash;
-// Counts the changes of register_hash: what was read as a register before
-// is read the same while it stays.
-extern uint32_t register_changes;
 
 void hash_register_symbol(register_symbol *reg);
 register_symbol *lookup_register(const char *name, size_t len);

@@ -55,6 +55,8 @@ operand_type_t data_operand_type(int) { return 0; }
 #endif
 size_t instruction_size(instruction *, section *, taddr) { return 0; }
 data_block *eval_instruction(instruction *, section *, taddr) { return nullptr; }
+int instruction_settled(const instruction *) { return 0; }
+void discard_instruction(instruction *ip) { free_mem(ip); }
 data_block *eval_datadef(operand *op, size_t bits, section *sec, taddr pc) {
   data_block *db = new_data_block();
   db->size = bits / 8;

@@ -13,7 +13,6 @@
 #define HAVE_DATA_OPERAND_TYPE_HOOK 1
 #define HAVE_PARSE_INSTRUCTION 1
 #define HAVE_OBJECT_FORMATS 1   // elf and aout writers exist in this build
-#define HAVE_EARLY_ENCODING 1   // encode_fixed_instruction exists
 #define HAVE_OPERAND_REFIT 1    // refit_operand and discard_operand exist
 #define HAVE_CODE_PADDING 1     // alignment in code is padded with nops
 #define CPU_DIR "cpus/x86"
@@ -229,50 +228,6 @@ struct operand {
   expr *scale;          // scale factor as written
   register_symbol *segment;
 };
-
-// The final bytes of an instruction whose bytes and messages cannot depend on
-// its address or on any later line, built at once; the instruction, its
-// operands and their expressions are freed. Null: the final pass encodes it.
-data_block *encode_fixed_instruction(instruction *ip, section *sec, taddr pc);
-// The same into out, which has room for the instruction's last size: 1 when
-// the bytes went there, 2 when they need relocations or another size and
-// *db holds them, 0 when the final pass encodes the instruction.
-int encode_fixed_into(instruction *ip, section *sec, taddr pc, uint8_t *out, data_block **db);
-// The bytes (*n of them) of a fresh instruction whose build settled before
-// under the same key, the instruction freed as encode_fixed_into would; null
-// when it is to be sized and encoded as usual.
-const uint8_t *settled_bytes(instruction *ip, size_t *n);
-
-// Where store_instruction put the constant fields of the instruction it
-// stored last: for each field the operand it holds (in the order written),
-// whether that is the operand's immediate or its displacement, and the
-// field's place in the bytes. Another line of the same form whose numbers
-// take the same sizes and rows then has the same bytes but for these fields.
-#define HAVE_VALUE_FIELDS 1
-struct value_field {
-  uint8_t operand;
-  uint8_t immediate;  // 1: the immediate, 0: the displacement
-  uint8_t offset;
-  uint8_t bytes;
-};
-constexpr int MAX_VALUE_FIELDS = 2 * MAX_OPERANDS;
-extern value_field stored_fields[MAX_VALUE_FIELDS];
-extern int stored_field_count;
-// The same for the registers whose numbers went into the bytes (the low
-// three bits at the shift in the byte at the offset): ModRM reg and rm, SIB
-// base and index, or the opcode's low bits.
-struct register_field {
-  const register_symbol *reg;
-  uint8_t offset;
-  uint8_t shift;
-};
-constexpr int MAX_REGISTER_FIELDS = 4;
-extern register_field stored_registers[MAX_REGISTER_FIELDS];
-extern int stored_register_count;
-extern unsigned long instructions_stored;  // store_instruction's calls
-// Reads "%name" at *s as parse_operand does; null when it names no register
-// allowed here.
-register_symbol *parse_register(char **s);
 
 // Backend state.
 extern uint32_t cpu_selection;

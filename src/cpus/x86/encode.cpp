@@ -9,22 +9,9 @@
 #include "symbol.h"
 #include "x86.h"
 
-sizing_scratch sizing_copy;
-
-// The instruction whose last sizing left its final build in sizing_copy
-// (ENC_BYTES_FIXED); any later sizing replaces that build.
-static const instruction *settled_instruction;
-
-namespace {
-// The bytes of an instruction already built for the final pass.
-data_block *write_instruction(instruction *ip, section *sec, taddr pc, size_t n);
-void store_instruction(instruction *ip, section *sec, taddr pc, size_t n, uint8_t *out,
-                       reloc_node **relocs);
-void free_settled_instruction(instruction *ip);
-}  // namespace
-
 // Set when a sizing passes a message that only the final encoding prints:
 // such an instruction waits for the final pass, where the message belongs.
+// Cleared by instruction_size before it builds and read right after.
 static bool final_message_pending;
 
 static bool reports_now(int final) {
@@ -175,12 +162,6 @@ int prefix_group(uint8_t p) {
     return PREFIX_SLOT_SEGMENT;
   return -1;
 }
-
-value_field stored_fields[MAX_VALUE_FIELDS];
-int stored_field_count;
-register_field stored_registers[MAX_REGISTER_FIELDS];
-int stored_register_count;
-unsigned long instructions_stored;
 
 uint8_t *store_sized_value(uint8_t *pos, uint64_t value, int bits) {
   return write_value(0, pos, size_t(bits / 8), value);
@@ -606,7 +587,6 @@ void size_scale(operand *op, section *sec, taddr pc, int final) {
       final_message_pending = true;
       return;
     }
-    // A settled sizing's encoding is written as it stands: it needs the code.
     op->scale_code = v == 1 ? 0 : v == 2 ? 1 : v == 4 ? 2 : 3;
     return;
   }
@@ -632,10 +612,6 @@ void size_scale(operand *op, section *sec, taddr pc, int final) {
 struct rex_registers {
   const register_symbol *reg, *rm, *index, *base;
 };
-// The registers of the last build and the instruction it built, for
-// store_instruction's register fields.
-rex_registers built_registers;
-const instruction *built_instruction;
 
 void add_size_prefix(instruction *ip, uint8_t p, bool *filled, int final) {
   if (cpu_debug & DEBUG_SUFFIX) printf("\tadding prefix %02x\n", p);
@@ -973,7 +949,6 @@ int build_instruction(instruction *ip, section *sec, taddr pc, int final) {
   enc->prefix_count = 0;
   enc->flags &= uint8_t(~(ENC_MODRM | ENC_SIB));
   enc->mod = enc->reg = enc->rm = enc->scale = enc->index = enc->base = 0;
-  built_instruction = nullptr;
   if (!cpu_debug && is_plain_jump(ip)) {
     operand *op = ip->operands[0];
     size_jump(ip, op, sec, pc, final);
@@ -1058,8 +1033,6 @@ int build_instruction(instruction *ip, section *sec, taddr pc, int final) {
     }
   }
   if (instruction_code_mode(ip) == CODE_MODE_64) make_rex(ip, rex_w, rr, final);
-  built_registers = rr;
-  built_instruction = ip;
 
   int size = opcode_bytes(enc->opcode) + enc->prefix_count;
   if (enc->flags & ENC_MODRM) size++;
@@ -1220,208 +1193,6 @@ bool size_is_fixed(const instruction *ip) {
   return true;
 }
 
-// Settled builds by everything a build reads: row, suffix, code mode, the
-// encoding's flags and last size, the processor selection and the operands
-// (static registers by place, constant values). Source code repeats its
-// instructions, and a build is a function of these alone. The key is packed
-// into words so that building, hashing and comparing it take a few
-// instructions each: every sizing of a settled instruction pays for them.
-constexpr int BUILD_KEY_WORDS = 2 + 3 * MAX_OPERANDS;
-struct build_key {
-  uint64_t w[BUILD_KEY_WORDS];
-};
-
-constexpr int MAX_INSTRUCTION_BYTES = 15;
-struct settled_build {
-  build_key key;
-  uint8_t size;  // 0: empty
-  uint8_t bytes[MAX_INSTRUCTION_BYTES];
-  // What choose_row left in the instruction: its row, operand types and
-  // encoding flags, and the suffix it set (KEEP_SUFFIX: the written one).
-  int32_t code;
-  uint32_t types[MAX_OPERANDS];
-  uint8_t flags;
-  uint8_t suffix;
-};
-constexpr uint8_t KEEP_SUFFIX = 0xff;
-// Two ways a set: a new key goes in front and the older of the two makes
-// way, so that two keys of one set that take turns both stay. A way holds
-// 1 + the index of its build in settled_store, 0 for none: builds are stored
-// one after another as they first go in, and a build that makes way leaves
-// its place to the new one, so that the pages a source touches follow the
-// builds it made, not the spread of their hashes (in a new process every
-// page costs a fault), while every set is in use from the start (16 KiB).
-// There are never more builds than ways.
-constexpr uint32_t SETTLED_SETS = 4096;
-settled_build settled_store[2 * SETTLED_SETS];
-uint32_t settled_stored;
-uint16_t settled_ways[SETTLED_SETS][2];
-static_assert(2 * SETTLED_SETS <= 0xffff, "a way holds 1 + a store index");
-
-inline settled_build *settled_way(uint16_t way) {
-  return way ? &settled_store[way - 1] : nullptr;
-}
-
-// Where the syntax module serves repeated lines, its caches of lines and
-// their forms take nearly every repeat a build could: remembering builds
-// would only add a store and its pages to each line it has not seen.
-inline bool remember_builds() { return !(merge_settled_code && syntax_serves_repeats); }
-
-// The entry the last settled sizing found (hit) or will fill (miss).
-settled_build *settled_entry;
-bool settled_entry_hit;
-
-// The key settled_bytes made for an instruction it did not find: the sizing
-// that follows at once takes it instead of making it again.
-const instruction *missed_instruction;
-build_key missed_key;
-
-// A register field of a key: 1 + the static register's byte offset in
-// register_table, NO_REGISTER for none; a present operand's base field is
-// never 0, so it differs from an absent operand's words.
-constexpr uint64_t NO_REGISTER = 0xffff;
-constexpr uintptr_t REGISTER_TABLE_BYTES = sizeof(register_symbol) * REGISTER_TABLE_ROWS;
-static_assert(REGISTER_TABLE_BYTES + 1 < NO_REGISTER, "register fields take 16 bits");
-
-// False for a register defined in the source.
-inline bool register_field(const register_symbol *r, uint64_t *field) {
-  if (!r) {
-    *field = NO_REGISTER;
-    return true;
-  }
-  uintptr_t at = reinterpret_cast<uintptr_t>(r) - reinterpret_cast<uintptr_t>(register_table);
-  *field = uint64_t(at) + 1;
-  return at < REGISTER_TABLE_BYTES;
-}
-
-// The key of an instruction, and whether size_is_fixed holds for it
-// (*fixed), in one walk over its operands: every sizing pays for both. No
-// key for a size that is not fixed, a register defined in the source or an
-// unusual scale.
-// Inlined into both callers, as the lookup helpers below: out of line their
-// calls cost as much as a cache hit's own work.
-[[gnu::always_inline]] inline bool make_build_key(const instruction *ip, build_key *key,
-                                                  bool *fixed) {
-  *fixed = false;
-  if (modifiers(ip) & JUMP_ROWS) return false;
-  const instruction_encoding *enc = &ip->encoding;
-  const char *q = ip->qualifiers[0];
-  uint64_t suffix = q ? uint8_t(*q) : 0;
-  key->w[0] = uint64_t(uint32_t(ip->code)) | uint64_t(uint16_t(enc->last_size)) << 32 |
-              suffix << 48 | uint64_t(enc->flags) << 56;
-  int used = MAX_OPERANDS;
-  while (used > 0 && !ip->operands[used - 1]) used--;
-  key->w[1] = uint64_t(cpu_selection) | uint64_t(enc->code_mode) << 32 | uint64_t(used) << 40;
-  bool keyed = true;
-  for (int k = 0; k < MAX_OPERANDS; k++) {
-    uint64_t *o = &key->w[2 + 3 * k];
-    const operand *op = ip->operands[k];
-    if (!op) {
-      o[0] = o[1] = o[2] = 0;
-      continue;
-    }
-    if ((op->value && op->value->type != EXPR_NUM) || (op->scale && op->scale->type != EXPR_NUM))
-      return false;
-    if (!keyed) continue;
-    uint64_t base, index, segment, scale = 0;
-    if (op->flags > 0x7f || !register_field(op->base, &base) ||
-        !register_field(op->index, &index) || !register_field(op->segment, &segment)) {
-      keyed = false;
-      continue;
-    }
-    if (op->scale) {
-      taddr v = op->scale->value;
-      if (v < 0 || v > 0xfe) {
-        keyed = false;
-        continue;
-      }
-      scale = uint64_t(v + 1);
-    }
-    o[0] = uint64_t(op->type) | uint64_t(op->given_type) << 32;
-    o[1] = op->value ? uint64_t(op->value->value) : 0;
-    o[2] = base | index << 16 | segment << 32 | scale << 48 | uint64_t(op->flags) << 56 |
-           uint64_t(op->value != nullptr) << 63;
-  }
-  *fixed = true;
-  return keyed;
-}
-
-// The operand slots up to the last one used: the words after them are 0 in
-// every key with the same second word, which holds that count.
-int used_operands(const build_key &key) { return int(key.w[1] >> 40 & 0xff); }
-
-[[gnu::always_inline]] inline bool same_key(const build_key &a, const build_key &b) {
-  static_assert(BUILD_KEY_WORDS == 11, "every key word compared");
-  const uint64_t *x = a.w, *y = b.w;
-  if ((x[0] ^ y[0]) | (x[1] ^ y[1])) return false;
-  uint64_t d = 0;
-  switch (used_operands(a)) {
-    case 3: d |= (x[8] ^ y[8]) | (x[9] ^ y[9]) | (x[10] ^ y[10]); [[fallthrough]];
-    case 2: d |= (x[5] ^ y[5]) | (x[6] ^ y[6]) | (x[7] ^ y[7]); [[fallthrough]];
-    case 1: d |= (x[2] ^ y[2]) | (x[3] ^ y[3]) | (x[4] ^ y[4]); break;
-    default: break;
-  }
-  return d == 0;
-}
-
-// The set of the key in settled_ways.
-[[gnu::always_inline]] inline uint32_t settled_set(const build_key &key) {
-  // Each word times its own odd constant, then mixed: independent products.
-  static_assert(BUILD_KEY_WORDS == 11, "one constant per key word");
-  const uint64_t *w = key.w;
-  uint64_t h = w[0] * 0x9e3779b97f4a7c15ull + w[1] * 0xc2b2ae3d27d4eb4full;
-  switch (used_operands(key)) {
-    case 3:
-      h += w[8] * 0x1d8e4e27c47d124full + w[9] * 0xbf58476d1ce4e5b9ull +
-           w[10] * 0x94d049bb133111ebull;
-      [[fallthrough]];
-    case 2:
-      h += w[5] * 0xe7037ed1a0b428dbull + w[6] * 0x8ebc6af09c88c6e3ull +
-           w[7] * 0x589965cc75374cc3ull;
-      [[fallthrough]];
-    case 1:
-      h += w[2] * 0x165667b19e3779f9ull + w[3] * 0xd6e8feb86659fd93ull +
-           w[4] * 0xa0761d6478bd642full;
-      break;
-    default: break;
-  }
-  h ^= h >> 29;
-  h *= 0xbf58476d1ce4e5b9ull;
-  return uint32_t(h >> 40) & (SETTLED_SETS - 1);
-}
-
-// The settled build of the key in its set, if there is one.
-[[gnu::always_inline]] inline settled_build *find_settled(const uint16_t *set,
-                                                          const build_key &key) {
-  for (int way = 0; way < 2; way++) {
-    settled_build *e = settled_way(set[way]);
-    if (e && e->size && same_key(e->key, key)) return e;
-  }
-  return nullptr;
-}
-
-// The entry of the key: its settled build (*hit), or one made empty for it.
-settled_build *settled_slot(const build_key &key, bool *hit) {
-  uint16_t *set = settled_ways[settled_set(key)];
-  if (settled_build *e = find_settled(set, key)) {
-    *hit = true;
-    return e;
-  }
-  settled_build *first = settled_way(set[0]);
-  if (!first) {
-    set[0] = uint16_t(++settled_stored);
-  } else if (first->size) {
-    // The older build's place takes the new one.
-    uint16_t place = set[1] ? set[1] : uint16_t(++settled_stored);
-    set[1] = set[0];
-    set[0] = place;
-  }
-  settled_build *e = settled_way(set[0]);
-  e->size = 0;
-  e->key = key;
-  return e;
-}
-
 // Sizes a jump or call whose only operand is a target as build_instruction
 // would, on a copy of the operand so that the instruction stays as it is.
 int plain_jump_size(instruction *ip, section *sec, taddr pc) {
@@ -1435,34 +1206,6 @@ int plain_jump_size(instruction *ip, section *sec, taddr pc) {
   return size;
 }
 
-// Records in the entry what choose_row did to the instruction; false when
-// the suffix it set is none of suffix_texts.
-bool keep_chosen_row(const instruction *ip, const char *written, settled_build *e) {
-  e->code = ip->code;
-  e->flags = ip->encoding.flags;
-  for (int k = 0; k < MAX_OPERANDS; k++) e->types[k] = ip->operands[k] ? ip->operands[k]->type : 0;
-  e->suffix = KEEP_SUFFIX;
-  if (ip->qualifiers[0] == written) return true;
-  for (uint8_t i = 0; i < 4; i++)
-    if (ip->qualifiers[0] == suffix_texts[i]) {
-      e->suffix = i;
-      return true;
-    }
-  return false;
-}
-
-// Leaves the instruction as choose_row would, from the entry of its key.
-void take_chosen_row(instruction *ip, const settled_build &e) {
-  instruction_encoding *enc = &ip->encoding;
-  if (enc->flags & ENC_ROW_CHOSEN) return;  // chosen before the key was made
-  ip->code = e.code;
-  enc->opcode = mnemonic_table[e.code].ext.opcode;
-  enc->flags = e.flags;
-  if (e.suffix != KEEP_SUFFIX) ip->qualifiers[0] = suffix_texts[e.suffix];
-  for (int k = 0; k < MAX_OPERANDS; k++)
-    if (ip->operands[k]) ip->operands[k]->type = e.types[k];
-}
-
 }  // namespace
 
 size_t instruction_size(instruction *ip, section *sec, taddr pc) {
@@ -1471,55 +1214,25 @@ size_t instruction_size(instruction *ip, section *sec, taddr pc) {
   // Sizing runs at parse time and in every resolve pass; a size that cannot
   // change is built once. Under -cpudebug every sizing still traces.
   if ((enc->flags & ENC_SIZE_FIXED) && !cpu_debug) return size_t(enc->last_size);
-  settled_instruction = nullptr;
-  settled_entry = nullptr;
-  settled_entry_hit = false;
   int before_row = error_count + warning_count;
-  // Looked up before the row is chosen: the choice is a function of the key
-  // as well, and a hit takes it from the entry instead of choosing again.
-  build_key key;
-  bool fixed;
-  if (cpu_debug) {
-    fixed = size_is_fixed(ip);
-  } else if (ip == missed_instruction) {
-    fixed = true;
-    settled_entry = settled_slot(missed_key, &settled_entry_hit);
-  } else if (make_build_key(ip, &key, &fixed) && remember_builds()) {
-    settled_entry = settled_slot(key, &settled_entry_hit);
-  }
-  missed_instruction = nullptr;
-  if (settled_entry_hit) {
-    take_chosen_row(ip, *settled_entry);
-  } else {
-    const char *written = ip->qualifiers[0];
-    if (!(enc->flags & ENC_ROW_CHOSEN)) {
-      choose_row(ip, sec, pc);
-      fixed = size_is_fixed(ip);
-    }
-    // A choice that reported something, or a row whose size depends on the
-    // place, is not kept.
-    if (settled_entry && (error_count + warning_count != before_row || !fixed ||
-                          !keep_chosen_row(ip, written, settled_entry)))
-      settled_entry = nullptr;
-  }
+  if (!(enc->flags & ENC_ROW_CHOSEN)) choose_row(ip, sec, pc);
+  bool fixed = size_is_fixed(ip);
   int messages = error_count + warning_count;
 
   // The build works on a copy: the row and operands it reads stay as they are.
   final_message_pending = false;
   int size;
-  if (settled_entry_hit) {
-    // The same build settled before: no message, the same bytes.
-    size = settled_entry->size;
-  } else if (!fixed && !cpu_debug && is_plain_jump(ip)) {
+  if (!fixed && !cpu_debug && is_plain_jump(ip)) {
     size = plain_jump_size(ip, sec, pc);
   } else {
-    sizing_copy.inst = *ip;
+    instruction copy = *ip;
+    operand operands[MAX_OPERANDS];
     for (int k = 0; k < MAX_OPERANDS; k++) {
       if (!ip->operands[k]) continue;
-      sizing_copy.operands[k] = *ip->operands[k];
-      sizing_copy.inst.operands[k] = &sizing_copy.operands[k];
+      operands[k] = *ip->operands[k];
+      copy.operands[k] = &operands[k];
     }
-    size = build_instruction(&sizing_copy.inst, sec, pc, 0);
+    size = build_instruction(&copy, sec, pc, 0);
   }
   if (enc->last_size >= 0 && size != enc->last_size) {
     if (size > enc->last_size)
@@ -1539,90 +1252,17 @@ size_t instruction_size(instruction *ip, section *sec, taddr pc) {
   // A sizing that reported something is left to report again later.
   if (messages == error_count + warning_count && fixed) {
     enc->flags |= ENC_SIZE_FIXED;
-    if (!final_message_pending && before_row == messages) {
-      enc->flags |= ENC_BYTES_FIXED;
-      settled_instruction = ip;
-    }
+    if (!final_message_pending && before_row == messages) enc->flags |= ENC_BYTES_FIXED;
   }
   return size_t(size);
 }
 
-data_block *encode_fixed_instruction(instruction *ip, section *sec, taddr pc) {
-  if (ip->code < 0 || !(ip->encoding.flags & ENC_BYTES_FIXED) || cpu_debug) return nullptr;
-  data_block *db = new_inline_data_block(size_t(ip->encoding.last_size));
-  data_block *own = nullptr;
-  if (encode_fixed_into(ip, sec, pc, db->data, &own) == 2) {
-    free_mem(db);
-    return own;
-  }
-  return db;
+int instruction_settled(const instruction *ip) {
+  // Under -cpudebug the final pass traces every instruction.
+  return (ip->encoding.flags & ENC_BYTES_FIXED) && !cpu_debug;
 }
 
-const uint8_t *settled_bytes(instruction *ip, size_t *n) {
-  if (ip->code < 0 || cpu_debug || (ip->encoding.flags & ENC_SIZE_FIXED)) return nullptr;
-  build_key key;
-  bool fixed;
-  if (!remember_builds() || !make_build_key(ip, &key, &fixed)) return nullptr;
-  // A hit is what instruction_size and encode_fixed_into would make of it,
-  // without the sizing's bookkeeping on an instruction freed at once.
-  if (const settled_build *found = find_settled(settled_ways[settled_set(key)], key)) {
-    const settled_build &e = *found;
-    if (!(ip->encoding.flags & ENC_ROW_CHOSEN) && e.suffix != KEEP_SUFFIX)
-      ip->qualifiers[0] = suffix_texts[e.suffix];
-    settled_instruction = nullptr;
-    settled_entry = nullptr;
-    settled_entry_hit = false;
-    free_settled_instruction(ip);
-    *n = e.size;
-    return e.bytes;
-  }
-  missed_instruction = ip;
-  missed_key = key;
-  return nullptr;
-}
-
-int encode_fixed_into(instruction *ip, section *sec, taddr pc, uint8_t *out, data_block **db) {
-  if (ip->code < 0 || !(ip->encoding.flags & ENC_BYTES_FIXED) || cpu_debug) return 0;
-  // Written from the settled build of the sizing just done (taken from the
-  // cache on a hit), or encoded again when that build is gone.
-  size_t n = size_t(ip->encoding.last_size);
-  reloc_node *relocs = nullptr;
-  if (settled_instruction == ip && settled_entry && settled_entry_hit) {
-    memcpy(out, settled_entry->bytes, settled_entry->size);
-  } else if (settled_instruction == ip) {
-    store_instruction(&sizing_copy.inst, sec, pc, n, out, &relocs);
-    if (settled_entry && !relocs && n >= 1 && n <= MAX_INSTRUCTION_BYTES) {
-      memcpy(settled_entry->bytes, out, n);
-      settled_entry->size = uint8_t(n);
-    }
-  } else {
-    data_block *d = eval_instruction(ip, sec, pc);
-    settled_instruction = nullptr;
-    settled_entry = nullptr;
-    free_settled_instruction(ip);
-    if (d->relocs || d->size != n) {
-      *db = d;
-      return 2;
-    }
-    memcpy(out, d->data, n);
-    free_mem(d);
-    return 1;
-  }
-  settled_instruction = nullptr;
-  settled_entry = nullptr;
-  free_settled_instruction(ip);
-  if (!relocs) return 1;
-  // Bytes with relocations keep a block of their own.
-  data_block *d = new_inline_data_block(n);
-  d->relocs = relocs;
-  memcpy(d->data, out, n);
-  *db = d;
-  return 2;
-}
-
-namespace {
-
-void free_settled_instruction(instruction *ip) {
+void discard_instruction(instruction *ip) {
   // A doubled register operand shares its record with the operand before it.
   for (int k = 0; k < MAX_OPERANDS; k++) {
     operand *op = ip->operands[k];
@@ -1638,8 +1278,6 @@ void free_settled_instruction(instruction *ip) {
   if (!from_row) free_mem(q);
   free_mem(ip);
 }
-
-}  // namespace
 
 namespace {
 
@@ -1689,6 +1327,12 @@ bool has_mandatory_prefix(uint32_t opcode) {
 
 }  // namespace
 
+namespace {
+void store_instruction(instruction *ip, section *sec, taddr pc, size_t n, uint8_t *out,
+                       reloc_node **relocs);
+data_block *write_instruction(instruction *ip, section *sec, taddr pc, size_t n);
+}  // namespace
+
 data_block *eval_instruction(instruction *ip, section *sec, taddr pc) {
   if (cpu_debug & DEBUG_INSTRUCTION) {
     printf("eval_instruction():\n");
@@ -1707,13 +1351,6 @@ void store_instruction(instruction *ip, section *sec, taddr pc, size_t n, uint8_
   instruction_encoding *enc = &ip->encoding;
   uint32_t mod = modifiers(ip);
   uint8_t *p = out;
-  instructions_stored++;
-  stored_field_count = 0;
-  auto note_field = [&](int k, bool immediate, int bits) {
-    if (stored_field_count < MAX_VALUE_FIELDS)
-      stored_fields[stored_field_count++] = {uint8_t(k), uint8_t(immediate), uint8_t(p - out),
-                                             uint8_t(bits / 8)};
-  };
 
   if (enc->prefix_count)
     for (int slot = 0; slot < PREFIX_SLOT_REX; slot++)
@@ -1732,30 +1369,15 @@ void store_instruction(instruction *ip, section *sec, taddr pc, size_t n, uint8_
     if (opcode > 0xff) *p++ = uint8_t(opcode >> 8);
     *p++ = uint8_t(opcode);
   }
-  uint8_t opcode_at = uint8_t(p - out - 1), modrm_at = uint8_t(p - out);
   if (enc->flags & ENC_MODRM) *p++ = uint8_t(enc->mod << 6 | (enc->reg & 7) << 3 | (enc->rm & 7));
-  uint8_t sib_at = uint8_t(p - out);
   if (enc->flags & ENC_SIB)
     *p++ = uint8_t(enc->scale << 6 | (enc->index & 7) << 3 | (enc->base & 7));
-  stored_register_count = 0;
-  if (built_instruction == ip) {
-    const rex_registers &rr = built_registers;
-    auto note = [](const register_symbol *r, uint8_t offset, uint8_t shift) {
-      if (r) stored_registers[stored_register_count++] = {r, offset, shift};
-    };
-    bool modrm = (enc->flags & ENC_MODRM) != 0, sib = (enc->flags & ENC_SIB) != 0;
-    if (modrm) note(rr.reg, modrm_at, 3);
-    note(rr.rm, modrm ? modrm_at : opcode_at, 0);
-    if (modrm) note(rr.base, sib ? sib_at : modrm_at, 0);
-    if (sib) note(rr.index, sib_at, 3);
-  }
 
   for (int k = 0; k < MAX_OPERANDS && ip->operands[k]; k++) {
     operand *op = ip->operands[k];
     if (!(op->type & DISPLACEMENT_TYPES) || (op->type & IMMEDIATE_TYPES)) continue;
     int bits = field_bits(op->type & DISPLACEMENT_TYPES);
     size_t offset = size_t(p - out);
-    note_field(k, false, bits);
     uint64_t v = displacement_value(ip, op, sec, pc, bits, offset, n, relocs);
     p = store_sized_value(p, v, bits);
   }
@@ -1770,7 +1392,6 @@ void store_instruction(instruction *ip, section *sec, taddr pc, size_t n, uint8_
     if (!op || !(op->type & IMMEDIATE_TYPES)) continue;
     int bits = field_bits(op->type & IMMEDIATE_TYPES);
     size_t offset = size_t(p - out);
-    note_field(order[j], true, bits);
     p = store_sized_value(p, immediate_value(op, sec, pc, bits, offset, relocs), bits);
   }
   if (mod & MOD_EXT_BYTE) *p++ = uint8_t(row_of(ip).ext.extension_opcode);

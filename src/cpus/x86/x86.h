@@ -61,14 +61,6 @@ constexpr long DEBUG_SUFFIX = 0x40;
 
 // Selection, suffixes, sizing and encoding (encode.cpp).
 
-// The instruction and operands instruction_size builds on, so that sizing
-// leaves the instruction itself alone and allocates nothing.
-struct sizing_scratch {
-  instruction inst;
-  operand operands[MAX_OPERANDS];
-};
-extern sizing_scratch sizing_copy;
-
 // Sizes (and, with final set, encodes in place) one instruction; the size
 // in bytes.
 int build_instruction(instruction *ip, section *sec, taddr pc, int final);

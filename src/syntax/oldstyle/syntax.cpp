@@ -346,10 +346,8 @@ void parse_statement(char *s) {
     }
   }
   check_eol(s);
-  if (instruction *ip = make_instruction(mnemonic, mnemonic_len, n, ops, op_lens)) {
-    size_t bytes = 0;
-    append_inst_atom(get_default_section(), ip, &bytes);
-  }
+  if (instruction *ip = make_instruction(mnemonic, mnemonic_len, n, ops, op_lens))
+    append_inst_atom(get_default_section(), ip);
 }
 
 // A data field of a structure instance: the model's size, zeros but for

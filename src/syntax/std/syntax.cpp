@@ -60,8 +60,6 @@ section *current_section() { return get_default_section(); }
 // Directive rows that the parser follows while a conditional block is skipped.
 int else_row = -1;
 int endif_row = -1;
-int macro_row = -1;
-int endm_row = -1;
 
 bool is_if_row(int row) {
   const char *name = directive_table[row].name;
@@ -96,360 +94,6 @@ bool may_be_label(char *s) {
   return *skip_blanks(end) == ':';
 }
 
-#if defined(HAVE_EARLY_ENCODING) && HAVE_EARLY_ENCODING
-// Source code repeats its lines. An instruction line that became settled
-// bytes in a run of its section, without reading a symbol and without a
-// message, gives the same bytes when the same text comes again, as long as
-// nothing else that a build reads has changed. What can change it is a
-// macro definition (a macro may take a mnemonic's name), a code-mode word or
-// a change of the register names: each of these starts a new generation, and
-// entries of an older one are not used. Other directives (sections, data,
-// symbols, alignment) change nothing such a build reads, and whether the
-// bytes can join a run is checked at every hit. A hit appends the bytes and
-// reads nothing more of the line.
-struct line_entry {
-  uint32_t generation;  // 0: empty
-  uint8_t text_len;
-  uint8_t size;
-  uint8_t bytes[15];
-  char text[41];  // the statement from its mnemonic to the line's end
-};
-static_assert(sizeof(line_entry) == 64, "one cache line an entry");
-
-// Entries are stored one after another as they first go in, and a slot
-// holds 1 + its entry's index (0: none): the pages a source touches follow
-// the entries it stored, not the spread of their hashes (each page costs a
-// fault in a new process), while every slot is in use from the start. An
-// entry whose slot is taken replaces the one there, so there are never more
-// entries than slots.
-template <typename Entry, uint32_t Bits>
-struct slot_table {
-  static_assert((size_t(1) << Bits) <= 0xffff, "a slot holds 1 + an entry index");
-  static constexpr size_t mask = (size_t(1) << Bits) - 1;
-  Entry entries[size_t(1) << Bits];
-  uint32_t stored;
-  uint16_t slots[size_t(1) << Bits];
-
-  // The entry in a slot, whatever it holds; null for none.
-  const Entry *at(size_t slot) const {
-    uint16_t i = slots[slot];
-    return i ? &entries[i - 1] : nullptr;
-  }
-  // The entry that goes into a slot: the one there, or a new one.
-  Entry *take(size_t slot) {
-    uint16_t &i = slots[slot];
-    if (!i) i = uint16_t(++stored);
-    return &entries[i - 1];
-  }
-};
-
-constexpr uint32_t LINE_ENTRY_BITS = 14;
-slot_table<line_entry, LINE_ENTRY_BITS> line_table;
-uint32_t line_generation = 1;
-#if HAVE_REGISTER_SYMBOLS
-uint32_t line_register_changes;
-#endif
-
-void new_line_generation() { line_generation++; }
-
-size_t line_slot(const char *text, size_t len) {
-  // Eight bytes a step: every instruction line is hashed.
-  uint64_t h = len * 0x9E3779B97F4A7C15ull;
-  size_t i = 0;
-  for (; i + 8 <= len; i += 8) {
-    uint64_t w;
-    memcpy(&w, text + i, 8);
-    h = (h ^ w) * 0xff51afd7ed558ccdull;
-    h ^= h >> 32;
-  }
-  if (i < len) {
-    // The last eight bytes again where there are eight (a fixed-size load),
-    // else the few there are.
-    uint64_t w = 0;
-    if (len >= 8)
-      memcpy(&w, text + len - 8, 8);
-    else
-      for (size_t k = 0; k < len; k++) w |= uint64_t(uint8_t(text[k])) << (8 * k);
-    h = (h ^ w) * 0xff51afd7ed558ccdull;
-  }
-  h ^= h >> 29;
-  h *= 0xc4ceb9fe1a85ec53ull;
-  return size_t(h >> 32) & line_table.mask;
-}
-
-// Stores a line's bytes under its text in the slot.
-void store_line_entry(size_t slot, const char *text, size_t text_len, const uint8_t *bytes,
-                      size_t n) {
-  line_entry *entry = line_table.take(slot);
-  entry->generation = line_generation;
-  entry->text_len = uint8_t(text_len);
-  entry->size = uint8_t(n);
-  memcpy(entry->bytes, bytes, n);
-  memcpy(entry->text, text, text_len);
-}
-
-#if HAVE_VALUE_FIELDS
-// Lines of one form: the same text but for some numbers and registers.
-// Taken out are decimal numbers that stand as an immediate ("$12", "$-3")
-// or as a displacement before "(" ("16(", "-4(") at the start of an
-// operand, and 16-, 32- and 64-bit general registers that stand as an
-// operand or as the base or index of a memory operand. A number reaches the
-// bytes only through its field once its range settles the row and every
-// size: each range below holds the values that every choice of row, operand
-// size and suffix narrowing (16 or 32 bits) treats alike. A register
-// reaches them only through the three bits of its number in ModRM, SIB or
-// the opcode once its type and flags are the same (the accumulator and the
-// stack pointer have types of their own) and, as a base, its number is
-// alike where bases are special (4 needs SIB, 5 a displacement). A line
-// whose text missed is looked up by its form, in which each such item is
-// replaced by a mark and its kind: a hit writes the line's items into the
-// form's bytes. A form is stored only from a line encoded afresh whose
-// bytes hold each item where the encoder reported putting it.
-constexpr int MAX_FORM_ITEMS = 5;
-constexpr int MAX_FORM_PATCHES = 8;
-constexpr char FORM_MARK = '\x01';
-
-struct line_form {
-  char text[96];
-  size_t len;
-  int count;
-  struct item {
-    bool is_register;
-    bool immediate;  // a number: immediate, else displacement
-    uint8_t operand;
-    int64_t value;  // a number's value, a register's number
-    const register_symbol *reg;
-  } items[MAX_FORM_ITEMS];
-  // The registers left in the text: one of them taken out elsewhere in the
-  // line would have fields that belong to neither place alone.
-  int kept;
-  const register_symbol *kept_registers[MAX_FORM_ITEMS];
-};
-
-// Where an item goes in the bytes: a number's field (bytes wide), or a
-// register's three bits (at the shift).
-struct form_patch {
-  uint8_t item;
-  uint8_t offset;
-  uint8_t bytes;  // 0: register bits
-  uint8_t shift;
-};
-
-struct form_entry {
-  uint32_t generation;  // 0: empty
-  uint8_t text_len;
-  uint8_t size;
-  uint8_t patches;
-  uint8_t bytes[15];
-  form_patch patch[MAX_FORM_PATCHES];
-  char text[72];
-};
-static_assert(sizeof(form_entry) == 128, "two cache lines an entry");
-slot_table<form_entry, 12> form_table;
-
-// The range a number falls in, as a character of the form.
-char range_class(int64_t v) {
-  static const struct {
-    int64_t low, high;
-  } ranges[] = {
-      {0, 0},
-      {1, 1},
-      {-128, 127},
-      {128, 255},
-      {-32768, 32767},
-      {32768, 65535 - 128},
-      {65536 - 128, 65535},
-      {INT32_MIN, INT32_MAX},
-      {int64_t(1) << 31, (int64_t(1) << 32) - 32769},
-      {(int64_t(1) << 32) - 32768, (int64_t(1) << 32) - 129},
-      {(int64_t(1) << 32) - 128, (int64_t(1) << 32) - 1},
-  };
-  int i = 0;
-  for (const auto &r : ranges) {
-    if (v >= r.low && v <= r.high) break;
-    i++;
-  }
-  return char('A' + i);
-}
-
-// A register a form may take out: a general register of 16 bits or more.
-bool form_register(const register_symbol *r) {
-  return r && (r->type & (Reg16 | Reg32 | Reg64)) && !(r->type & Reg8);
-}
-
-// The form of a line's text (len bytes from s, its mnemonic first, with a
-// NUL or comment after them), or false when it has no item to take out, too
-// many, or anything the scan does not vouch for: quotes, comments, an
-// operand that starts with a letter (a symbol, or a word after a prefix).
-bool read_line_form(char *s, size_t len, line_form *f) {
-  f->count = 0;
-  f->kept = 0;
-  f->len = 0;
-  auto put = [f](const void *p, size_t n) {
-    if (f->len + n <= sizeof f->text) memcpy(f->text + f->len, p, n);
-    f->len += n;
-  };
-  auto put_char = [&put](char c) { put(&c, 1); };
-  size_t i = 0;
-  while (i < len && !is_blank(s[i])) put_char(s[i++]);
-  int operand = 0, depth = 0, commas = 0;  // commas: in the parentheses
-  bool at_start = true;
-  while (i < len) {
-    char c = s[i];
-    if (c == '#' || c == '\'' || c == '"' || c == '\\' || c == FORM_MARK) return false;
-    bool base_place = depth == 1 && s[i - 1] == '(';
-    bool index_place = depth == 1 && commas == 1 && s[i - 1] == ',';
-    if (c == '%') {
-      char *end = s + i;
-      register_symbol *r = parse_register(&end);
-      if (form_register(r) && size_t(end - s) <= len &&
-          ((at_start && depth == 0) || base_place || index_place)) {
-        if (f->count == MAX_FORM_ITEMS) return false;
-        f->items[f->count++] = {true, false, uint8_t(operand), int64_t(r->number), r};
-        uint8_t kind[6] = {uint8_t(FORM_MARK), uint8_t(r->type), uint8_t(r->type >> 8),
-                           uint8_t(r->type >> 16), uint8_t(r->type >> 24),
-                           uint8_t(r->flags << 4 | (!base_place     ? 0
-                                                   : r->number == 4 ? 1
-                                                   : r->number == 5 ? 2
-                                                                    : 3))};
-        put(kind, sizeof kind);
-        at_start = false;
-        i = size_t(end - s);
-        continue;
-      }
-      if (r) {
-        if (f->kept == MAX_FORM_ITEMS) return false;
-        f->kept_registers[f->kept++] = r;
-      }
-    }
-    if (at_start && !is_blank(c)) {
-      at_start = false;
-      if (c != '$' && is_id_start(c)) return false;
-      size_t j = i + (c == '$');
-      bool negative = j < len && s[j] == '-';
-      if (negative) j++;
-      size_t digits = j;
-      while (j < len && is_digit(s[j])) j++;
-      size_t n = j - digits;
-      bool number = depth == 0 && n > 0 && n <= 18 && (n == 1 || s[digits] != '0');
-      if (number && c == '$') {
-        size_t e = j;
-        while (e < len && is_blank(s[e])) e++;
-        number = e == len || s[e] == ',';
-      } else if (number) {
-        number = j < len && s[j] == '(';
-      }
-      if (number) {
-        if (f->count == MAX_FORM_ITEMS) return false;
-        int64_t v = 0;
-        for (size_t k = digits; k < j; k++) v = v * 10 + (s[k] - '0');
-        if (negative) v = -v;
-        f->items[f->count++] = {false, c == '$', uint8_t(operand), v, nullptr};
-        if (c == '$') put_char('$');
-        put_char(FORM_MARK);
-        put_char(range_class(v));
-        i = j;
-        continue;
-      }
-    }
-    if (c == '(') {
-      depth++;
-      commas = 0;
-    } else if (c == ')') {
-      depth--;
-    } else if (c == ',' && depth == 0) {
-      operand++;
-      at_start = true;
-    } else if (c == ',') {
-      commas++;
-    }
-    put_char(c);
-    i++;
-  }
-  return f->count > 0 && f->len <= sizeof(form_entry::text);
-}
-
-size_t form_slot(const line_form &f) { return line_slot(f.text, f.len) & form_table.mask; }
-
-// The bytes of a line of a stored form, appended to the section's run; the
-// line's text then goes into its own entry as well.
-bool append_line_of_form(const line_form &f, section *sec, size_t slot, const char *text,
-                         size_t text_len) {
-  const form_entry *found = form_table.at(form_slot(f));
-  if (!found) return false;
-  const form_entry &e = *found;
-  if (e.generation != line_generation || e.text_len != f.len || memcmp(e.text, f.text, f.len))
-    return false;
-  uint8_t bytes[sizeof e.bytes];
-  memcpy(bytes, e.bytes, e.size);
-  for (int k = 0; k < e.patches; k++) {
-    const form_patch &p = e.patch[k];
-    uint64_t v = uint64_t(f.items[p.item].value);
-    if (p.bytes) {
-      for (size_t b = 0; b < p.bytes; b++) bytes[p.offset + b] = uint8_t(v >> (8 * b));
-    } else {
-      bytes[p.offset] = uint8_t((bytes[p.offset] & ~(7u << p.shift)) | (v & 7) << p.shift);
-    }
-  }
-  if (!append_settled_bytes(sec, bytes, e.size)) return false;
-  store_line_entry(slot, text, text_len, bytes, e.size);
-  return true;
-}
-
-// Stores the form of a line just encoded into bytes (n of them), when the
-// encoder's fields account for each of its items and hold them.
-void store_line_form(const line_form &f, const uint8_t *bytes, size_t n) {
-  form_entry e{};
-  int patches = 0;
-  for (int i = 0; i < f.count; i++) {
-    const line_form::item &it = f.items[i];
-    int found = 0;
-    if (it.is_register) {
-      for (int j = 0; j < i; j++)
-        if (f.items[j].reg == it.reg) return;  // which is which would be unknown
-      for (int j = 0; j < f.kept; j++)
-        if (f.kept_registers[j] == it.reg) return;
-      for (int k = 0; k < stored_register_count; k++) {
-        const register_field &r = stored_registers[k];
-        if (r.reg != it.reg) continue;
-        if (patches == MAX_FORM_PATCHES || r.offset >= n || r.shift > 5 ||
-            (bytes[r.offset] >> r.shift & 7) != (uint64_t(it.value) & 7))
-          return;
-        e.patch[patches++] = {uint8_t(i), r.offset, 0, r.shift};
-        found++;
-      }
-    } else {
-      for (int k = 0; k < stored_field_count; k++) {
-        const value_field &v = stored_fields[k];
-        if (v.operand != it.operand || v.immediate != it.immediate) continue;
-        if (found || patches == MAX_FORM_PATCHES ||
-            (v.bytes != 1 && v.bytes != 2 && v.bytes != 4 && v.bytes != 8) ||
-            size_t(v.offset) + v.bytes > n)
-          return;
-        for (size_t b = 0; b < v.bytes; b++)
-          if (bytes[v.offset + b] != uint8_t(uint64_t(it.value) >> (8 * b))) return;
-        e.patch[patches++] = {uint8_t(i), v.offset, v.bytes, 0};
-        found++;
-      }
-    }
-    // The accumulator of a size is the only register of its kind: a row of
-    // its own may leave it out of the bytes.
-    if (!found && !(it.is_register && (it.reg->type & Acc) && !it.reg->flags)) return;
-  }
-  e.generation = line_generation;
-  e.text_len = uint8_t(f.len);
-  e.size = uint8_t(n);
-  e.patches = uint8_t(patches);
-  memcpy(e.bytes, bytes, n);
-  memcpy(e.text, f.text, f.len);
-  *form_table.take(form_slot(f)) = e;
-}
-#endif
-
-#else
-void new_line_generation() {}
-#endif
-
 void parse_instruction_statement(char *s);
 
 void parse_statement(char *s) {
@@ -468,7 +112,6 @@ void parse_statement(char *s) {
   }
 
   char *after_cpu = parse_cpu_statement(s);
-  if (after_cpu != s) new_line_generation();
   s = skip_blanks(after_cpu);
   if (at_statement_end(*s)) return;
   // Looked up once more only when something stood before it: a directive
@@ -483,44 +126,6 @@ void parse_statement(char *s) {
 }
 
 void parse_instruction_statement(char *s) {
-#if defined(HAVE_EARLY_ENCODING) && HAVE_EARLY_ENCODING
-  bool keep = false;  // the line's text fits an entry
-  size_t slot = 0;
-#if HAVE_VALUE_FIELDS
-  line_form form;
-  bool have_form = false;
-#endif
-  char text[sizeof(line_entry::text)];
-  size_t text_len = 0;
-  if (merge_settled_code) {
-#if HAVE_REGISTER_SYMBOLS
-    if (register_changes != line_register_changes) {
-      line_register_changes = register_changes;
-      new_line_generation();
-    }
-#endif
-    text_len = strlen(s);
-    if (text_len <= sizeof text) {
-      keep = true;
-      slot = line_slot(s, text_len);
-      const line_entry *entry = line_table.at(slot);
-      section *sec = current_section();
-      if (entry && entry->generation == line_generation && entry->text_len == text_len &&
-          !memcmp(entry->text, s, text_len) && sec &&
-          append_settled_bytes(sec, entry->bytes, entry->size))
-        return;
-      // Kept aside: reading the statement may change the line's text.
-      memcpy(text, s, text_len);
-#if HAVE_VALUE_FIELDS
-      have_form = read_line_form(s, text_len, &form);
-      if (have_form && sec && append_line_of_form(form, sec, slot, text, text_len)) return;
-#endif
-    }
-  }
-  unsigned long messages = messages_raised;
-  unsigned long references = symbol_references;
-#endif
-
   char *mnemonic = s;
   int mnemonic_len = 0;
   char *quals[MAX_QUALIFIERS > 0 ? MAX_QUALIFIERS : 1] = {};
@@ -567,32 +172,12 @@ void parse_instruction_statement(char *s) {
                                     : nullptr;
 #endif
   section *sec = current_section();
-  if (!sec) return;
-  size_t n = 0;
-#if HAVE_VALUE_FIELDS
-  unsigned long stores = instructions_stored;
-#endif
-  const uint8_t *bytes = append_inst_atom(sec, ip, &n);
-#if defined(HAVE_EARLY_ENCODING) && HAVE_EARLY_ENCODING
-  if (keep && bytes && n >= 1 && n <= sizeof line_entry::bytes &&
-      messages_raised == messages && symbol_references == references) {
-    store_line_entry(slot, text, text_len, bytes, n);
-#if HAVE_VALUE_FIELDS
-    // The fields are this line's only when its bytes were stored afresh.
-    if (have_form && instructions_stored == stores + 1) store_line_form(form, bytes, n);
-#endif
-  }
-#else
-  (void)bytes;
-#endif
+  if (sec) append_inst_atom(sec, ip);
 }
 
 }  // namespace
 
 int setup_syntax() {
-#if defined(HAVE_EARLY_ENCODING) && HAVE_EARLY_ENCODING
-  syntax_serves_repeats = 1;
-#endif
   directive_hash = create_hash_table(512);
   for (int i = 0; i < directive_count; i++) {
     hash_data d;
@@ -600,8 +185,6 @@ int setup_syntax() {
     hash_insert(directive_hash, directive_table[i].name, d);
     if (!std::strcmp(directive_table[i].name, "else")) else_row = i;
     if (!std::strcmp(directive_table[i].name, "endif")) endif_row = i;
-    if (!std::strcmp(directive_table[i].name, "macro")) macro_row = i;
-    if (!std::strcmp(directive_table[i].name, "endm")) endm_row = i;
   }
   condstack_init();
   pc_symbol_char = '.';
@@ -874,8 +457,6 @@ int dispatch_directive(char *s) {
   int row = find_directive(&s);
   if (row < 0) return 0;
   directive_table[row].handler(skip_blanks(s));
-  // A macro shadows a mnemonic from its definition on.
-  if (row == macro_row || row == endm_row) new_line_generation();
   return 1;
 }
 
