@@ -309,6 +309,67 @@ void dwarf_setup(dwarf_state *dw, include_dir *, source_text *texts) {
   dw->sequence_closed = 1;
 }
 
+namespace {
+
+// Rows are bytes without relocations, most of them one special opcode: they
+// are added to one growing data atom at the end of the line section rather
+// than an atom each, so that line tables cost little per instruction.
+void put_row_bytes(dwarf_state *dw, const uint8_t *bytes, size_t n) {
+  section *ls = dw->line_section;
+  atom *a = dw->row_bytes;
+  if (!a || ls->last != a) {
+    data_block *db = new_data_block();
+    dw->row_bytes_room = 64;
+    db->data = static_cast<uint8_t *>(alloc_mem(dw->row_bytes_room));
+    a = make_data_atom(db, 1);
+    append_atom(ls, a);
+    dw->row_bytes = a;
+  }
+  data_block *db = a->content.data;
+  if (db->size + n > dw->row_bytes_room) {
+    while (db->size + n > dw->row_bytes_room) dw->row_bytes_room *= 2;
+    db->data = static_cast<uint8_t *>(realloc_mem(db->data, dw->row_bytes_room));
+  }
+  memcpy(db->data + db->size, bytes, n);
+  db->size += n;
+  a->last_size += n;
+  ls->pc = taddr(taddr_unsigned(taddr_unsigned(ls->pc) + n));
+}
+
+void put_row_byte(dwarf_state *dw, uint8_t b) { put_row_bytes(dw, &b, 1); }
+
+void put_row_uleb(dwarf_state *dw, uint64_t value) {
+  uint8_t bytes[10];
+  size_t n = 0;
+  for (;;) {
+    uint8_t byte = uint8_t(value & 0x7f);
+    value >>= 7;
+    if (value == 0) {
+      bytes[n++] = byte;
+      break;
+    }
+    bytes[n++] = uint8_t(byte | 0x80);
+  }
+  put_row_bytes(dw, bytes, n);
+}
+
+void put_row_sleb(dwarf_state *dw, int64_t value) {
+  uint8_t bytes[10];
+  size_t n = 0;
+  for (;;) {
+    uint8_t byte = uint8_t(uint64_t(value) & 0x7f);
+    value >>= 7;  // arithmetic: keeps the sign
+    if ((value == 0 && !(byte & 0x40)) || (value == -1 && (byte & 0x40))) {
+      bytes[n++] = byte;
+      break;
+    }
+    bytes[n++] = uint8_t(byte | 0x80);
+  }
+  put_row_bytes(dw, bytes, n);
+}
+
+}  // namespace
+
 void dwarf_add_row(dwarf_state *dw, section *sec, int file, int line) {
   if (dw->disabled) return;
   if (file == 0 || line == 0) internal_error(386, module_name);
@@ -341,22 +402,22 @@ void dwarf_add_row(dwarf_state *dw, section *sec, int file, int line) {
     dw->last_address = pc;
     dwarf_emit_set_address(ls, A, make_temp_label(sec));
     if (file != dw->file) {
-      put_byte(ls, lns_set_file);
-      append_uleb128_atom(ls, uint64_t(file));
+      put_row_byte(dw, lns_set_file);
+      put_row_uleb(dw, uint64_t(file));
       dw->file = file;
     }
     if (line != dw->line) {
-      put_byte(ls, lns_advance_line);
-      append_sleb128_atom(ls, int64_t(line) - 1);
+      put_row_byte(dw, lns_advance_line);
+      put_row_sleb(dw, int64_t(line) - 1);
     }
-    put_byte(ls, lns_copy);
+    put_row_byte(dw, lns_copy);
     dw->line = line;
     return;
   }
 
   if (file != dw->file) {
-    put_byte(ls, lns_set_file);
-    append_uleb128_atom(ls, uint64_t(file));
+    put_row_byte(dw, lns_set_file);
+    put_row_uleb(dw, uint64_t(file));
     dw->file = file;
   }
   int64_t delta = int64_t(taddr(taddr_unsigned(taddr_unsigned(pc) - taddr_unsigned(dw->last_address))));
@@ -372,29 +433,29 @@ void dwarf_add_row(dwarf_state *dw, section *sec, int file, int line) {
   const uint64_t step = uint64_t(dw->const_add_pc_advance);
   if (d > step) {
     if (d - step > step) {
-      put_byte(ls, lns_advance_pc);
-      append_uleb128_atom(ls, d);
+      put_row_byte(dw, lns_advance_pc);
+      put_row_uleb(dw, d);
       d = 0;
     } else {
-      put_byte(ls, lns_const_add_pc);
+      put_row_byte(dw, lns_const_add_pc);
       d -= step;
     }
   }
   int64_t ld = int64_t(line) - int64_t(dw->line);
   if (ld < dw->line_base || ld >= dw->line_base + dw->line_range) {
-    put_byte(ls, lns_advance_line);
-    append_sleb128_atom(ls, ld);
+    put_row_byte(dw, lns_advance_line);
+    put_row_sleb(dw, ld);
     ld = 0;
   }
   uint64_t special = uint64_t(ld - dw->line_base) + dw->line_range * d + dw->opcode_base;
   if (special > 255) {
     // An advance of exactly 15 with a line step above -3 has no special
     // opcode: the address goes first on its own.
-    put_byte(ls, lns_advance_pc);
-    append_uleb128_atom(ls, d);
+    put_row_byte(dw, lns_advance_pc);
+    put_row_uleb(dw, d);
     special = uint64_t(ld - dw->line_base) + dw->opcode_base;
   }
-  put_byte(ls, uint8_t(special));
+  put_row_byte(dw, uint8_t(special));
   dw->last_address = pc;
   dw->line = line;
 }

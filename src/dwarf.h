@@ -44,6 +44,10 @@ struct dwarf_state {
   int line;  // the line program's line register
   int sequence_closed;
   int disabled;  // 1 when setup refused to write DWARF: the other calls do nothing
+  // The data atom the line program's rows grow while it is the line
+  // section's last one, and the bytes its block has room for.
+  struct atom *row_bytes;
+  size_t row_bytes_room;
 };
 
 // The one state of the run, for the final pass.
