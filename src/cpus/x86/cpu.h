@@ -210,6 +210,9 @@ struct instruction_encoding {
   // stored by prepare_encoding (record_code_mode of x86.h); sizing and
   // encoding read it here, not the global code_mode.
   uint8_t code_mode;
+  // Set when instruction_size left the final build of a settled instruction
+  // in the record: eval_instruction writes it as it stands.
+  uint8_t built;
 };
 
 // operand flags.

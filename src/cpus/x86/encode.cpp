@@ -1208,6 +1208,27 @@ int plain_jump_size(instruction *ip, section *sec, taddr pc) {
 
 }  // namespace
 
+namespace {
+
+// A settled instruction's build is its final one (its bytes depend on
+// nothing that can change): it replaces the instruction and its operands, so
+// that eval_instruction need not build it again.
+void keep_build(instruction *ip, const instruction *built, const operand *operands) {
+  operand *own[MAX_OPERANDS];
+  for (int k = 0; k < MAX_OPERANDS; k++) {
+    own[k] = ip->operands[k];
+    if (own[k]) *own[k] = operands[k];
+  }
+  *ip = *built;
+  // A doubled register operand points at the record it doubles.
+  for (int k = 0; k < MAX_OPERANDS; k++)
+    for (int j = 0; j < MAX_OPERANDS; j++)
+      if (built->operands[k] == &operands[j]) ip->operands[k] = own[j];
+  ip->encoding.built = 1;
+}
+
+}  // namespace
+
 size_t instruction_size(instruction *ip, section *sec, taddr pc) {
   if (ip->code < 0) return 0;
   instruction_encoding *enc = &ip->encoding;
@@ -1233,6 +1254,8 @@ size_t instruction_size(instruction *ip, section *sec, taddr pc) {
       copy.operands[k] = &operands[k];
     }
     size = build_instruction(&copy, sec, pc, 0);
+    if (fixed && !final_message_pending && before_row == error_count + warning_count)
+      keep_build(ip, &copy, operands);
   }
   if (enc->last_size >= 0 && size != enc->last_size) {
     if (size > enc->last_size)
@@ -1338,7 +1361,7 @@ data_block *eval_instruction(instruction *ip, section *sec, taddr pc) {
     printf("eval_instruction():\n");
     print_instruction(ip, &pc);
   }
-  int size = build_instruction(ip, sec, pc, 1);
+  int size = ip->encoding.built ? ip->encoding.last_size : build_instruction(ip, sec, pc, 1);
   if (cpu_debug & DEBUG_SIZES) putchar('\n');
   return write_instruction(ip, sec, pc, size_t(size));
 }
