@@ -493,7 +493,7 @@ namespace {
 // nothing, so that running into it is safe; the kind is fixed here, where
 // the code mode and processor are those of the directive.
 void mark_code_padding(const section *sec, atom *a) {
-#if defined(HAVE_CODE_PADDING) && HAVE_CODE_PADDING
+#if HAVE_CODE_PADDING
   space_block *sb = a->content.space;
   if (sb->fill_expr || taddr_unsigned(a->align) <= 1 || !sec->attr) return;
   if (!strchr(sec->attr, 'c') && !strchr(sec->attr, 'x')) return;
@@ -740,7 +740,7 @@ atom *append_sleb128_atom(section *sec, int64_t value) {
 
 // Instructions
 
-#if defined(HAVE_OPERAND_REFIT) && HAVE_OPERAND_REFIT
+#if HAVE_OPERAND_REFIT
 #define REUSE_OPERAND_READS 1
 #endif
 
@@ -894,7 +894,7 @@ static int match_row(unsigned idx, int n, char **ops, int *op_lens, int *first_s
 instruction *make_instruction(const char *name, int len, int n, char **ops, int *op_lens) {
   instruction *ip = static_cast<instruction *>(alloc_mem(sizeof(instruction)));
   *ip = instruction{};
-#if HAVE_PREPARE_ENCODING
+#if HAVE_INSTRUCTION_ENCODING
   prepare_encoding(&ip->encoding);
 #endif
 #ifdef REUSE_OPERAND_READS

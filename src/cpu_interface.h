@@ -1,9 +1,58 @@
-// The fixed-name operations and data every backend provides to the core.
-// Bound at link time; an operation a backend lacks is compiled out through
-// the HAVE_* points of its cpu.h.
+// The contract between the core and a backend: the fixed-name operations
+// and data every backend provides, bound at link time, and the
+// configuration points its cpu.h must set. cpu.h holds that configuration
+// and the backend's records (operand, mnemonic_encoding and, where present,
+// instruction_encoding) only.
 #pragma once
 #include "cpu.h"
 #include "error.h"
+
+// Every point must be set, to 0 where the backend lacks the feature: one a
+// backend forgets would read as 0 in #if and silently compile it out.
+#if !defined(RUVO_TADDR_BITS) || !defined(RUVO_BIG_ENDIAN)
+#error "cpu.h must define RUVO_TADDR_BITS and RUVO_BIG_ENDIAN"
+#endif
+#if !defined(MAX_OPERANDS) || !defined(MAX_QUALIFIERS)
+#error "cpu.h must define MAX_OPERANDS and MAX_QUALIFIERS"
+#endif
+// instruction_encoding and prepare_encoding.
+#if !defined(HAVE_INSTRUCTION_ENCODING)
+#error "cpu.h must define HAVE_INSTRUCTION_ENCODING"
+#endif
+// Register symbols in register_hash.
+#if !defined(HAVE_REGISTER_SYMBOLS)
+#error "cpu.h must define HAVE_REGISTER_SYMBOLS"
+#endif
+// Unary "<" and ">", eval_byte_operator and find_byte_select_base.
+#if !defined(HAVE_BYTE_OPERATORS)
+#error "cpu.h must define HAVE_BYTE_OPERATORS"
+#endif
+// mnemonic_available.
+#if !defined(HAVE_MNEMONIC_AVAILABLE)
+#error "cpu.h must define HAVE_MNEMONIC_AVAILABLE"
+#endif
+// data_operand_type, or the one DATA_OPERAND_TYPE of every data operand.
+#if !defined(HAVE_DATA_OPERAND_TYPE_HOOK)
+#error "cpu.h must define HAVE_DATA_OPERAND_TYPE_HOOK"
+#elif !HAVE_DATA_OPERAND_TYPE_HOOK && !defined(DATA_OPERAND_TYPE)
+#error "cpu.h must define DATA_OPERAND_TYPE where it has no data_operand_type"
+#endif
+// parse_instruction and fill_default_qualifiers.
+#if !defined(HAVE_PARSE_INSTRUCTION)
+#error "cpu.h must define HAVE_PARSE_INSTRUCTION"
+#endif
+// The elf and aout writers.
+#if !defined(HAVE_OBJECT_FORMATS)
+#error "cpu.h must define HAVE_OBJECT_FORMATS"
+#endif
+// refit_operand, and refit_class.
+#if !defined(HAVE_OPERAND_REFIT)
+#error "cpu.h must define HAVE_OPERAND_REFIT"
+#endif
+// code_padding_kind and plan_code_padding.
+#if !defined(HAVE_CODE_PADDING)
+#error "cpu.h must define HAVE_CODE_PADDING"
+#endif
 
 struct mnemonic {
   const char *name;
@@ -38,14 +87,14 @@ char *parse_cpu_statement(char *s);
 char *parse_instruction(char *s, int *inst_len, char **ext, int *ext_len, int *ext_cnt);
 int fill_default_qualifiers(char **ext, int *ext_len);
 #endif
-#if HAVE_PREPARE_ENCODING
+#if HAVE_INSTRUCTION_ENCODING
 void prepare_encoding(instruction_encoding *enc);
 #endif
 #if HAVE_MNEMONIC_AVAILABLE
 int mnemonic_available(int idx);
 #endif
 int parse_operand(char *text, int len, operand *op, operand_type_t required);
-#if defined(HAVE_OPERAND_REFIT) && HAVE_OPERAND_REFIT
+#if HAVE_OPERAND_REFIT
 // The fit of a record parse_operand filled for another row of the same
 // statement: 1 or 0 as parse_operand would answer for required, or -2 when
 // the text must be read again for it (its reading depends on required, or
@@ -61,7 +110,7 @@ operand *make_operand();
 #if HAVE_DATA_OPERAND_TYPE_HOOK
 operand_type_t data_operand_type(int bits);
 #endif
-#if defined(HAVE_CODE_PADDING) && HAVE_CODE_PADDING
+#if HAVE_CODE_PADDING
 // Padding of one length in code: head (a jump over the rest, or nothing),
 // body_count copies of body, then tail.
 struct code_padding_plan {

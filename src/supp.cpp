@@ -570,7 +570,7 @@ void put_padding(const atom *a, const section *sec, taddr_unsigned padding, padd
   size_t len;
   if (owner->type == ATOM_SPACE && owner->content.space->count == 0) {
     const space_block *sb = owner->content.space;  // an alignment directive pads with its own fill
-#if defined(HAVE_CODE_PADDING) && HAVE_CODE_PADDING
+#if HAVE_CODE_PADDING
     if (sb->code_padding) {
       code_padding_plan plan;
       plan_code_padding(sb->code_padding, uint64_t(padding), &plan);

@@ -29,7 +29,7 @@ char *parse_instruction(char *s, int *inst_len, char **, int *, int *ext_cnt) {
 }
 int fill_default_qualifiers(char **, int *) { return 0; }
 #endif
-#if HAVE_PREPARE_ENCODING
+#if HAVE_INSTRUCTION_ENCODING
 void prepare_encoding(instruction_encoding *enc) { *enc = instruction_encoding{}; }
 #endif
 #if HAVE_MNEMONIC_AVAILABLE

@@ -533,26 +533,45 @@ TEST_F(X86Encode, SizeCheckAfterEvaluationAgrees) {
   }
 }
 
-// Sizing works on a copy: the operands' types and the prefix slots of the
-// instruction itself stay as the first sizing left them.
+// Sizing works on a copy: the operands' types and the prefix slots of an
+// instruction whose bytes may still change stay as the first sizing left
+// them. A settled one keeps its final build instead, which gives the bytes
+// a fresh build gives.
 TEST_F(X86Encode, SizingLeavesTheInstructionAlone) {
   code_mode = M32;
   cpu_selection = SELECT_32;
   char text[] = "k_sizing";
   set_expr_symbol(text, num_leaf(1000));
-  char op0[] = "$k_sizing", op1[] = "4(%ebx)";
+  static char suffix[] = "l";
+  char op0[] = "$k_later", op1[] = "4(%ebx)", op2[] = "$k_sizing";
   char *ops[] = {op0, op1};
   int lens[] = {int(strlen(op0)), int(strlen(op1))};
   instruction *ip = make_instruction("movl", 3, 2, ops, lens);
   ASSERT_NE(ip, nullptr);
-  static char suffix[] = "l";
   ip->qualifiers[0] = suffix;
   uint32_t before0 = ip->operands[0]->type, before1 = ip->operands[1]->type;
   EXPECT_EQ(instruction_size(ip, sec, 0), 7u);
   EXPECT_EQ(instruction_size(ip, sec, 0), 7u);
+  EXPECT_FALSE(instruction_settled(ip));
   EXPECT_EQ(ip->operands[0]->type, before0);
   EXPECT_EQ(ip->operands[1]->type, before1);
   EXPECT_EQ(ip->encoding.prefix_count, 0);
+
+  ops[0] = op2;
+  lens[0] = int(strlen(op2));
+  instruction *settled = make_instruction("movl", 3, 2, ops, lens);
+  instruction *fresh = make_instruction("movl", 3, 2, ops, lens);
+  ASSERT_NE(settled, nullptr);
+  ASSERT_NE(fresh, nullptr);
+  settled->qualifiers[0] = fresh->qualifiers[0] = suffix;
+  EXPECT_EQ(instruction_size(settled, sec, 0), 7u);
+  EXPECT_TRUE(instruction_settled(settled));
+  EXPECT_EQ(instruction_size(fresh, sec, 0), 7u);
+  fresh->encoding.built = 0;
+  data_block *a = eval_instruction(settled, sec, 0), *b = eval_instruction(fresh, sec, 0);
+  ASSERT_EQ(a->size, 7u);
+  ASSERT_EQ(b->size, 7u);
+  EXPECT_EQ(memcmp(a->data, b->data, 7), 0);
 }
 
 // The operands read for rows that then fail are freed: statements that try

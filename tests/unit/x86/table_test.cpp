@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ruvo.h"
+#include "x86.h"
 #include "symbol.h"
 
 namespace {
