@@ -146,7 +146,7 @@ static void dump_run(FILE *f, const data_block *db, taddr start) {
     } else {
       size_t end = db->size;
       for (uint32_t j = i + 1; j < rm->count; j++)
-        if (rm->entry[j].kind == MARK_LINE) {
+        if (starts_piece(rm->entry[j].kind)) {
           end = rm->entry[j].offset;
           break;
         }
@@ -372,10 +372,10 @@ void add_mark(data_block *rb, run_mark_kind kind, void *what, int line, size_t o
 
 // Where lines are read one by one, the run notes that its bytes from the
 // offset on are the current line's instruction.
-void mark_line(atom *run, int line, size_t offset) {
+void mark_line(atom *run, int line, size_t offset, run_mark_kind kind) {
   if (!mark_run_lines) return;
   data_block *rb = run->content.data;
-  add_mark(rb, MARK_LINE, current_source, line, offset);
+  add_mark(rb, kind, current_source, line, offset);
   if (listing_on && current_listing) {
     add_mark(rb, MARK_LISTING, current_listing, line, offset);
     if (!current_listing->atom) {
@@ -397,26 +397,35 @@ inline void grow_run(section *sec, atom *run, size_t n) {
 // A data block the backend made for a settled instruction joins the run
 // its section is building, where it can: 1 when its bytes were copied there
 // and the block freed.
-int merge_into_run(section *sec, data_block *db) {
+int merge_into_run(section *sec, data_block *db, run_mark_kind kind) {
   atom *run = open_run(sec);
   if (!run || db->relocs || !section_takes_runs(sec)) return 0;
   size_t n = db->size;
-  mark_line(run, current_source ? current_source->line : 0, run->content.data->size);
+  mark_line(run, current_source ? current_source->line : 0, run->content.data->size, kind);
   memcpy(run_room(run, n), db->data, n);
   grow_run(sec, run, n);
   free_mem(db);
   return 1;
 }
 
-// A settled instruction's atom (now data) that joined no run starts one.
-void start_run(section *sec, atom *a) {
+// A settled instruction's or data value's atom (now data) that joined no
+// run starts one; its bytes move behind the block's header, where a run
+// keeps them.
+void start_run(section *sec, atom *a, run_mark_kind kind) {
   data_block *db = a->content.data;
-  if (db->relocs || db->data != reinterpret_cast<uint8_t *>(db + 1) || !section_takes_runs(sec)) {
+  if (db->relocs || !section_takes_runs(sec)) {
     sec->run = nullptr;
     return;
   }
+  if (db->data != reinterpret_cast<uint8_t *>(db + 1)) {
+    data_block *inline_db = new_inline_data_block(db->size);
+    memcpy(inline_db->data, db->data, db->size);
+    free_mem(db->data);
+    free_mem(db);
+    a->content.data = inline_db;
+  }
   sec->run = a;
-  mark_line(a, a->line, 0);
+  mark_line(a, a->line, 0, kind);
 }
 
 // A label right behind the run its section is building joins the run (an
@@ -485,6 +494,18 @@ data_block *settled_block(instruction *ip, section *sec, taddr pc, size_t size) 
   return db;
 }
 
+// The final bytes of a data value the backend reports settled (a constant),
+// its operand and datadef freed; null when it waits for the final pass.
+data_block *settled_data(datadef_block *dd, section *sec, taddr pc) {
+  if (!dd->operand || !datadef_settled(dd->operand, dd->bits)) return nullptr;
+  data_block *db = eval_datadef(dd->operand, dd->bits, sec, pc);
+  if (db->size != (dd->bits + 7) / 8) internal_error(277, "atom");
+  discard_operand(dd->operand);
+  free_mem(dd->operand);
+  free_mem(dd);
+  return db;
+}
+
 }  // namespace
 
 namespace {
@@ -527,6 +548,18 @@ void append_atom(section *sec, atom *a) {
   if (a->type == ATOM_SPACE) mark_code_padding(sec, a);
   stamp_atom(a);
   if (a->type == ATOM_LABEL && embed_label(sec, a)) return;
+  bool settled = false;
+  if (a->type == ATOM_DATADEF && a->align <= 1) {
+    if (data_block *db = settled_data(a->content.datadef, sec, sec->pc)) {
+      if (merge_into_run(sec, db, MARK_DATA)) {
+        free_mem(a);
+        return;
+      }
+      a->content.data = db;
+      a->type = ATOM_DATA;
+      settled = true;
+    }
+  }
   if (a->align > 1 && (a->type == ATOM_INST || a->type == ATOM_SPACE || a->type == ATOM_DATADEF))
     take_label_out_of_run(sec, a);
   if (atom *prev = sec->last) {
@@ -547,9 +580,10 @@ void append_atom(section *sec, atom *a) {
     if (data_block *db = settled_block(a->content.inst, sec, sec->pc, a->last_size)) {
       a->content.data = db;
       a->type = ATOM_DATA;
-      start_run(sec, a);
+      start_run(sec, a, MARK_LINE);
     }
   }
+  if (settled) start_run(sec, a, MARK_DATA);
   finish_atom(sec, a);
 }
 
@@ -567,7 +601,7 @@ void append_inst_atom(section *sec, instruction *ip) {
     taddr pc = sec->pc;
     size_t n = ip->code < 0 ? 0 : instruction_size(ip, sec, pc);
     data_block *db = settled_block(ip, sec, pc, n);
-    if (db && merge_into_run(sec, db)) return;
+    if (db && merge_into_run(sec, db, MARK_LINE)) return;
     // Linked and finished as append_atom would have done.
     atom *a = db ? make_data_atom(db, instruction_alignment) : make_inst_atom(ip);
     stamp_atom(a);
@@ -575,7 +609,7 @@ void append_inst_atom(section *sec, instruction *ip) {
     sec->last = a;
     sec->pc = atom_aligned_pc(a, pc);
     a->last_size = n;
-    if (db) start_run(sec, a);
+    if (db) start_run(sec, a, MARK_LINE);
     finish_atom(sec, a);
     return;
   }

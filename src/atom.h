@@ -88,11 +88,15 @@ enum print_format : uint16_t {
 };
 
 // What a run of settled code records at a byte offset: a label defined
-// there, or (under mark_run_lines) the start of an instruction's bytes and
-// the line and listing record it came from.
-enum run_mark_kind : uint8_t { MARK_LABEL, MARK_LINE, MARK_LISTING };
+// there, or (under mark_run_lines) the start of an instruction's or a data
+// value's bytes and the line and listing record they came from.
+enum run_mark_kind : uint8_t { MARK_LABEL, MARK_LINE, MARK_DATA, MARK_LISTING };
+// Where a piece of a run (an instruction or a data value) begins.
+inline bool starts_piece(unsigned kind) { return kind == MARK_LINE || kind == MARK_DATA; }
 struct run_mark {
-  void *what;  // symbol for MARK_LABEL, source for MARK_LINE, listing for MARK_LISTING
+  // symbol for MARK_LABEL, source for MARK_LINE (an instruction) and MARK_DATA
+  // (a data value), listing for MARK_LISTING
+  void *what;
   uint32_t offset;
   int line : 30;  // the line that made the mark
   unsigned kind : 2;

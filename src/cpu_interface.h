@@ -45,7 +45,7 @@
 #if !defined(HAVE_OBJECT_FORMATS)
 #error "cpu.h must define HAVE_OBJECT_FORMATS"
 #endif
-// refit_operand, and refit_class.
+// refit_operand and refit_class.
 #if !defined(HAVE_OPERAND_REFIT)
 #error "cpu.h must define HAVE_OPERAND_REFIT"
 #endif
@@ -100,13 +100,13 @@ int parse_operand(char *text, int len, operand *op, operand_type_t required);
 // the text must be read again for it (its reading depends on required, or
 // traces are on).
 int refit_operand(operand *op, operand_type_t required);
-// Frees the expression trees a record holds, not the record.
-void discard_operand(operand *op);
 // Non-zero when refit_operand answers from the record alone, the same for
 // every record of this value and the same required type; 0 otherwise.
 uint64_t refit_class(const operand *op);
 #endif
 operand *make_operand();
+// Frees the expression trees a record holds, not the record.
+void discard_operand(operand *op);
 #if HAVE_DATA_OPERAND_TYPE_HOOK
 operand_type_t data_operand_type(int bits);
 #endif
@@ -137,6 +137,10 @@ int instruction_settled(const instruction *ip);
 // Frees an instruction together with the operands and expressions it owns.
 void discard_instruction(instruction *ip);
 data_block *eval_datadef(operand *op, size_t bitsize, section *sec, taddr pc);
+// Non-zero when eval_datadef gives the data value's bytes without
+// relocations or messages, the same at any address (a constant): the core
+// may then take them at once, and discard the operand.
+int datadef_settled(const operand *op, size_t bitsize);
 #if HAVE_BYTE_OPERATORS
 int eval_byte_operator(int type, taddr val, taddr *result, int cnst);
 int find_byte_select_base(expr *p, symbol **base, section *sec, taddr pc);

@@ -45,7 +45,7 @@ void list_run(FILE *f, const listing *rec, unsigned sec_idx, taddr addr, const d
     // The instruction's bytes end where the next line's begin.
     size_t end = db->size;
     for (uint32_t j = i + 1; j < rm->count; j++)
-      if (rm->entry[j].kind == MARK_LINE) {
+      if (starts_piece(rm->entry[j].kind)) {
         end = rm->entry[j].offset;
         break;
       }

@@ -365,6 +365,13 @@ void discard_operand(operand *op) {
 
 operand *make_operand() { return static_cast<operand *>(alloc_zeroed(sizeof(operand))); }
 
+int datadef_settled(const operand *op, size_t bits) {
+  // Integer constants of the sizes eval_datadef writes; floating-point
+  // values wait for the final pass, which converts them.
+  if ((op->given_type & FloatAcc) || bits == 0 || bits > 64 || bits % 8) return 0;
+  return op->value && op->value->type == EXPR_NUM;
+}
+
 operand_type_t data_operand_type(int bits) {
   int size = bits & 0xff;
   if (bits & 0x100) return FloatAcc | (size <= 32 ? Disp32 : Disp64);

@@ -59,6 +59,11 @@ operand_type_t data_operand_type(int) { return 0; }
 size_t instruction_size(instruction *, section *, taddr) { return 0; }
 data_block *eval_instruction(instruction *, section *, taddr) { return nullptr; }
 int instruction_settled(const instruction *) { return 0; }
+int datadef_settled(const operand *, size_t) { return 0; }
+void discard_operand(operand *op) {
+  discard_expr(op->value);
+  op->value = nullptr;
+}
 void discard_instruction(instruction *ip) { free_mem(ip); }
 data_block *eval_datadef(operand *op, size_t bits, section *sec, taddr pc) {
   data_block *db = new_data_block();
