@@ -21,41 +21,115 @@ namespace {
 
 int listing_title_room;
 
+// The listing's lines, formatted by hand into a buffer that goes out in
+// large writes: the printf family would cost more than the assembly itself.
+struct list_writer {
+  FILE *f;
+  size_t n = 0;
+  char buf[4096];
+
+  explicit list_writer(FILE *out) : f(out) {}
+  ~list_writer() { flush(); }
+  void flush() {
+    if (n) fwrite(buf, 1, n, f);
+    n = 0;
+  }
+  // Room for at least k more characters.
+  void room(size_t k) {
+    if (n + k > sizeof buf) flush();
+  }
+  void put(char c) {
+    room(1);
+    buf[n++] = c;
+  }
+  void put(const char *text, size_t len) {
+    if (len > sizeof buf) {
+      flush();
+      fwrite(text, 1, len, f);
+      return;
+    }
+    room(len);
+    memcpy(buf + n, text, len);
+    n += len;
+  }
+  // Decimal, zero-padded to width digits, as "%0<width>u".
+  void dec(uint32_t v, int width) {
+    char digits[10];
+    int k = 0;
+    do {
+      digits[k++] = char('0' + v % 10);
+      v /= 10;
+    } while (v);
+    room(size_t(k > width ? k : width));
+    for (int i = k; i < width; i++) buf[n++] = '0';
+    while (k) buf[n++] = digits[--k];
+  }
+  // Upper-case hex of exactly digits digits.
+  void hex(uint32_t v, int digits) {
+    static const char xdigit[] = "0123456789ABCDEF";
+    room(size_t(digits));
+    for (int i = digits - 1; i >= 0; i--) buf[n++] = xdigit[(v >> (4 * i)) & 0xf];
+  }
+};
+
 // Up to 32 bytes of one atom's (or one instruction's) bytes, 16 to a row,
 // each row headed by its section and address.
-void list_bytes(FILE *f, unsigned sec_idx, taddr addr, const uint8_t *data, size_t size) {
+void list_bytes(list_writer &w, unsigned sec_idx, taddr addr, const uint8_t *data, size_t size) {
   size_t shown = size < 32 ? size : 32;
   for (size_t i = 0; i < shown; i++) {
     if (i % 16 == 0) {
       taddr at = taddr(taddr_unsigned(taddr_unsigned(addr) + i));
-      fprintf(f, "\n               S%02u:%08lX: ", sec_idx,
-              static_cast<unsigned long>(uint32_t(uint64_t(taddr_unsigned(at)))));
+      w.put("\n               S", 17);
+      w.dec(sec_idx, 2);
+      w.put(':');
+      w.hex(uint32_t(uint64_t(taddr_unsigned(at))), 8);
+      w.put(": ", 2);
     }
-    fprintf(f, " %02X", data[i]);
+    w.room(3);
+    w.buf[w.n++] = ' ';
+    w.hex(data[i], 2);
   }
 }
 
-// The instructions of the line in a run of settled code, each as its own
-// atom would have been listed; addr is the run's start.
-void list_run(FILE *f, const listing *rec, unsigned sec_idx, taddr addr, const data_block *db) {
+// The instructions and data values of the line in a run of settled code,
+// each as its own atom would have been listed; addr is the run's start.
+void list_run(list_writer &w, const listing *rec, unsigned sec_idx, taddr addr,
+              const data_block *db) {
   const run_marks *rm = db->marks;
-  for (uint32_t i = 0; i < rm->count; i++) {
+  // Marks are in offset order: the line's first piece is found by its
+  // offset, and its pieces follow one another.
+  uint32_t lo = 0, hi = rm->count;
+  uint32_t first = rec->atom && db == rec->atom->content.data ? rec->run_offset : 0;
+  while (lo < hi) {
+    uint32_t mid = lo + (hi - lo) / 2;
+    if (rm->entry[mid].offset < first)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  bool seen = false;
+  for (uint32_t i = lo; i < rm->count; i++) {
     const run_mark &m = rm->entry[i];
-    if (m.kind != MARK_LISTING || m.what != rec) continue;
-    // The instruction's bytes end where the next line's begin.
+    if (m.kind != MARK_LISTING) continue;
+    if (m.what != rec) {
+      if (seen) break;
+      continue;
+    }
+    seen = true;
+    // The piece's bytes end where the next one begins.
     size_t end = db->size;
     for (uint32_t j = i + 1; j < rm->count; j++)
       if (starts_piece(rm->entry[j].kind)) {
         end = rm->entry[j].offset;
         break;
       }
-    list_bytes(f, sec_idx, taddr(taddr_unsigned(taddr_unsigned(addr) + m.offset)),
+    list_bytes(w, sec_idx, taddr(taddr_unsigned(taddr_unsigned(addr) + m.offset)),
                db->data + m.offset, end - m.offset);
   }
 }
 
 // Bytes of one line's atoms: at most 32 per data atom.
-void list_atoms(FILE *f, const listing *rec) {
+void list_atoms(list_writer &w, const listing *rec) {
   unsigned sec_idx = rec->sec ? unsigned(rec->sec->idx) : 0;
   taddr addr = taddr(taddr_unsigned(taddr_unsigned(rec->pc) - rec->run_offset));
   bool first = true;
@@ -70,11 +144,11 @@ void list_atoms(FILE *f, const listing *rec) {
     if (a->type != ATOM_DATA) continue;
     const data_block *db = a->content.data;
     if (db->marks && mark_run_lines) {
-      list_run(f, rec, sec_idx, addr, db);
+      list_run(w, rec, sec_idx, addr, db);
       continue;
     }
-    list_bytes(f, sec_idx, addr, db->data, db->size);
-    if (db->relocs) fputs(" [R]", f);
+    list_bytes(w, sec_idx, addr, db->data, db->size);
+    if (db->relocs) w.put(" [R]", 4);
   }
 }
 
@@ -106,18 +180,31 @@ void emit_listing(const char *name) {
   for (section *s = section_list; s; s = s->next) s->idx = ++n;
 
   unsigned max_id = 0;
-  for (const listing *rec = listing_list; rec; rec = rec->next) {
-    char errcol[16];
-    if (rec->error)
-      snprintf(errcol, sizeof errcol, "E%04d", rec->error);
-    else
-      strcpy(errcol, "     ");
-    unsigned id = rec->src ? rec->src->id : 0;
-    if (id > max_id) max_id = id;
-    fprintf(f, "F%02u:%04d %s %.*s", id, rec->line, errcol,
-            int(strnlen(rec->txt, sizeof rec->txt)), rec->txt);
-    list_atoms(f, rec);
-    fputc('\n', f);
+  {
+    list_writer w(f);
+    for (const listing *rec = listing_list; rec; rec = rec->next) {
+      unsigned id = rec->src ? rec->src->id : 0;
+      if (id > max_id) max_id = id;
+      w.put('F');
+      w.dec(id, 2);
+      w.put(':');
+      // "%04d": a negative number keeps its sign.
+      if (rec->line < 0) w.put('-');
+      w.dec(rec->line < 0 ? 0u - uint32_t(rec->line) : uint32_t(rec->line), rec->line < 0 ? 3 : 4);
+      w.put(' ');
+      if (rec->error) {
+        w.put('E');
+        if (rec->error < 0) w.put('-');
+        w.dec(rec->error < 0 ? 0u - uint32_t(rec->error) : uint32_t(rec->error),
+              rec->error < 0 ? 3 : 4);
+      } else {
+        w.put("     ", 5);
+      }
+      w.put(' ');
+      w.put(rec->txt, strnlen(rec->txt, sizeof rec->txt));
+      list_atoms(w, rec);
+      w.put('\n');
+    }
   }
 
   fputs("\n\nSections:\n", f);
