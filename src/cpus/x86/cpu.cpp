@@ -1,7 +1,7 @@
 // x86 backend: the instruction, register, processor-selection and message
 // tables; options, set-up, code-mode statements, operand parsing, data
-// definitions and the -cpudebug traces. Selection, sizing and encoding are
-// in encode.cpp.
+// definitions and the -cpudebug traces. Row selection, sizing and encoding
+// are in select.cpp, size.cpp and encode.cpp.
 #include <cstdlib>
 #include <cstring>
 

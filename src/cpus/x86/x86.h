@@ -1,6 +1,6 @@
 // x86 backend: what the operand parser, data definitions and set-up
-// (cpu.cpp) share with instruction selection, sizing and encoding
-// (encode.cpp).
+// (cpu.cpp) share with row selection, sizing and encoding (select.cpp,
+// size.cpp, encode.cpp).
 #pragma once
 #include <cstdint>
 
@@ -218,11 +218,10 @@ constexpr long DEBUG_SIZES = 0x10;
 constexpr long DEBUG_MATCHING = 0x20;
 constexpr long DEBUG_SUFFIX = 0x40;
 
-// Selection, suffixes, sizing and encoding (encode.cpp).
-
 // Sizes (and, with final set, encodes in place) one instruction; the size
-// in bytes.
+// in bytes (encode.cpp).
 int build_instruction(instruction *ip, section *sec, taddr pc, int final);
+// Suffixes and row selection (select.cpp).
 // 1, or 0 after CMSG_REGISTER_WITH_SUFFIX or CMSG_ILLEGAL_SUFFIX; may replace
 // registers (CMSG_USING_REGISTER).
 int check_suffix(instruction *ip);
@@ -231,10 +230,12 @@ int suffix_from_registers(instruction *ip);
 // 1 when a later row of the name takes the operands, suffix and processor;
 // the instruction then uses that row.
 int find_matching_instruction(instruction *ip);
-// The narrowed immediate type for the suffix, or 0 (2025 when final).
+// The narrowed immediate type for the suffix, or 0 (2025 when final)
+// (size.cpp).
 uint32_t immediate_size_class(const char *qualifier, uint8_t operand_prefix, uint32_t type,
                               int final, int mode);
-// Prefix slot 0 to 4 of a prefix byte; -1 for a byte that is no prefix.
+// Prefix slot 0 to 4 of a prefix byte; -1 for a byte that is no prefix
+// (encode.cpp).
 int prefix_group(uint8_t prefix);
 // Stores 8, 16, 32 or 64 bits little-endian; the position after them.
 uint8_t *store_sized_value(uint8_t *pos, uint64_t value, int bits);

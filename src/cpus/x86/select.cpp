@@ -1,0 +1,337 @@
+// x86 backend: row selection and size suffixes: the mnemonic's split into
+// name and suffix, the suffix checks against the registers, and the choice
+// of the row an instruction is built from.
+#include <cstdint>
+#include <cstring>
+
+#include "reloc.h"
+#include "ruvo.h"
+#include "parse.h"
+#include "symbol.h"
+#include "build.h"
+
+int suffix_from_registers(instruction *ip) {
+  const mnemonic &row = row_of(ip);
+  bool skip_io = ((row.operand_type[0] | row.operand_type[1]) & IOPortReg) != 0;
+  // The second operand decides, then the first, then the third (imul's
+  // destination); a shift count or port register never does.
+  static const int order[] = {1, 0, 2};
+  for (int i : order) {
+    operand *op = ip->operands[i];
+    if (!op || row.operand_type[i] == ShiftCntReg) continue;
+    uint32_t g = op->given_type;
+    if (skip_io && (g & IOPortReg)) continue;
+    int c = size_letter(register_bits(g));
+    if (c) {
+      set_suffix(ip, c);
+      return c;
+    }
+  }
+  return suffix_letter(ip);
+}
+
+namespace {
+
+// The registers against suffix c: a register the suffix cannot take is
+// 2011; outside 64-bit code a general register of another size is replaced
+// by its twin (2010), unless the size came from the registers themselves
+// (implied), where a mix of sizes is an error.
+void check_register_sizes(instruction *ip, int c, bool implied) {
+  const mnemonic &row = row_of(ip);
+  int mode = instruction_code_mode(ip);
+  int n = operand_count(ip);
+  if (c == 'b') {
+    for (int i = 0; i < n; i++) {
+      operand *op = ip->operands[i];
+      if (!is_register(op)) continue;
+      register_symbol *reg = op->base;
+      // In 64-bit code no byte register stands in for a wider one (the REX
+      // byte registers take their numbers), the accumulator included.
+      bool wide = mode == CODE_MODE_64 && (reg->type & (Reg16 | Reg32 | Reg64)) &&
+                  (op->type & (Acc | GENERAL_REGISTER_TYPES));
+      if (!wide && (!(op->type & ANY_REGISTER_TYPES) || (op->type & Reg8))) continue;
+      if (implied && !(op->type & GENERAL_REGISTER_TYPES)) continue;
+      if (implied || wide || !(reg->type & (Reg16 | Reg32 | Reg64)) || reg->number > 3) {
+        report_cpu(CMSG_REGISTER_WITH_SUFFIX, reg->name, c);
+        suffix_from_registers(ip);
+        return;
+      }
+      if (reg->type & Reg64) continue;
+      register_symbol *byte = general_register(Reg8, reg->number);
+      if (!byte) continue;
+      report_cpu(CMSG_USING_REGISTER, byte->name, reg->name, c);
+      op->base = byte;
+      op->type = (op->type & ~GENERAL_REGISTER_TYPES) | Reg8;
+      op->given_type = (op->given_type & ~GENERAL_REGISTER_TYPES) | Reg8;
+    }
+    return;
+  }
+  uint32_t own = c == 'w' ? Reg16 : c == 'l' ? Reg32 : Reg64;
+  for (int i = 0; i < n; i++) {
+    operand *op = ip->operands[i];
+    if (!is_register(op)) continue;
+    // lar and lsl read a selector of any register size.
+    if (implied && i == 0 && (row.ext.opcode == 0x0f02 || row.ext.opcode == 0x0f03)) continue;
+    register_symbol *reg = op->base;
+    uint32_t t = row.operand_type[i];
+    uint32_t cls = reg->type & GENERAL_REGISTER_TYPES;
+    if (!cls || (cls & own)) continue;
+    bool bad = (cls & Reg8) ? (t & (Acc | Reg16 | Reg32)) != 0
+                            : (t & (Acc | own)) != 0 || (c == 'q' && (t & Reg32));
+    if (!bad) continue;
+    bool twin_ok = !implied && ((c == 'w' && cls == Reg32) || (c == 'l' && cls == Reg16));
+    if (!twin_ok || mode == CODE_MODE_64) {
+      report_cpu(CMSG_REGISTER_WITH_SUFFIX, reg->name, c);
+      suffix_from_registers(ip);
+      return;
+    }
+    register_symbol *twin = general_register(own, reg->number);
+    if (!twin) continue;
+    report_cpu(CMSG_USING_REGISTER, twin->name, reg->name, c);
+    op->base = twin;
+    op->type = (op->type & ~GENERAL_REGISTER_TYPES) | own;
+    op->given_type = (op->given_type & ~GENERAL_REGISTER_TYPES) | own;
+  }
+}
+
+// True when no general register operand differs in size from own: then
+// check_register_sizes with a w, l or q suffix changes and reports nothing.
+bool registers_fit_suffix(const instruction *ip, uint32_t own) {
+  for (int i = 0; i < MAX_OPERANDS; i++) {
+    const operand *op = ip->operands[i];
+    if (!op) break;
+    if (!is_register(op)) continue;
+    uint32_t cls = op->base->type & GENERAL_REGISTER_TYPES;
+    if (cls && !(cls & own)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int check_suffix(instruction *ip) {
+  const mnemonic &row = row_of(ip);
+  uint32_t mod = row.ext.opcode_modifier;
+  int c = suffix_letter(ip);
+  if (!c && (mod & MOD_NO_SUFFIX) == MOD_NO_SUFFIX) return 1;
+  if (mod & FIXED_SIZE) {
+    c = (mod & MOD_SIZE16) ? 'w' : (mod & MOD_SIZE64) ? 'q' : 'l';
+    set_suffix(ip, c);
+  } else if (source_sized(row)) {
+    // Only the source takes the suffix; the destination sets the size.
+    const operand *src = ip->operands[0];
+    int from_register = is_register(src) ? size_letter(register_bits(src->base->type)) : 0;
+    if (!c) {
+      if (from_register) set_suffix(ip, from_register);
+      return 1;
+    }
+    if (from_register && from_register != c)
+      report_cpu(CMSG_REGISTER_WITH_SUFFIX, src->base->name, c);
+    return 1;
+  } else if (ip->encoding.flags & ENC_REGISTER_OPERAND) {
+    switch (c) {
+      case 0:
+        c = suffix_from_registers(ip);
+        if (c) check_register_sizes(ip, c, true);
+        break;
+      case 'w':
+      case 'l':
+      case 'q':
+        // Registers of the suffix's own size, the usual case, need no walk.
+        if (registers_fit_suffix(ip, c == 'w' ? Reg16 : c == 'l' ? Reg32 : Reg64)) return 1;
+        check_register_sizes(ip, c, false);
+        return 1;
+      case 'b':
+        check_register_sizes(ip, c, false);
+        return 1;
+      default:
+        if (mod & MOD_ANY_SIZE) return 1;
+        suffix_from_registers(ip);
+        report_cpu(CMSG_ILLEGAL_SUFFIX, c);
+        return 0;
+    }
+  }
+  if (c) return 1;
+  if (mod & MOD_SIZE_BIT) {
+    report_cpu(CMSG_SIZE_UNKNOWN);
+    set_suffix(ip, 'b');
+    return 0;
+  }
+  return 1;
+}
+
+int find_matching_instruction(instruction *ip) {
+  const mnemonic &cur = row_of(ip);
+  int mode = instruction_code_mode(ip);
+  bool trace = (cpu_debug & DEBUG_MATCHING) != 0;
+  if (trace) {
+    printf("Finding next matching instruction for (opcode=0x%x):\n",
+           static_cast<unsigned>(ip->encoding.opcode));
+    if (!(cpu_debug & DEBUG_INSTRUCTION)) print_instruction(ip, nullptr);
+  }
+  for (unsigned idx = unsigned(ip->code) + 1; idx < mnemonic_count; idx++) {
+    const mnemonic &row = mnemonic_table[idx];
+    if (strcmp(row.name, cur.name)) break;
+    bool fits = true;
+    for (int k = 0; k < MAX_OPERANDS && fits; k++) {
+      uint32_t t = row.operand_type[k];
+      const operand *op = ip->operands[k];
+      fits = t ? op && operand_type_fits(t, op->given_type) : !op;
+    }
+    if (!fits) continue;
+    bool suffix_ok = !forbids_suffix(row, suffix_letter(ip), mode);
+    bool cpu_ok = row_available(row, mode);
+    if (trace) printf("\toperands match, suffixOK=%d, cpuOK=%d\n", suffix_ok, cpu_ok);
+    if (!suffix_ok || !cpu_ok) continue;
+    for (int k = 0; k < MAX_OPERANDS; k++) {
+      operand *op = ip->operands[k];
+      if (!op) continue;
+      uint32_t t = row.operand_type[k] & op->given_type;
+      if (trace) {
+        printf("\tnew op %d: ", k + 1);
+        trace_types(op->given_type);
+        printf(" & ");
+        trace_types(row.operand_type[k]);
+        printf(" = ");
+        trace_types(t);
+        putchar('\n');
+      }
+      op->type = t;
+    }
+    ip->code = int(idx);
+    ip->encoding.opcode = row.ext.opcode;
+    if (trace) printf("\tNew opcode=0x%x!\n", static_cast<unsigned>(row.ext.opcode));
+    check_suffix(ip);
+    return 1;
+  }
+  if (trace) printf("\tNo matching instruction found!\n");
+  return 0;
+}
+
+namespace {
+
+// The mnemonic names by a hash of their case-folded text: parse_instruction
+// asks whether a word, and the word without its last letter, is one, with
+// the hash it makes while it scans the word.
+constexpr uint32_t NAME_SLOTS = 2048;  // a power of two, over twice the names
+uint16_t name_slots[NAME_SLOTS];       // 1 + the first row of a name, 0 empty
+bool name_slots_built;
+static_assert(NAME_SLOTS > 2 * 653, "sparse enough for short probes");
+
+constexpr uint32_t fnv_start = 2166136261u;
+inline uint32_t fnv_step(uint32_t h, char c) {
+  // Folding with 0x20 maps A-Z onto a-z; mnemonics hold only a-z and 0-9.
+  return (h ^ uint32_t(static_cast<unsigned char>(c) | 0x20)) * 16777619u;
+}
+inline uint32_t name_slot(uint32_t h) { return (h ^ (h >> 16)) & (NAME_SLOTS - 1); }
+
+bool is_suffix_letter(char c) {
+  return c == 'b' || c == 'l' || c == 'q' || c == 's' || c == 'w' || c == 'x';
+}
+
+[[gnu::noinline]] void build_name_slots() {
+  for (unsigned i = 0; i < mnemonic_count; i++) {
+    const char *n = mnemonic_table[i].name;
+    if (!*n || (i > 0 && !strcmp(n, mnemonic_table[i - 1].name))) continue;
+    uint32_t h = fnv_start;
+    for (const char *c = n; *c; c++) h = fnv_step(h, *c);
+    uint32_t slot = name_slot(h);
+    while (name_slots[slot]) slot = (slot + 1) & (NAME_SLOTS - 1);
+    name_slots[slot] = uint16_t(i + 1);
+  }
+  name_slots_built = true;
+}
+
+// Whether the len characters at s, of hash h, name a mnemonic in any case.
+bool names_mnemonic(const char *s, size_t len, uint32_t h) {
+  if (!name_slots_built) build_name_slots();
+  for (uint32_t slot = name_slot(h); name_slots[slot]; slot = (slot + 1) & (NAME_SLOTS - 1)) {
+    const char *n = mnemonic_table[name_slots[slot] - 1].name;
+    size_t k = 0;
+    while (k < len && n[k] && lower(static_cast<unsigned char>(s[k])) == n[k]) k++;
+    if (k == len && !n[k]) return true;
+  }
+  return false;
+}
+
+[[gnu::noinline]] void trace_parsed_instruction(const char *s, int len, const char *suffix) {
+  printf("\tinst=\"%.*s\" suffix=\"%.*s\"\n", len, s, suffix ? 1 : 0, suffix ? suffix : "");
+}
+
+// Ends of a mnemonic word: the end of the text and the blanks.
+constexpr bool word_end_char(unsigned char c) {
+  return c == 0 || c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+}  // namespace
+
+char *parse_instruction(char *s, int *inst_len, char **ext, int *ext_len, int *ext_cnt) {
+  if (cpu_debug & DEBUG_PARSE_INSTRUCTION) printf("parse_instruction: \"%s\"\n", s);
+  char *p = s;
+  uint32_t h = fnv_start, stem = fnv_start;
+  while (!word_end_char(static_cast<unsigned char>(*p))) {
+    stem = h;
+    h = fnv_step(h, *p++);
+  }
+  int len = int(p - s);
+  *inst_len = len;
+  char *suffix = nullptr;
+  // A suffix letter comes off a word that is no mnemonic as written when the
+  // rest is a mnemonic or a macro (which then sees the letter as its
+  // qualifier): any other word stays whole, for the message that names it.
+  if (len > 1 && *ext_cnt < MAX_QUALIFIERS && is_suffix_letter(s[len - 1]) &&
+      !names_mnemonic(s, size_t(len), h) &&
+      (names_mnemonic(s, size_t(len - 1), stem) || lookup_macro(s, len - 1))) {
+    suffix = s + len - 1;
+    ext[*ext_cnt] = suffix;
+    ext_len[*ext_cnt] = 1;
+    (*ext_cnt)++;
+    *inst_len = len - 1;
+  }
+  if (cpu_debug & DEBUG_PARSE_INSTRUCTION) trace_parsed_instruction(s, *inst_len, suffix);
+  return p;
+}
+
+int fill_default_qualifiers(char **, int *) { return 0; }
+
+// The first sizing fixes the row: suffix, one-operand shifts, and a later
+// row when the suffix, processor or code mode rules this one out.
+void choose_row(instruction *ip, section *sec, taddr pc) {
+  instruction_encoding *enc = &ip->encoding;
+  if (cpu_debug & DEBUG_INSTRUCTION) {
+    printf("instruction_size():\n");
+    print_instruction(ip, &pc);
+  }
+  enc->opcode = row_of(ip).ext.opcode;
+  for (int k = 0; k < MAX_OPERANDS && ip->operands[k]; k++)
+    if (ip->operands[k]->flags & OPF_REGISTER) enc->flags |= ENC_REGISTER_OPERAND;
+  check_suffix(ip);
+  enc->flags |= ENC_ROW_CHOSEN;
+  int mode = instruction_code_mode(ip);
+
+  // A constant 1 takes the shift-by-one row before the Imm8 one.
+  const mnemonic &row = row_of(ip);
+  operand *count = ip->operands[0];
+  if (ip->code > 0 && row.operand_type[0] == Imm8 && count && (count->type & IMMEDIATE_TYPES)) {
+    const mnemonic &prev = mnemonic_table[ip->code - 1];
+    taddr v = 0;
+    if (!strcmp(prev.name, row.name) && prev.operand_type[0] == Imm1 &&
+        prev.operand_type[1] == row.operand_type[1] && count->value &&
+        compute_expr(count->value, &v, sec, pc) && v == 1 &&
+        !forbids_suffix(prev, suffix_letter(ip), mode) && row_available(prev, mode)) {
+      ip->code--;
+      enc->opcode = prev.ext.opcode;
+      count->type = Imm1;
+    }
+  }
+
+  int c = suffix_letter(ip);
+  if (c == 'q' && mode != CODE_MODE_64) {
+    report_cpu(CMSG_ILLEGAL_SUFFIX, c);
+    return;
+  }
+  const mnemonic &now = row_of(ip);
+  if (forbids_suffix(now, c, mode) || !row_available(now, mode)) {
+    if (!find_matching_instruction(ip)) report_cpu(CMSG_NOT_SUPPORTED);
+  }
+}

@@ -1,0 +1,406 @@
+// x86 backend: sizing: the size class of every immediate, displacement and
+// jump target, and instruction_size, which builds on a copy and keeps the
+// final build of a settled instruction.
+#include <cstdint>
+#include <cstring>
+
+#include "reloc.h"
+#include "ruvo.h"
+#include "parse.h"
+#include "symbol.h"
+#include "build.h"
+
+bool final_message_pending;
+
+uint32_t immediate_size_class(const char *qualifier, uint8_t operand_prefix, uint32_t t,
+                              int final, int mode) {
+  uint32_t imm = t & IMMEDIATE_TYPES;
+  if (!(t & IMM_PAIR_BITS) || imm == Imm8 || imm == Imm8S || imm == Imm16 || imm == Imm32 ||
+      imm == Imm32S || imm == Imm64)
+    return t;
+  int c = qualifier && *qualifier ? lower(static_cast<unsigned char>(*qualifier)) : 0;
+  uint32_t kept = 0;
+  switch (c) {
+    case 'b':
+      kept = t & (Imm8 | Imm8S);
+      if (kept) return kept;
+      break;
+    case 'w': kept = t & Imm16; break;
+    case 'l': kept = t & Imm32; break;
+    case 'q': kept = t & (Imm32S | Imm64); break;
+    case 0:
+      kept = ((mode == CODE_MODE_16) != (operand_prefix != 0)) ? t & Imm16 : t & (Imm32 | Imm32S);
+      break;
+    default: break;
+  }
+  if (kept == Imm16 || kept == Imm32 || kept == Imm32S || kept == Imm64) return kept;
+  if (reports_now(final)) report_cpu(CMSG_IMMEDIATE_SIZE);
+  return 0;
+}
+
+namespace {
+
+// Size class of an immediate value. A constant is first taken at the
+// operand size its suffix names, as the processor reads it (addw $0xffff
+// is addw $-1); a relocatable value fits every width but the sign-extended
+// byte.
+uint32_t immediate_class(operand *op, int c, section *sec, taddr pc) {
+  taddr v = 0;
+  if (!op->value || !compute_expr(op->value, &v, sec, pc)) return IMMEDIATE_TYPES & ~Imm8S;
+  int64_t x = v;
+  if (c == 'w' && x >= -32768 && x <= 65535) x = int16_t(uint16_t(uint64_t(x)));
+  if (c == 'l' && x >= -2147483648LL && x <= 4294967295LL) x = int32_t(uint32_t(uint64_t(x)));
+  if (x >= -128 && x <= 127) return 0x3f0;
+  if (x >= 128 && x <= 255) return 0x3d0;
+  if (x >= -32768 && x <= 65535) return 0x3c0;
+  if (x >= -2147483648LL && x <= 2147483647LL) return 0x380;
+  if (x >= 0 && x <= 4294967295LL) return 0x280;
+  return 0x200;
+}
+
+}  // namespace
+
+void size_immediate(instruction *ip, operand *op, section *sec, taddr pc, int final) {
+  int mode = instruction_code_mode(ip);
+  uint32_t g = immediate_class(op, suffix_letter(ip), sec, pc);
+  uint8_t slot = ip->encoding.prefix[PREFIX_SLOT_OPERAND];
+  uint32_t n = immediate_size_class(ip->qualifiers[0], slot, op->type, final, mode) & g;
+  if (n) {
+    op->type = n;
+    return;
+  }
+  // A later row of the name may take this value: a wider immediate, or the
+  // accumulator form.
+  for (;;) {
+    uint32_t saved = op->type;
+    op->type = g;
+    if (!find_matching_instruction(ip)) {
+      op->type = saved;
+      if (reports_now(final)) report_cpu(CMSG_OPERAND_SIZES);
+      return;
+    }
+    uint32_t t = op->type;
+    n = immediate_size_class(ip->qualifiers[0], slot, t, final, mode) & t & g;
+    if (n) {
+      op->type = n;
+      return;
+    }
+  }
+}
+
+// Address width of a memory operand: its registers', else the code mode's.
+int address_bits(const operand *op, int mode) {
+  const register_symbol *r = op->base ? op->base : op->index;
+  if (!r || (op->flags & OPF_REGISTER)) return mode_bits(mode);
+  if (r->type == BaseIndex) return 64;  // %rip
+  int bits = register_bits(r->type);
+  return bits ? bits : mode_bits(mode);
+}
+
+void size_displacement(instruction *ip, operand *op, section *sec, taddr pc, int final) {
+  int aw = address_bits(op, instruction_code_mode(ip));
+  uint32_t t = op->type;
+  taddr v = 0;
+  if (op->value && compute_expr(op->value, &v, sec, pc)) {
+    int64_t x = v;
+    if (aw == 16) {
+      t &= ~(Disp32 | Disp32S | Disp64);
+      // 16-bit addresses wrap: 0xff80(%bx) is -128(%bx).
+      if (x >= -32768 && x <= 65535)
+        x = int16_t(uint16_t(uint64_t(x)));
+      else if (reports_now(final))
+        report_cpu(CMSG_DISPLACEMENT_FIT, 16);
+      if (x >= -128 && x <= 127 && (t & Disp8))
+        t &= ~Disp16;
+      else
+        t &= ~Disp8;
+    } else {
+      t &= ~Disp16;
+      // An operand already narrowed to Disp8 keeps it: sizing it again (the
+      // -debug check after the final pass) must give the same size.
+      bool byte = x >= -128 && x <= 127 && (t & Disp8);
+      if (!byte && (x < -2147483648LL || x > 4294967295LL || !(t & Disp32))) {
+        if ((t & Disp32) && !(t & Disp64) && aw == 32) {
+          // An address beyond 32 bits wraps at the 32-bit address size.
+          if (reports_now(final)) report_general(GMSG_DATA_OVERFLOW, 32);
+          t &= ~(Disp8 | Disp32S);
+        } else if ((t & (Disp32 | Disp32S)) && !(t & Disp64)) {
+          if (reports_now(final)) report_cpu(CMSG_DISPLACEMENT_FIT, 32);
+          t &= ~(Disp8 | Disp32);
+        } else {
+          t &= ~(Disp8 | Disp16 | Disp32 | Disp32S);
+        }
+      } else {
+        // A 64-bit address takes its 32-bit displacement sign-extended:
+        // 2^31 and above would address below the base.
+        if (aw == 64 && x >= 2147483648LL && !(t & Disp64) && reports_now(final))
+          report_cpu(CMSG_SIGNED_DISPLACEMENT, static_cast<unsigned long long>(x));
+        t &= ~Disp64;
+        if (x < 2147483648LL && (t & Disp32S)) t &= ~Disp32;
+        if (byte)
+          t &= ~(Disp32 | Disp32S);
+        else
+          t &= ~Disp8;
+      }
+    }
+  } else if (op->value) {
+    if (aw == 16) {
+      t &= ~(DISPLACEMENT_TYPES & ~Disp16);
+      if (final && !(t & Disp16)) report_cpu(CMSG_RELOC_BITS, 16);
+    } else {
+      t &= ~(Disp8 | Disp16);
+      if (final && !(t & (Disp32 | Disp32S | Disp64))) report_cpu(CMSG_RELOC_BITS, 32);
+    }
+  }
+  op->type = t;
+}
+
+namespace {
+
+// Operand size of a near call: the w suffix, or 16-bit code without l.
+bool near_jump_16(const instruction *ip) {
+  int c = suffix_letter(ip);
+  return c == 'w' || (instruction_code_mode(ip) == CODE_MODE_16 && c != 'l' && c != 'q');
+}
+
+}  // namespace
+
+void size_jump(instruction *ip, operand *op, section *sec, taddr pc, int final) {
+  uint32_t mod = modifiers(ip);
+  instruction_encoding *enc = &ip->encoding;
+  taddr v = 0;
+  bool local = false;
+  int64_t d = 0;
+  if (!op->value) return;
+  if (!compute_expr(op->value, &v, sec, pc)) {
+    symbol *base = nullptr;
+    base_kind kind = locate_base(op->value, &base, sec, pc);
+    if (kind != BASE_SYMBOL) {
+      if (final) report_general(GMSG_ILLEGAL_RELOC);
+      return;
+    }
+    if (base->type == SYM_LAB && !(base->flags & WEAK) && base->section == sec) {
+      local = true;
+      d = int64_t(uint64_t(v) - uint64_t(pc) - uint64_t(int64_t(enc->last_size)));
+    }
+  }
+  if (mod & MOD_JUMP_BYTE) {
+    op->type = Disp8;
+    if (final && local && (d < -128 || d > 127)) report_cpu(CMSG_JUMP_RANGE, (long long)d);
+    return;
+  }
+  bool word = near_jump_16(ip);
+  if (mod & MOD_JUMP) {
+    if (local && enc->last_size >= 0 && d >= -128 && d <= 127 &&
+        (enc->flags & (ENC_GREW | ENC_SHRANK)) != (ENC_GREW | ENC_SHRANK)) {
+      op->type = Disp8;
+      return;
+    }
+    op->type = word ? Disp16 : Disp32;
+    if (enc->opcode == jmp_short_opcode)
+      enc->opcode = 0xe9;
+    else
+      enc->opcode += 0xf10;
+  } else {
+    op->type &= word ? ~(Disp32 | Disp32S | Disp8 | Disp64) : ~(Disp16 | Disp8 | Disp64);
+  }
+  if (final && local) {
+    bool out = word ? (d < -32768 || d > 32767) : (d < -2147483648LL || d > 2147483647LL);
+    if (out) report_cpu(CMSG_JUMP_RANGE, (long long)d);
+  }
+}
+
+void size_scale(operand *op, section *sec, taddr pc, int final) {
+  op->scale_code = 0;
+  if (!op->scale) return;
+  taddr v = 0;
+  // 16-bit addressing has no scale: only 1 may be written.
+  bool index16 = op->index && (op->index->type & Reg16);
+  if (!final) {
+    bool valid = compute_expr(op->scale, &v, sec, pc) &&
+                 (v == 1 || (!index16 && (v == 2 || v == 4 || v == 8)));
+    if (!valid) {
+      final_message_pending = true;
+      return;
+    }
+    op->scale_code = v == 1 ? 0 : v == 2 ? 1 : v == 4 ? 2 : 3;
+    return;
+  }
+  if (!compute_expr(op->scale, &v, sec, pc)) {
+    report_cpu(CMSG_SCALE_NOT_CONSTANT);
+    return;
+  }
+  if (index16 && v != 1) {
+    report_cpu(CMSG_SCALE_16);
+    return;
+  }
+  switch (v) {
+    case 1: op->scale_code = 0; break;
+    case 2: op->scale_code = 1; break;
+    case 4: op->scale_code = 2; break;
+    case 8: op->scale_code = 3; break;
+    default: report_cpu(CMSG_ILLEGAL_SCALE); break;
+  }
+}
+
+int operand_bytes(uint32_t t) {
+  if (t & IMMEDIATE_TYPES) {
+    if (t & (Imm8 | Imm8S)) return 1;
+    if (t & Imm16) return 2;
+    if (t & Imm64) return 8;
+    return 4;
+  }
+  if (t & DISPLACEMENT_TYPES) {
+    if (t & Disp8) return 1;
+    if (t & Disp16) return 2;
+    if (t & Disp64) return 8;
+    return 4;
+  }
+  return 0;
+}
+
+int opcode_bytes(uint32_t opcode) { return opcode > 0xffff ? 3 : opcode > 0xff ? 2 : 1; }
+
+void print_size(const instruction *ip, taddr pc, int size) {
+  printf("%08lx: (%u) %s", static_cast<unsigned long>(pc), unsigned(size), row_of(ip).name);
+}
+
+namespace {
+
+// A jump or call whose only operand is a target without registers, segment
+// or suffix: of all build steps only the sizing of its displacement touches
+// it (no prefix, ModRM or REX). Jumps are sized again in every pass, and
+// such a jump is sized and built by that step alone.
+constexpr uint32_t PLAIN_JUMP_MODIFIERS = MOD_JUMP | MOD_JUMP_NEAR | MOD_DEFAULT_SIZE | MOD_NO_SUFFIX;
+
+}  // namespace
+
+bool is_plain_jump(const instruction *ip) {
+  uint32_t mod = modifiers(ip);
+  if (!(mod & (MOD_JUMP | MOD_JUMP_NEAR)) || (mod & ~PLAIN_JUMP_MODIFIERS)) return false;
+  const operand *op = ip->operands[0];
+  static_assert(MAX_OPERANDS == 3, "a plain jump has one operand of three");
+  if (!op || ip->operands[1] || ip->operands[2] || suffix_letter(ip)) return false;
+  if (!op->value || op->flags || op->base || op->index || op->segment || op->scale) return false;
+  return !(op->type & IMMEDIATE_TYPES) && (op->type & DISPLACEMENT_TYPES);
+}
+
+namespace {
+
+// An instruction whose operands hold only registers and numbers, and that
+// is no jump, gets the same size at every address and in every pass.
+bool size_is_fixed(const instruction *ip) {
+  if (modifiers(ip) & JUMP_ROWS) return false;
+  for (int k = 0; k < MAX_OPERANDS; k++) {
+    const operand *op = ip->operands[k];
+    if (!op) continue;
+    if (op->value && op->value->type != EXPR_NUM) return false;
+    if (op->scale && op->scale->type != EXPR_NUM) return false;
+  }
+  return true;
+}
+
+// Sizes a jump or call whose only operand is a target as build_instruction
+// would, on a copy of the operand so that the instruction stays as it is.
+int plain_jump_size(instruction *ip, section *sec, taddr pc) {
+  operand target = *ip->operands[0];
+  instruction_encoding *enc = &ip->encoding;
+  uint32_t opcode = enc->opcode;
+  enc->opcode = row_of(ip).ext.opcode;
+  size_jump(ip, &target, sec, pc, 0);
+  int size = opcode_bytes(enc->opcode) + operand_bytes(target.type);
+  enc->opcode = opcode;
+  return size;
+}
+
+// A settled instruction's build is its final one (its bytes depend on
+// nothing that can change): it replaces the instruction and its operands, so
+// that eval_instruction need not build it again.
+void keep_build(instruction *ip, const instruction *built, const operand *operands) {
+  operand *own[MAX_OPERANDS];
+  for (int k = 0; k < MAX_OPERANDS; k++) {
+    own[k] = ip->operands[k];
+    if (own[k]) *own[k] = operands[k];
+  }
+  *ip = *built;
+  // A doubled register operand points at the record it doubles.
+  for (int k = 0; k < MAX_OPERANDS; k++)
+    for (int j = 0; j < MAX_OPERANDS; j++)
+      if (built->operands[k] == &operands[j]) ip->operands[k] = own[j];
+  ip->encoding.built = 1;
+}
+
+}  // namespace
+
+size_t instruction_size(instruction *ip, section *sec, taddr pc) {
+  if (ip->code < 0) return 0;
+  instruction_encoding *enc = &ip->encoding;
+  // Sizing runs at parse time and in every resolve pass; a size that cannot
+  // change is built once. Under -cpudebug every sizing still traces.
+  if ((enc->flags & ENC_SIZE_FIXED) && !cpu_debug) return size_t(enc->last_size);
+  int before_row = error_count + warning_count;
+  if (!(enc->flags & ENC_ROW_CHOSEN)) choose_row(ip, sec, pc);
+  bool fixed = size_is_fixed(ip);
+  int messages = error_count + warning_count;
+
+  // The build works on a copy: the row and operands it reads stay as they are.
+  final_message_pending = false;
+  int size;
+  if (!fixed && !cpu_debug && is_plain_jump(ip)) {
+    size = plain_jump_size(ip, sec, pc);
+  } else {
+    instruction copy = *ip;
+    operand operands[MAX_OPERANDS];
+    for (int k = 0; k < MAX_OPERANDS; k++) {
+      if (!ip->operands[k]) continue;
+      operands[k] = *ip->operands[k];
+      copy.operands[k] = &operands[k];
+    }
+    size = build_instruction(&copy, sec, pc, 0);
+    if (fixed && !final_message_pending && before_row == error_count + warning_count)
+      keep_build(ip, &copy, operands);
+  }
+  if (enc->last_size >= 0 && size != enc->last_size) {
+    if (size > enc->last_size)
+      enc->flags |= ENC_GREW;
+    else
+      enc->flags |= ENC_SHRANK;
+  }
+  if (cpu_debug & DEBUG_SIZES) {
+    if (enc->last_size >= 0 && size < enc->last_size)
+      printf(" (%d bytes gained)\n", enc->last_size - size);
+    else if (enc->last_size >= 0 && size > enc->last_size)
+      printf(" (%d bytes lost)\n", size - enc->last_size);
+    else
+      putchar('\n');
+  }
+  enc->last_size = int16_t(size);
+  // A sizing that reported something is left to report again later.
+  if (messages == error_count + warning_count && fixed) {
+    enc->flags |= ENC_SIZE_FIXED;
+    if (!final_message_pending && before_row == messages) enc->flags |= ENC_BYTES_FIXED;
+  }
+  return size_t(size);
+}
+
+int instruction_settled(const instruction *ip) {
+  // Under -cpudebug the final pass traces every instruction.
+  return (ip->encoding.flags & ENC_BYTES_FIXED) && !cpu_debug;
+}
+
+void discard_instruction(instruction *ip) {
+  // A doubled register operand shares its record with the operand before it.
+  for (int k = 0; k < MAX_OPERANDS; k++) {
+    operand *op = ip->operands[k];
+    if (!op || (k > 0 && op == ip->operands[k - 1])) continue;
+    discard_expr(op->value);
+    discard_expr(op->scale);
+    free_mem(op);
+  }
+  // A suffix taken from the row points into suffix_texts, a written one was copied.
+  char *q = ip->qualifiers[0];
+  uintptr_t at = reinterpret_cast<uintptr_t>(q), texts = reinterpret_cast<uintptr_t>(suffix_texts);
+  bool from_row = at >= texts && at < texts + sizeof suffix_texts;
+  if (!from_row) free_mem(q);
+  free_mem(ip);
+}
