@@ -1,6 +1,6 @@
-# Settled instructions behind a run take their bytes from the build cache
-# or are encoded aside before joining it; one with relocations ends the run.
-# The objects must match those built atom by atom (under a listing).
+# Settled instructions behind a run are encoded as they are read and join
+# it; one with relocations ends the run. The objects must match those built
+# under a listing, where the runs also mark each line.
 # RUN: %ruvo_x86 -quiet -Felf -o %t1 %s
 # RUN: %ruvo_x86 -quiet -Felf -L %t.lst -o %t2 %s
 # RUN: cmp %t1 %t2

@@ -1,6 +1,5 @@
-# A line that misses the cache of texts takes the bytes of an earlier line of
-# the same form, with its own numbers and registers written into them, only
-# where every size and row must come out the same: a number in another range
+# Lines of one form (the same text but for numbers and registers) each get
+# their own encoding wherever a size or row differs: a number in another range
 # (127/128, or 65407/65408 under a w suffix, which wraps to a byte), a base
 # register that needs SIB (esp, r12) or a displacement (ebp, r13), the
 # accumulator, a shift by 1, a register named twice, or a code-mode change
