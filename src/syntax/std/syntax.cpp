@@ -504,7 +504,9 @@ void parse_instruction_statement(char *s) {
       keep = true;
       slot = line_slot(s, text_len);
       const line_entry *entry = line_table.at(slot);
-      section *sec = current_section();
+      // Not current_section(): that would make the default section for a
+      // line that turns out to be a macro call with nothing in it.
+      section *sec = active_section;
       if (entry && entry->generation == line_generation && entry->text_len == text_len &&
           !memcmp(entry->text, s, text_len) && sec &&
           append_settled_bytes(sec, entry->bytes, entry->size))
