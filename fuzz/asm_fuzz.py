@@ -8,10 +8,13 @@ output format (with and without -m64, sometimes with extra core options), or
 an object the assembler wrote with -Fruof is mutated and given to ruofdump.
 
 A case fails on a sanitizer report, a hang, an exit status other than 0 or 1,
-a failure without a numbered message, or an output file that is left behind
-after a failed run (or changed, when it existed before). Internal errors are
-numbered messages too: they are counted and the first ones kept as notes
-(ARTIFACTS/note-SEED-N/), and fail the run only with --strict. Output files
+a failure without a numbered message, an output file that is left behind
+after a failed run (or changed, when it existed before), an internal error
+that is not one the design requires (EXPECTED_INTERNAL lists those, with the
+reason; they are counted, the first ones kept as notes in
+ARTIFACTS/note-SEED-N/, and fail the run too with --strict), or an accepted
+case whose object differs when it is assembled again with a listing (without
+one, when the case has a listing). Output files
 are limited to 16 MB, so that a huge legitimate image ends in a write error.
 A run still going after 5 s is tried again for 60 s and only then a hang;
 the whole run ends within --seconds plus that much.
@@ -624,6 +627,9 @@ class Fuzzer:
             return "sanitizer report when assembled again %s" % how
         if RSS_LIMIT.search(stderr):
             return None
+        if rc == 1 and os.path.exists(os.path.join(d, "guard.lst")) and \
+                os.path.getsize(os.path.join(d, "guard.lst")) >= MAX_OUTPUT:
+            return None  # the listing reached the size limit: a write error
         if rc != 0:
             return "exit status %d when assembled again %s: %s" % (rc, how, " ".join(cmd))
         with open(os.path.join(d, "out.o"), "rb") as f:
@@ -758,7 +764,8 @@ def main():
     ap.add_argument("--case", type=int, help="replay this one case and keep its directory")
     ap.add_argument("--dump-share", type=float, default=0.25, help="share of ruofdump cases")
     ap.add_argument("--max-failures", type=int, default=10)
-    ap.add_argument("--strict", action="store_true", help="an internal error fails the run")
+    ap.add_argument("--strict", action="store_true",
+                    help="an internal error fails the run, also one the design requires")
     ap.add_argument("--rss-mb", type=int, default=2048, help="memory a run may use")
     ap.add_argument("--artifacts", help="where failing inputs go (default BUILD/artifacts)")
     args = ap.parse_args()
