@@ -13,7 +13,7 @@ are compared instead, and what differs is counted. Reported per assembler:
 median wall time, median user time, peak RSS; then the ruvo/GNU ratios; and
 per source the fraction of distinct instruction texts.
 
-    bench/run_bench.py --ruvo build/ruvo_x86_std            # 1M lines, 32 and 64 bit
+    bench/run_bench.py --ruvo build/ruvo_x86_std            # 1M lines, both sources, 32 and 64 bit
     bench/run_bench.py --ruvo build/ruvo_x86_std --scaling  # 10k .. 4M lines
     bench/run_bench.py --ruvo build/ruvo_x86_std --messages # 200k lines, 2,000 warnings
 """
@@ -361,7 +361,7 @@ def messages(a, tmp):
         want = MESSAGE_LINES - MESSAGE_COUNT
         n = want
         while True:
-            with open(generate(n, bits, tmp)) as f:
+            with open(generate("gen", n, bits, tmp)) as f:
                 lines = f.read().splitlines()
             if len(lines) <= want:
                 break
@@ -406,9 +406,7 @@ def messages(a, tmp):
                     if shown < MESSAGE_COUNT:
                         sys.exit("%s showed %d warnings, not %d" % (k[0], shown, MESSAGE_COUNT))
         for kind, (robj, gobj) in objs.items():
-            if text_bytes(robj, tmp) != text_bytes(gobj, tmp):
-                sys.exit("%d-bit %s: .text differs between ruvo and GNU as; no figures" %
-                         (bits, kind))
+            check("gen", bits, MESSAGE_LINES, robj, gobj, tmp)
         med = lambda k, i: statistics.median(x[i] for x in times[k])
         for k in runs:
             print("%-5d %-6s %-9s %10.3f %10.3f %10.1f" % (
