@@ -8,10 +8,13 @@ output format (with and without -m64, sometimes with extra core options), or
 an object the assembler wrote with -Fruof is mutated and given to ruofdump.
 
 A case fails on a sanitizer report, a hang, an exit status other than 0 or 1,
-a failure without a numbered message, or an output file that is left behind
-after a failed run (or changed, when it existed before). Internal errors are
-numbered messages too: they are counted and the first ones kept as notes
-(ARTIFACTS/note-SEED-N/), and fail the run only with --strict. Output files
+a failure without a numbered message, an output file that is left behind
+after a failed run (or changed, when it existed before), an internal error
+that is not one the design requires (EXPECTED_INTERNAL lists those, with the
+reason; they are counted, the first ones kept as notes in
+ARTIFACTS/note-SEED-N/, and fail the run too with --strict), or an accepted
+case whose object differs when it is assembled again with a listing (without
+one, when the case has a listing). Output files
 are limited to 16 MB, so that a huge legitimate image ends in a write error.
 A run still going after 5 s is tried again for 60 s and only then a hang;
 the whole run ends within --seconds plus that much.
@@ -74,7 +77,15 @@ SANITIZER = re.compile(rb"(ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime 
 # a relocated fill needs a relocation per element); outside the sanitizers
 # the program ends such a run with "out of memory".
 RSS_LIMIT = re.compile(rb"hard rss limit exhausted")
-INTERNAL = re.compile(rb"(?m)^fatal error 5( in line \d+ of .*)?: internal error \d+ in line")
+INTERNAL = re.compile(rb"(?m)^fatal error 5(?: in line \d+ of .*)?: internal error \d+ in line (\d+) of (\S+)")
+
+# Internal errors the design requires, by module and place: a run that ends in
+# one is counted, not failed. Every other internal error fails the run.
+EXPECTED_INTERNAL = {
+    # The a.out writer stops on a stabs record whose value is based on an
+    # import or a weak symbol: a.out has no way to say it.
+    "output_aout:184": "stabs record based on an import or a weak symbol",
+}
 
 # Snippets that reach sections, symbols, relocations and the blocks the
 # mutators like to nest; they are seeds of their own and lines to insert.
@@ -557,10 +568,12 @@ class Fuzzer:
             return "exit status %d" % rc, stderr
         if case["kind"] == "dump":
             return None, stderr
-        if INTERNAL.search(stderr):
-            case["internal"] = True
-            if self.args.strict:
-                return "internal error", stderr
+        m = INTERNAL.search(stderr)
+        if m:
+            where = "%s:%s" % (m.group(2).decode(errors="replace"), m.group(1).decode())
+            case["internal"] = where
+            if where not in EXPECTED_INTERNAL or self.args.strict:
+                return "internal error %s" % where, stderr
         if rc == 1 and not STATUS_MESSAGE.search(stderr):
             return "failed without a numbered message", stderr
         out = os.path.join(d, "out.o")
@@ -575,7 +588,57 @@ class Fuzzer:
         deps_only = any(o.startswith("-depend") for o in case["opts"]) and "-depfile" not in case["opts"]
         if rc == 0 and not exists and not deps_only:
             return "successful run wrote no output file", stderr
+        if rc == 0 and exists:
+            return self.listing_guard(case, d, env), stderr
         return None, stderr
+
+    def listing_guard(self, case, d, env):
+        """An accepted case assembled again with a listing (without, when it
+        has one) must write the same object: a listing turns off the runs of
+        bytes and the caches of lines, so this compares the two ways of
+        encoding. Returns the failure, or None."""
+        opts = list(case["opts"])
+        if "-L" in opts:
+            i = opts.index("-L")
+            del opts[i:i + 2]
+            how = "without the listing"
+        else:
+            opts += ["-L", "guard.lst"]
+            how = "with a listing"
+        cmd = [self.asm] + opts + ["-o", "guard.o", "in.s"]
+        report_base = os.path.join(d, "guard-sanitizer")
+        env = dict(env)
+        for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS"):
+            env[name] = env[name].rsplit(":log_path=", 1)[0] + ":log_path=" + report_base
+        err_path = os.path.join(d, "guard-stderr.txt")
+        try:
+            with open(err_path, "wb") as err:
+                rc = subprocess.run(cmd, cwd=d, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                    stderr=err, env=env, timeout=SLOW_SECONDS,
+                                    restore_signals=False).returncode
+        except subprocess.TimeoutExpired:
+            return "hang when assembled again %s" % how
+        with open(err_path, "rb") as f:
+            stderr = f.read(1 << 20)
+        for report in sorted(glob.glob(report_base + ".*")):
+            with open(report, "rb") as f:
+                stderr += f.read(1 << 20)
+        if SANITIZER.search(stderr):
+            return "sanitizer report when assembled again %s" % how
+        if RSS_LIMIT.search(stderr):
+            return None
+        if rc == 1 and os.path.exists(os.path.join(d, "guard.lst")) and \
+                os.path.getsize(os.path.join(d, "guard.lst")) >= MAX_OUTPUT:
+            return None  # the listing reached the size limit: a write error
+        if rc != 0:
+            return "exit status %d when assembled again %s: %s" % (rc, how, " ".join(cmd))
+        with open(os.path.join(d, "out.o"), "rb") as f:
+            first = f.read()
+        with open(os.path.join(d, "guard.o"), "rb") as f:
+            second = f.read()
+        if first != second:
+            return "object differs when assembled again %s: %s" % (how, " ".join(cmd))
+        return None
 
     @staticmethod
     def wrote_output(stderr):
@@ -701,7 +764,8 @@ def main():
     ap.add_argument("--case", type=int, help="replay this one case and keep its directory")
     ap.add_argument("--dump-share", type=float, default=0.25, help="share of ruofdump cases")
     ap.add_argument("--max-failures", type=int, default=10)
-    ap.add_argument("--strict", action="store_true", help="an internal error fails the run")
+    ap.add_argument("--strict", action="store_true",
+                    help="an internal error fails the run, also one the design requires")
     ap.add_argument("--rss-mb", type=int, default=2048, help="memory a run may use")
     ap.add_argument("--artifacts", help="where failing inputs go (default BUILD/artifacts)")
     args = ap.parse_args()

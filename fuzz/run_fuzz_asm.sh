@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
 # Builds ruvo_x86_std and ruofdump with AddressSanitizer and UBSan in their
-# own build directory and runs the whole-program mutation fuzzer over the
-# test suite's sources for the given number of seconds (default 120) with
-# the given seed (default 1). Exits non-zero on any crash, sanitizer report,
-# internal error, hang, stray exit status or lost file; the input is left
-# under build-fuzz-asm/artifacts/case-SEED-N/ (keep it under tests/lit/robust/).
+# own build directory (build-fuzz-asm, or $RUVO_FUZZ_BUILD: a sanitized build
+# made elsewhere, which is brought up to date and not configured again) and
+# runs the whole-program mutation fuzzer over the test suite's sources for
+# the given number of seconds (default 120) with the given seed (default 1).
+# Exits non-zero on any crash, sanitizer report, internal error the design
+# does not require, hang, stray exit status, lost file or object that differs
+# with a listing; the input is left under BUILD/artifacts/case-SEED-N/ (keep
+# it under tests/lit/robust/).
 set -euo pipefail
 seconds=${1:-120}
 seed=${2:-1}
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=$root/build-fuzz-asm
+build=${RUVO_FUZZ_BUILD:-$root/build-fuzz-asm}
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_COMPILER=clang++ -DRUVO_SANITIZE=ON -DRUVO_TESTS=OFF >/dev/null
+if [ -z "${RUVO_FUZZ_BUILD:-}" ]; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_COMPILER=clang++ -DRUVO_SANITIZE=ON -DRUVO_TESTS=OFF >/dev/null
+fi
 cmake --build "$build" --target ruvo_x86_std ruofdump
 
 rm -rf "$build/artifacts"

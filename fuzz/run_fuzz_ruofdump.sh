@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
-# Builds the ruofdump fuzz target in its own build directory, seeds the corpus
+# Builds the ruofdump fuzz target in its own build directory (build-fuzz, or
+# $RUVO_FUZZ_BUILD: a build made elsewhere with RUVO_FUZZ=ON, which is brought
+# up to date and not configured again), seeds the corpus
 # from the lit fixtures and the kept regression inputs, and fuzzes for the
 # given number of seconds (default 60). Exits non-zero when an input crashes,
-# hangs or leaks; the input is left under build-fuzz/artifacts/ (keep it as
+# hangs or leaks; the input is left under BUILD/artifacts/ (keep it as
 # tests/lit/ruofdump/Inputs/regress-NAME).
 set -euo pipefail
 seconds=${1:-60}
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=$root/build-fuzz
+build=${RUVO_FUZZ_BUILD:-$root/build-fuzz}
 fixtures=$root/tests/lit/ruofdump
 export PATH=$PATH:/usr/lib/llvm-14/bin
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_COMPILER=clang++ -DRUVO_FUZZ=ON -DRUVO_TESTS=OFF >/dev/null
+if [ -z "${RUVO_FUZZ_BUILD:-}" ]; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_COMPILER=clang++ -DRUVO_FUZZ=ON -DRUVO_TESTS=OFF >/dev/null
+fi
 cmake --build "$build" --target ruofdump_fuzz
 
 corpus=$build/corpus
