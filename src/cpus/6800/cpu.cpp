@@ -1,87 +1,423 @@
-// 6800 backend. Only the operations the core needs to start exist so far.
+// 6800-family backend: the 6800/6802/6808, 6801/6803 and 68HC11. Operands
+// are read by addressing mode; sizing and encoding are one function of the
+// instruction, its section and pc, so that any number of sizing passes and
+// the final encoding agree.
+#include <cstring>
+
 #include "ruvo.h"
 #include "reloc.h"
 
-const mnemonic mnemonic_table[] = {
-    {"", {}, {}},
+namespace {
+
+enum m6800_message : int {
+#define MESSAGE(shown, name, kind, text) name,
+#include "cpu_messages.def"
+#undef MESSAGE
+  m6800_message_rows
 };
-const unsigned int mnemonic_count = 0;
+
+}  // namespace
+
+constexpr mnemonic mnemonic_table[] = {
+#include "mnemonic_rows.inc"
+};
+constexpr unsigned int mnemonic_count = sizeof mnemonic_table / sizeof mnemonic_table[0];
+static_assert(sizeof mnemonic_table / sizeof mnemonic_table[0] == 331);
+
 int bytes_per_taddr = 2;
 int bits_per_byte = 8;
 const char *cpu_name = "6800";
-const char *cpu_banner = "ruvo 6800 cpu backend 0.1 (c) 2026 the ruvo developers";
+const char *cpu_banner = "ruvo 6800/6801/68hc11 cpu backend 1.0 (c) 2026 the ruvo developers";
 
 message_entry cpu_messages[] = {
-    {"", 0},
+#define MESSAGE(shown, name, kind, text) {text, kind},
+#include "cpu_messages.def"
+#undef MESSAGE
 };
-const int cpu_message_count = 0;
+const int cpu_message_count = sizeof cpu_messages / sizeof cpu_messages[0];
+static_assert(sizeof cpu_messages / sizeof cpu_messages[0] == m6800_message_rows &&
+              m6800_message_rows == 3);
+#define MESSAGE(shown, name, kind, text) static_assert(name + 2001 == shown);
+#include "cpu_messages.def"
+#undef MESSAGE
 
-int parse_cpu_option(char *) { return 0; }
-int setup_cpu() { return 1; }
-char *parse_cpu_statement(char *s) { return s; }
-#if HAVE_PARSE_INSTRUCTION
-char *parse_instruction(char *s, int *inst_len, char **, int *, int *ext_cnt) {
-  char *p = s;
-  while (*p && *p != ' ' && *p != '\t') p++;
-  *inst_len = int(p - s);
-  *ext_cnt = 0;
-  return p;
+// The selected processor: one of the CPU_* bits. Set by the options only.
+uint8_t cpu_selection = CPU_6800;
+
+namespace {
+
+// The byte selection that find_byte_select_base found for the tree whose
+// base was just located; read right after locate_base returns.
+int byte_select;
+
+// The longest instruction: prebyte, opcode, offset, mask, branch byte.
+constexpr size_t MAX_INSTRUCTION_BYTES = 6;
+
+// A branch target is always a row's last slot, so the end of its byte is the
+// end of the instruction: the distance a pc-relative relocation subtracts.
+constexpr bool branch_slots_last() {
+  for (const mnemonic &m : mnemonic_table)
+    for (int i = 0; i + 1 < MAX_OPERANDS; i++)
+      if (m.operand_type[i] == MODE_REL && m.operand_type[i + 1] != MODE_NONE) return false;
+  return true;
 }
-int fill_default_qualifiers(char **, int *) { return 0; }
-#endif
-#if HAVE_INSTRUCTION_ENCODING
-void prepare_encoding(instruction_encoding *enc) { *enc = instruction_encoding{}; }
-#endif
-#if HAVE_MNEMONIC_AVAILABLE
-int mnemonic_available(int) { return 1; }
-#endif
-// Data definitions: an operand is one expression, stored in the element's
-// bytes in target byte order, with a relocation when it is not constant.
-// The instruction set comes later; its operands are refused until then.
-operand *make_operand() { return static_cast<operand *>(alloc_zeroed(sizeof(operand))); }
+static_assert(branch_slots_last());
+
+constexpr bool same_name(const char *a, const char *b) {
+  while (*a && *a == *b) a++, b++;
+  return *a == *b;
+}
+
+// The core finds a name's rows as one run from its first row: a name never
+// comes back after another, and there are 173 of them.
+constexpr int name_runs() {
+  int runs = 0;
+  for (unsigned i = 0; i < mnemonic_count; i++) {
+    if (i && same_name(mnemonic_table[i].name, mnemonic_table[i - 1].name)) continue;
+    for (unsigned j = 0; j < i; j++)
+      if (same_name(mnemonic_table[i].name, mnemonic_table[j].name)) return -1;
+    runs++;
+  }
+  return runs;
+}
+static_assert(name_runs() == 173);
+
+// One operand as placed in the instruction: its final mode, its size and
+// its bytes (high byte first).
+struct placed_operand {
+  int mode;
+  size_t size;
+  taddr_unsigned value;
+};
+
+bool fits_8_bits(taddr v) { return v >= -128 && v <= 255; }
+
+// Applies a recorded byte selection to a relocation and its field's value.
+taddr select_byte(reloc_node *node, taddr v, int select) {
+  if (select == EXPR_LOBYTE) {
+    if (node) node->reloc->mask = 0xFF;
+    return taddr(taddr_unsigned(v) & 0xFF);
+  }
+  if (select == EXPR_HIBYTE) {
+    if (node) node->reloc->mask = taddr(0xFF00);
+    return taddr((taddr_unsigned(v) >> 8) & 0xFF);
+  }
+  return v;
+}
+
+// Places one operand at byte offset `offset` of an instruction at pc. With
+// relocs (the final encoding) it also checks ranges and adds relocations;
+// without, it only decides the mode and size, the same way.
+placed_operand place_operand(const operand *op, const mnemonic_encoding &enc, section *sec,
+                             taddr pc, size_t offset, reloc_node **relocs) {
+  placed_operand out{op->mode, 0, 0};
+  taddr v = 0;
+  int constant = 1;
+  int select = 0;
+  symbol *base = nullptr;
+  base_kind kind = BASE_ABSOLUTE;
+  if (op->value && !compute_expr(op->value, &v, sec, pc)) {
+    constant = 0;
+    byte_select = 0;
+    kind = locate_base(op->value, &base, sec, pc);
+    select = byte_select;
+  }
+  switch (out.mode) {
+    case MODE_IMM8:
+    case MODE_DIR:
+    case MODE_REL: out.size = 1; break;
+    case MODE_IMM16:
+    case MODE_EXT: out.size = 2; break;
+    case MODE_ADDR:
+      // Labels take the extended form: their address is not known to fit.
+      if (constant && taddr_unsigned(v) < 0x100 && (enc.direct_cpus & cpu_selection)) {
+        out.mode = MODE_DIR;
+        out.size = 1;
+      } else {
+        out.mode = MODE_EXT;
+        out.size = 2;
+      }
+      break;
+    default: return out;
+  }
+  if (!relocs) return out;
+
+  if (!constant) {
+    size_t bits = out.size * 8;
+    if (kind == BASE_SYMBOL && out.mode == MODE_REL) {
+      if (pcrel_needs_reloc(base, sec)) {
+        // Measured from the field like every pc-relative relocation: the
+        // branch byte ends the instruction, one byte after the field.
+        v = taddr(taddr_unsigned(v) - 1);
+        add_reloc(relocs, base, v, RELOC_PC, 0, bits, offset);
+      } else {
+        v = taddr(taddr_unsigned(v) - taddr_unsigned(pc) - offset - 1);
+        if (v < -128 || v > 127) report_cpu(CMSG_BRANCH_RANGE);
+      }
+      out.value = taddr_unsigned(v);
+      return out;
+    }
+    if (kind == BASE_SYMBOL) {
+      v = select_byte(add_reloc(relocs, base, v, RELOC_ABS, 0, bits, offset), v, select);
+    } else if (kind == BASE_PCREL) {
+      // The expression measures from the instruction's pc; the relocation
+      // from the field.
+      v = taddr(taddr_unsigned(v) + offset);
+      v = select_byte(add_reloc(relocs, base, v, RELOC_PC, 0, bits, offset), v, select);
+    } else if (kind == BASE_ILLEGAL) {
+      report_general(GMSG_ILLEGAL_RELOC);
+    }
+  }
+  if (out.mode == MODE_REL) {
+    // A constant target is the displacement itself.
+    if (v < -128 || v > 127) report_cpu(CMSG_BRANCH_RANGE);
+  } else if (out.mode == MODE_IMM8 && !select) {
+    if (!fits_8_bits(v)) report_cpu(CMSG_NOT_8_BITS);
+  } else if (out.mode == MODE_DIR && !select) {
+    if (taddr_unsigned(v) > 0xFF) report_cpu(CMSG_NOT_8_BITS);
+  }
+  out.value = taddr_unsigned(v);
+  return out;
+}
+
+// Sizes the instruction at pc and, with bytes and relocs, encodes it: the
+// one path both take, so their sizes cannot differ.
+size_t build_instruction(const instruction *ip, section *sec, taddr pc, uint8_t *bytes,
+                         reloc_node **relocs) {
+  const mnemonic &row = mnemonic_table[ip->code];
+  const mnemonic_encoding &enc = row.ext;
+  size_t size = enc.prebyte ? 2 : 1;
+  uint8_t opcode = enc.opcode;
+  uint8_t operand_bytes[MAX_INSTRUCTION_BYTES];
+  size_t n = 0;
+  for (int i = 0; i < MAX_OPERANDS && ip->operands[i]; i++) {
+    placed_operand p = place_operand(ip->operands[i], enc, sec, pc, size, relocs);
+    if (p.mode == MODE_DIR) {
+      opcode = enc.opcode2;
+      // An address row whose processor lacks the direct form ("jsr <" on the 6800).
+      if (relocs && row.operand_type[i] == MODE_ADDR && !(enc.direct_cpus & cpu_selection))
+        report_general(GMSG_NOT_SUPPORTED_ON_CPU);
+    }
+    if (p.size == 2) operand_bytes[n++] = uint8_t(p.value >> 8);
+    if (p.size) operand_bytes[n++] = uint8_t(p.value);
+    size += p.size;
+  }
+  if (bytes) {
+    uint8_t *q = bytes;
+    if (enc.prebyte) *q++ = enc.prebyte;
+    *q++ = opcode;
+    memcpy(q, operand_bytes, n);
+  }
+  return size;
+}
+
+bool is_register_letter(char c, char upper) { return c == upper || c == upper + ('a' - 'A'); }
+
+}  // namespace
+
+int parse_cpu_option(char *opt) {
+  if (strncmp(opt, "-m68", 4) != 0) return 0;
+  const char *p = opt + 4;
+  if (!strcmp(p, "00") || !strcmp(p, "02") || !strcmp(p, "08")) {
+    cpu_selection = CPU_6800;
+    return 1;
+  }
+  if (!strcmp(p, "01") || !strcmp(p, "03")) {
+    cpu_selection = CPU_6801;
+    return 1;
+  }
+  if ((p[0] == 'h' || p[0] == 'H') && (p[1] == 'c' || p[1] == 'C') && !strcmp(p + 2, "11")) {
+    cpu_selection = CPU_68HC11;
+    return 1;
+  }
+  return 0;
+}
+
+int setup_cpu() { return 1; }
+
+char *parse_cpu_statement(char *s) { return s; }
+
+int mnemonic_available(int idx) { return mnemonic_table[idx].ext.cpu_mask & cpu_selection; }
+
+operand *make_operand() {
+  operand *op = static_cast<operand *>(alloc_zeroed(sizeof(operand)));
+  op->mode = -1;
+  return op;
+}
+
 int parse_operand(char *text, int len, operand *op, operand_type_t required) {
-  if (required != DATA_OPERAND_TYPE) return 0;
   char *p = text;
+  char *end = text + len;
+  int mode = required;
+  switch (required) {
+    case MODE_IMM8:
+    case MODE_IMM16:
+      if (p == end || *p != '#') return 0;
+      p = skip_blanks(p + 1);
+      break;
+    case MODE_ADDR:
+      if (p < end && *p == '<') {
+        mode = MODE_DIR;
+        p++;
+      } else if (p < end && *p == '>') {
+        mode = MODE_EXT;
+        p++;
+      }
+      break;
+    case MODE_EXT:
+      if (p < end && *p == '<') return 0;
+      if (p < end && *p == '>') p++;
+      break;
+    case MODE_DIR:
+      if (p < end && *p == '>') return 0;
+      if (p < end && *p == '<') p++;
+      break;
+    case MODE_REL:
+    case MODE_DATA: break;
+    case MODE_X:
+    case MODE_Y:
+      // The register alone: "xyz" is no register.
+      if (len != 1 || !is_register_letter(*p, required == MODE_X ? 'X' : 'Y')) return 0;
+      op->mode = int16_t(required);
+      op->value = nullptr;
+      return 1;
+    default: return 0;
+  }
   op->value = read_expr(&p);
-  if (p < text + len && *p) {
+  // The reader also takes the blanks after the expression, which may lie
+  // past the operand's end.
+  while (p > end && (p[-1] == ' ' || p[-1] == '\t')) p--;
+  if (p != end) {
+    // Text the expression did not take belongs to no operand of this row.
     discard_expr(op->value);
     op->value = nullptr;
     return 0;
   }
+  op->mode = int16_t(mode);
   return 1;
 }
-#if HAVE_DATA_OPERAND_TYPE_HOOK
-operand_type_t data_operand_type(int) { return 0; }
-#endif
-size_t instruction_size(instruction *, section *, taddr) { return 0; }
-data_block *eval_instruction(instruction *, section *, taddr) { return nullptr; }
-int instruction_settled(const instruction *) { return 0; }
-int datadef_settled(const operand *, size_t) { return 0; }
+
+size_t instruction_size(instruction *ip, section *sec, taddr pc) {
+  return build_instruction(ip, sec, pc, nullptr, nullptr);
+}
+
+data_block *eval_instruction(instruction *ip, section *sec, taddr pc) {
+  uint8_t bytes[MAX_INSTRUCTION_BYTES];
+  reloc_node *relocs = nullptr;
+  size_t n = build_instruction(ip, sec, pc, bytes, &relocs);
+  data_block *db = new_inline_data_block(n);
+  memcpy(db->data, bytes, n);
+  db->relocs = relocs;
+  return db;
+}
+
+namespace {
+
+// A value the same at any address and whatever follows: a number alone
+// (constant trees are folded to one when read), or no value.
+bool fixed_value(const expr *e, taddr *v) {
+  *v = 0;
+  if (!e) return true;
+  if (e->type != EXPR_NUM) return false;
+  *v = e->value;
+  return true;
+}
+
+}  // namespace
+
+int instruction_settled(const instruction *ip) {
+  if (ip->code < 0) return 0;
+  const mnemonic &row = mnemonic_table[ip->code];
+  for (int i = 0; i < MAX_OPERANDS && ip->operands[i]; i++) {
+    const operand *op = ip->operands[i];
+    taddr v;
+    if (!fixed_value(op->value, &v)) return 0;
+    // Values the final encoding would report on wait for it.
+    switch (op->mode) {
+      case MODE_IMM8:
+        if (!fits_8_bits(v)) return 0;
+        break;
+      case MODE_DIR:
+        if (taddr_unsigned(v) > 0xFF) return 0;
+        if (row.operand_type[i] == MODE_ADDR && !(row.ext.direct_cpus & cpu_selection)) return 0;
+        break;
+      case MODE_REL:
+        if (v < -128 || v > 127) return 0;
+        break;
+      default: break;
+    }
+  }
+  return 1;
+}
+
 void discard_operand(operand *op) {
   discard_expr(op->value);
   op->value = nullptr;
 }
-void discard_instruction(instruction *ip) { free_mem(ip); }
+
+void discard_instruction(instruction *ip) {
+  for (operand *op : ip->operands) {
+    if (!op) continue;
+    discard_operand(op);
+    free_mem(op);
+  }
+  free_mem(ip);
+}
+
+int datadef_settled(const operand *op, size_t bits) {
+  taddr v;
+  if ((bits != 8 && bits != 16) || !op->value || !fixed_value(op->value, &v)) return 0;
+  return bits == 16 || fits_8_bits(v);
+}
+
 data_block *eval_datadef(operand *op, size_t bits, section *sec, taddr pc) {
-  data_block *db = new_data_block();
-  db->size = bits / 8;
-  db->data = static_cast<uint8_t *>(alloc_zeroed(db->size ? db->size : 1));
+  data_block *db = new_inline_data_block(bits / 8);
+  if (bits != 8 && bits != 16) {
+    report_cpu(CMSG_DATA_SIZE, int(bits));
+    return db;
+  }
   taddr v = 0;
-  if (!compute_expr(op->value, &v, sec, pc)) {
+  int select = 0;
+  if (op->value && !compute_expr(op->value, &v, sec, pc)) {
+    byte_select = 0;
     symbol *base = nullptr;
     base_kind kind = locate_base(op->value, &base, sec, pc);
-    if (kind == BASE_SYMBOL || kind == BASE_PCREL)
-      add_reloc(&db->relocs, base, v, kind == BASE_PCREL ? RELOC_PC : RELOC_ABS, 0, bits, 0);
-    else if (kind != BASE_ABSOLUTE)
-      report_general(38);  // illegal relocation
-  } else if (bits < RUVO_TADDR_BITS && bits_overflow(0, int(bits), uint64_t(taddr_unsigned(v))) &&
-             bits_overflow(1, int(bits), uint64_t(int64_t(v)))) {
-    report_general(21, int(bits));  // target data type overflow
+    select = byte_select;
+    if (kind == BASE_SYMBOL) {
+      v = select_byte(add_reloc(&db->relocs, base, v, RELOC_ABS, 0, bits, 0), v, select);
+    } else if (kind == BASE_PCREL && !select) {
+      add_reloc(&db->relocs, base, v, RELOC_PC, 0, bits, 0);
+    } else if (kind != BASE_ABSOLUTE) {
+      report_general(GMSG_ILLEGAL_RELOC);
+    }
   }
-  write_value(RUVO_BIG_ENDIAN, db->data, db->size, uint64_t(int64_t(v)));
+  if (bits == 8 && !select && !fits_8_bits(v)) report_cpu(CMSG_NOT_8_BITS);
+  write_value(RUVO_BIG_ENDIAN, db->data, db->size, uint64_t(taddr_unsigned(v)));
   return db;
 }
-#if HAVE_BYTE_OPERATORS
-int eval_byte_operator(int, taddr, taddr *, int) { return 0; }
-int find_byte_select_base(expr *, symbol **, section *, taddr) { return 0; }
-#endif
+
+int eval_byte_operator(int type, taddr val, taddr *result, int cnst) {
+  if (type != EXPR_LOBYTE && type != EXPR_HIBYTE) return 0;
+  if (!cnst)
+    *result = val;
+  else if (type == EXPR_LOBYTE)
+    *result = taddr(taddr_unsigned(val) & 0xFF);
+  else
+    *result = taddr((taddr_unsigned(val) >> 8) & 0xFF);
+  return 1;
+}
+
+int find_byte_select_base(expr *p, symbol **base, section *sec, taddr pc) {
+  auto is_number = [](const expr *e, taddr n) { return e && e->type == EXPR_NUM && e->value == n; };
+  if ((p->type == EXPR_DIV && is_number(p->right, 256)) ||
+      (p->type == EXPR_MOD && is_number(p->right, 256)) ||
+      (p->type == EXPR_BAND && is_number(p->right, 255))) {
+    // Rewritten once, so later evaluations read the selection directly.
+    p->type = p->type == EXPR_DIV ? EXPR_HIBYTE : EXPR_LOBYTE;
+    discard_expr(p->right);
+    p->right = nullptr;
+  }
+  if (p->type != EXPR_LOBYTE && p->type != EXPR_HIBYTE) return 0;
+  byte_select = p->type;
+  return locate_base(p->left, base, sec, pc);
+}

@@ -18,15 +18,38 @@
 
 #include "core_types.h"
 
+// Addressing modes: the required type of a row's slot, and the mode an
+// operand record was read in.
+enum m6800_mode : int {
+  MODE_NONE = 0,
+  MODE_IMM8 = 1,   // "#" expression, one byte
+  MODE_IMM16 = 2,  // "#" expression, two bytes
+  MODE_ADDR = 3,   // direct or extended, chosen by the value
+  MODE_EXT = 4,    // extended, also written ">" address
+  MODE_DIR = 5,    // direct, also written "<" address, or the offset before X or Y
+  MODE_REL = 6,    // relative branch target
+  MODE_X = 7,      // the register X
+  MODE_Y = 8,      // the register Y
+  MODE_DATA = 9,   // a data-definition element
+};
+static_assert(DATA_OPERAND_TYPE == MODE_DATA);
+
 using operand_type_t = int;
 
+// Processor bits of cpu_selection and of the rows.
+constexpr uint8_t CPU_6800 = 0x01;  // also 6802, 6808
+constexpr uint8_t CPU_6801 = 0x02;  // also 6803
+constexpr uint8_t CPU_68HC11 = 0x04;
+
 struct mnemonic_encoding {
-  uint16_t prebyte;
-  uint16_t opcode;
-  uint32_t cpus;
+  uint8_t prebyte;      // 0x18, 0x1A, 0xCD or 0 for none
+  uint8_t opcode;       // inherent, immediate, extended or relative form
+  uint8_t opcode2;      // the form used when an operand ends up direct or indexed
+  uint8_t cpu_mask;     // processors that have the row
+  uint8_t direct_cpus;  // processors that have the direct form of an address row
 };
 
 struct operand {
-  int mode;
+  int16_t mode;  // -1 in a fresh record
   expr *value;
 };

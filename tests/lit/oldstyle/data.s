@@ -1,8 +1,17 @@
 ; Data directives of every element size in the three builds: little-endian
-; in the z80 and 6502 builds, big-endian in the 6800 build.
+; in the z80 and 6502 builds, big-endian in the 6800 build, which has no
+; elements of 24 or 32 bits: there they become space of their size.
 ; RUN: %ruvo_z80 -quiet -Ftest -o %t.z80 %s && FileCheck --check-prefixes=CHECK,LE %s < %t.z80
 ; RUN: %ruvo_6502 -quiet -Ftest -o %t.6502 %s && FileCheck --check-prefixes=CHECK,LE %s < %t.6502
-; RUN: %ruvo_6800 -quiet -Ftest -o %t.6800 %s && FileCheck --check-prefixes=CHECK,BE %s < %t.6800
+; RUN: sed -e 's/^ defp .*/ ds 3/' -e 's/^ dd .*/ ds 4/' -e 's/^ defl .*/ ds 4/' %s > %t.6800.s
+; RUN: %ruvo_6800 -quiet -Ftest -o %t.6800 %t.6800.s && FileCheck --check-prefixes=CHECK,BE %s < %t.6800
+; RUN: not %ruvo_6800 -quiet -Ftest -o %t.6800 %s 2>&1 | FileCheck --check-prefix=BEWIDE %s
+; BEWIDE:      error 2001 in line {{[0-9]+}} of "{{.*}}data.s": data size 24 not supported
+; BEWIDE-NEXT: > defp $1234
+; BEWIDE:      error 2001 in line {{[0-9]+}} of "{{.*}}data.s": data size 32 not supported
+; BEWIDE-NEXT: > dd $1234
+; BEWIDE:      error 2001 in line {{[0-9]+}} of "{{.*}}data.s": data size 32 not supported
+; BEWIDE-NEXT: > defl -2
 
  byte 1,"ab",2
  db 'ab'
@@ -72,11 +81,11 @@
 ; LE-NEXT:          18: data(2): 34 12
 ; BE-NEXT:          18: data(2): 12 34
 ; LE-NEXT:          1a: data(3): 34 12 00
-; BE-NEXT:          1a: data(3): 00 12 34
+; BE-NEXT:          1a: space(3,fill=00)
 ; LE-NEXT:          1d: data(4): 34 12 00 00
-; BE-NEXT:          1d: data(4): 00 00 12 34
+; BE-NEXT:          1d: space(4,fill=00)
 ; LE-NEXT:          21: data(4): fe ff ff ff
-; BE-NEXT:          21: data(4): ff ff ff fe
+; BE-NEXT:          21: space(4,fill=00)
 ; CHECK-NEXT:       25: data(2): c1 c2
 ; CHECK-NEXT:       27: data(1): 81
 ; CHECK-NEXT:       28: data(2): 68 69

@@ -15,7 +15,7 @@
 ; BAD:      warning 1005 in line 6 of "{{.*}}bad.s": missing closing parentheses
 ; BAD:      warning 1004 in line 7 of "{{.*}}bad.s": too many closing parentheses
 ; BAD:      error 1006 in line 8 of "{{.*}}bad.s": missing operand
-; BAD:      error 2 in line 8 of "{{.*}}bad.s": unknown mnemonic <nop>
+; BAD:      error 2 in line 8 of "{{.*}}bad.s": unknown mnemonic <nopx>
 ; OPS2:     warning 1007 in line 9 of "{{.*}}bad.s": garbage at end of line
 ; OPS3-NOT: warning 1007 in line 9
 ; OPS4-NOT: warning 1007 in line 9
@@ -39,7 +39,7 @@ count equ 6
  1abc
  db (1
  db 1)
- nop a,,b
+ nopx a,,b
  ld a,b,c
  ld a,b,c,d
  db "ab" 3
