@@ -951,10 +951,20 @@ instruction *make_instruction(const char *name, int len, int n, char **ops, int 
   }
   // Operand i starts at a slot >= i, so more operands than slots never match.
   int first_slot[MAX_OPERANDS];
-  int refused = 0;
+  // A row the processor lacks whose operands fit: the instruction is one
+  // this processor does not have, rather than one with wrong operands.
+  int refused_fit = 0;
   for (unsigned idx = unsigned(found.idx);;) {
+    int refused = 0;
 #if HAVE_MNEMONIC_AVAILABLE
     refused = !mnemonic_available(int(idx));
+    if (refused && !refused_fit) {
+      mark_symbols();
+      refused_fit = match_row(idx, n, ops, op_lens, first_slot) == 1;
+#ifdef REUSE_OPERAND_READS
+      discard_operand_reads(n, false);
+#endif
+    }
 #endif
     if (!refused) {
       mark_symbols();
@@ -1004,7 +1014,7 @@ instruction *make_instruction(const char *name, int len, int n, char **ops, int 
 #ifdef REUSE_OPERAND_READS
   discard_operand_reads(n, true);
 #endif
-  report_general(refused ? GMSG_NOT_SUPPORTED_ON_CPU : GMSG_ILLEGAL_OPERANDS);
+  report_general(refused_fit ? GMSG_NOT_SUPPORTED_ON_CPU : GMSG_ILLEGAL_OPERANDS);
   free_mem(ip);
   return nullptr;
 }

@@ -121,6 +121,7 @@ placed_operand place_operand(const operand *op, const mnemonic_encoding &enc, se
     byte_select = 0;
     kind = locate_base(op->value, &base, sec, pc);
     select = byte_select;
+    if (select) compute_expr(op->value, &v, sec, pc);
   }
   switch (out.mode) {
     case MODE_IMM8:
@@ -249,6 +250,9 @@ int parse_operand(char *text, int len, operand *op, operand_type_t required) {
   char *p = text;
   char *end = text + len;
   int mode = required;
+  // An immediate fits no other mode: refused before the expression reader
+  // would report the "#".
+  if (p < end && *p == '#' && required != MODE_IMM8 && required != MODE_IMM16) return 0;
   switch (required) {
     case MODE_IMM8:
     case MODE_IMM16:
@@ -383,6 +387,7 @@ data_block *eval_datadef(operand *op, size_t bits, section *sec, taddr pc) {
     symbol *base = nullptr;
     base_kind kind = locate_base(op->value, &base, sec, pc);
     select = byte_select;
+    if (select) compute_expr(op->value, &v, sec, pc);
     if (kind == BASE_SYMBOL) {
       v = select_byte(add_reloc(&db->relocs, base, v, RELOC_ABS, 0, bits, 0), v, select);
     } else if (kind == BASE_PCREL && !select) {
@@ -407,6 +412,9 @@ int eval_byte_operator(int type, taddr val, taddr *result, int cnst) {
   return 1;
 }
 
+// The rewrite changes what compute_expr gives for the tree (x/256 is the
+// high byte, HIBYTE(x) of a relocatable x is x itself): callers compute the
+// value again after a selection was found.
 int find_byte_select_base(expr *p, symbol **base, section *sec, taddr pc) {
   auto is_number = [](const expr *e, taddr n) { return e && e->type == EXPR_NUM && e->value == n; };
   if ((p->type == EXPR_DIV && is_number(p->right, 256)) ||
