@@ -252,7 +252,9 @@ int parse_operand(char *text, int len, operand *op, operand_type_t required) {
   int mode = required;
   // An immediate fits no other mode: refused before the expression reader
   // would report the "#".
-  if (p < end && *p == '#' && required != MODE_IMM8 && required != MODE_IMM16) return 0;
+  if (p < end && *p == '#' && required != MODE_IMM8 && required != MODE_IMM16 &&
+      required != MODE_DATA)
+    return 0;
   switch (required) {
     case MODE_IMM8:
     case MODE_IMM16:
