@@ -3,8 +3,8 @@
 ; is never ignored. Statements are checked when read, values in the final
 ; pass, which a run with statement errors skips.
 ; RUN: rm -rf %t && split-file --leading-lines %s %t
-; RUN: not %ruvo_6800 -quiet -maxerrors=0 -o %t/a.out %t/read.s 2>&1 | FileCheck --check-prefix=READ %s
-; RUN: not %ruvo_6800 -quiet -maxerrors=0 -o %t/a.out %t/final.s 2>&1 | FileCheck --check-prefix=FINAL %s
+; RUN: not %ruvo_6800 -quiet -maxerrors=0 -o %t/a.out %t/read.s 2>&1 | FileCheck --check-prefix=READ --implicit-check-not=error %s
+; RUN: not %ruvo_6800 -quiet -maxerrors=0 -o %t/a.out %t/final.s 2>&1 | FileCheck --check-prefix=FINAL --implicit-check-not=error %s
 ; RUN: not test -e %t/a.out
 ;--- read.s
 
