@@ -112,17 +112,7 @@ placed_operand place_operand(const operand *op, const mnemonic_encoding &enc, se
                              taddr pc, size_t offset, reloc_node **relocs) {
   placed_operand out{op->mode, 0, 0};
   taddr v = 0;
-  int constant = 1;
-  int select = 0;
-  symbol *base = nullptr;
-  base_kind kind = BASE_ABSOLUTE;
-  if (op->value && !compute_expr(op->value, &v, sec, pc)) {
-    constant = 0;
-    byte_select = 0;
-    kind = locate_base(op->value, &base, sec, pc);
-    select = byte_select;
-    if (select) compute_expr(op->value, &v, sec, pc);
-  }
+  bool constant = !op->value || compute_expr(op->value, &v, sec, pc);
   switch (out.mode) {
     case MODE_IMM8:
     case MODE_DIR:
@@ -143,35 +133,43 @@ placed_operand place_operand(const operand *op, const mnemonic_encoding &enc, se
   }
   if (!relocs) return out;
 
+  int select = 0;
+  bool relocated = false;
   if (!constant) {
+    symbol *base = nullptr;
+    byte_select = 0;
+    base_kind kind = locate_base(op->value, &base, sec, pc);
+    select = byte_select;
+    if (select) compute_expr(op->value, &v, sec, pc);
     size_t bits = out.size * 8;
     if (kind == BASE_SYMBOL && out.mode == MODE_REL) {
       if (pcrel_needs_reloc(base, sec)) {
         // Measured from the field like every pc-relative relocation: the
-        // branch byte ends the instruction, one byte after the field.
+        // branch byte ends the instruction, one byte after the field. The
+        // linker checks the distance.
         v = taddr(taddr_unsigned(v) - 1);
         add_reloc(relocs, base, v, RELOC_PC, 0, bits, offset);
+        relocated = true;
       } else {
         v = taddr(taddr_unsigned(v) - taddr_unsigned(pc) - offset - 1);
-        if (v < -128 || v > 127) report_cpu(CMSG_BRANCH_RANGE);
       }
-      out.value = taddr_unsigned(v);
-      return out;
-    }
-    if (kind == BASE_SYMBOL) {
-      v = select_byte(add_reloc(relocs, base, v, RELOC_ABS, 0, bits, offset), v, select);
+    } else if (kind == BASE_SYMBOL) {
+      reloc_node *node = add_reloc(relocs, base, v, RELOC_ABS, 0, bits, offset);
+      relocated = node != nullptr;
+      v = select_byte(node, v, select);
     } else if (kind == BASE_PCREL) {
       // The expression measures from the instruction's pc; the relocation
       // from the field.
       v = taddr(taddr_unsigned(v) + offset);
       v = select_byte(add_reloc(relocs, base, v, RELOC_PC, 0, bits, offset), v, select);
+      relocated = true;
     } else if (kind == BASE_ILLEGAL) {
       report_general(GMSG_ILLEGAL_RELOC);
     }
   }
   if (out.mode == MODE_REL) {
     // A constant target is the displacement itself.
-    if (v < -128 || v > 127) report_cpu(CMSG_BRANCH_RANGE);
+    if (!relocated && (v < -128 || v > 127)) report_cpu(CMSG_BRANCH_RANGE);
   } else if (out.mode == MODE_IMM8 && !select) {
     if (!fits_8_bits(v)) report_cpu(CMSG_NOT_8_BITS);
   } else if (out.mode == MODE_DIR && !select) {
