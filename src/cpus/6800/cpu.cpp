@@ -245,6 +245,9 @@ operand *make_operand() {
 }
 
 int parse_operand(char *text, int len, operand *op, operand_type_t required) {
+  // The record is cleared once per statement: a tree in it is what an
+  // earlier row of this statement read and did not take.
+  discard_operand(op);
   char *p = text;
   char *end = text + len;
   int mode = required;
