@@ -35,6 +35,12 @@
 ; READ:      error 2 in line [[#@LINE+2]] of "{{.*}}read.s": unknown mnemonic <ldaq>
 ; READ-NEXT: > ldaq 1
  ldaq 1
+; Values that do not fit are not reported while statements are read, even
+; where all else is constant: the final pass reports them.
+ ldaa #$1ff
+ fcb 300
+ beq 200
+ jsr <$12
 ; READ-NOT:   error
 ;--- final.s
  extern ext
