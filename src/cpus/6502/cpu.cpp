@@ -1,87 +1,431 @@
-// 6502 backend. Only the operations the core needs to start exist so far.
-#include "ruvo.h"
-#include "reloc.h"
+// 6502 backend: the instruction and message tables, processor options, the
+// direct-page statement, operand parsing by addressing mode, sizing and
+// encoding of instructions and data elements, and the byte-select hooks.
+#include <cstring>
 
+#include "ruvo.h"
+#include "m6502.h"
+#include "reloc.h"
+#include "symbol.h"
+
+// The empty name of the last row ends every search for further rows.
 const mnemonic mnemonic_table[] = {
-    {"", {}, {}},
+#include "mnemonic_rows.inc"
+    {"", {0, 0, 0}, {0, 0, 0, 0}},
 };
-const unsigned int mnemonic_count = 0;
+const unsigned int mnemonic_count = sizeof mnemonic_table / sizeof mnemonic_table[0] - 1;
+static_assert(sizeof mnemonic_table / sizeof mnemonic_table[0] == 288);
+
 int bytes_per_taddr = 2;
 int bits_per_byte = 8;
 const char *cpu_name = "6502";
-const char *cpu_banner = "ruvo 6502 cpu backend 0.1 (c) 2026 the ruvo developers";
+const char *cpu_banner = "ruvo 6502 cpu backend 1.0 (c) 2026 the ruvo developers";
 
 message_entry cpu_messages[] = {
-    {"", 0},
+#define MESSAGE(shown, name, kind, text) {text, kind},
+#include "cpu_messages.def"
+#undef MESSAGE
 };
-const int cpu_message_count = 0;
+const int cpu_message_count = sizeof cpu_messages / sizeof cpu_messages[0];
+static_assert(cpu_message_count == m6502_message_rows && m6502_message_rows == 8);
+#define MESSAGE(shown, name, kind, text) static_assert(name + 2001 == shown);
+#include "cpu_messages.def"
+#undef MESSAGE
 
-int parse_cpu_option(char *) { return 0; }
-int setup_cpu() { return 1; }
-char *parse_cpu_statement(char *s) { return s; }
-#if HAVE_PARSE_INSTRUCTION
-char *parse_instruction(char *s, int *inst_len, char **, int *, int *ext_cnt) {
-  char *p = s;
-  while (*p && *p != ' ' && *p != '\t') p++;
-  *inst_len = int(p - s);
-  *ext_cnt = 0;
-  return p;
+uint16_t cpu_selection = CPU_6502;
+
+namespace {
+
+// Set by "setdp" while the source is read; each operand keeps its own copy,
+// so sizing and encoding never look at it.
+uint16_t dp_base;
+int opt_branch;
+// The byte selection find_byte_select_base found in the tree locate_base
+// was last given; read right after that call.
+int byte_select;
+
+constexpr char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+constexpr bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Bytes an operand of each mode adds to the opcode.
+constexpr uint8_t mode_bytes[20] = {0, 2, 2, 2, 2, 1, 1, 1, 2, 1, 1, 1, 4, 1, 1, 0, 0, 0, 0, 0};
+
+// The direct page ends at $FFFF: it does not wrap round into the zero page.
+inline bool in_direct_page(uint16_t v, uint16_t dp) { return v >= dp && uint32_t(v) <= dp + 0xFFu; }
+inline bool fits_byte(uint16_t v) { return v <= 0xFF || v >= 0xFF80; }
+
+inline taddr selected_byte(taddr v) {
+  if (byte_select == EXPR_LOBYTE) return taddr(uint16_t(v) & 0xFF);
+  if (byte_select == EXPR_HIBYTE) return taddr((uint16_t(v) >> 8) & 0xFF);
+  return v;
 }
-int fill_default_qualifiers(char **, int *) { return 0; }
-#endif
-#if HAVE_INSTRUCTION_ENCODING
-void prepare_encoding(instruction_encoding *enc) { *enc = instruction_encoding{}; }
-#endif
-#if HAVE_MNEMONIC_AVAILABLE
-int mnemonic_available(int) { return 1; }
-#endif
-// Data definitions: an operand is one expression, stored in the element's
-// bytes in target byte order, with a relocation when it is not constant.
-// The instruction set comes later; its operands are refused until then.
-operand *make_operand() { return static_cast<operand *>(alloc_zeroed(sizeof(operand))); }
+
+// The value of a non-constant operand and its base; the byte selection of
+// the tree is left in byte_select. A rewritten x/256 (or x%256, x&255) only
+// has its selected value when computed after locate_base.
+base_kind locate_operand(expr *value, symbol **base, taddr *v, section *sec, taddr pc) {
+  byte_select = 0;
+  base_kind kind = locate_base(value, base, sec, pc);
+  if (byte_select) compute_expr(value, v, sec, pc);
+  return kind;
+}
+
+// The address an ABS, ABSX or ABSY operand has where it is assembled, when it
+// is already known: a constant, or a label of an absolute section.
+bool known_address(const operand *op, section *sec, taddr pc, uint16_t *out) {
+  taddr v = 0;
+  if (compute_expr(op->value, &v, sec, pc)) {
+    *out = uint16_t(v);
+    return true;
+  }
+  symbol *base = nullptr;
+  if (locate_operand(op->value, &base, &v, sec, pc) != BASE_SYMBOL || base->type != SYM_LAB ||
+      !base->section || !(base->section->flags & SEC_ABSOLUTE))
+    return false;
+  *out = uint16_t(selected_byte(v));
+  return true;
+}
+
+// A conditional branch (bpl ... beq: xxx10000) to a label of this section
+// that lies beyond -128..127 from the end of the two-byte branch.
+bool needs_long_branch(const mnemonic_encoding &row, const operand *op, section *sec, taddr pc) {
+  if ((row.opcode & 0x1F) != 0x10) return false;
+  taddr v = 0;
+  if (compute_expr(op->value, &v, sec, pc)) return false;
+  symbol *base = nullptr;
+  if (locate_operand(op->value, &base, &v, sec, pc) != BASE_SYMBOL || byte_select ||
+      base->type != SYM_LAB || (base->flags & WEAK) || base->section != sec)
+    return false;
+  return uint16_t(uint16_t(v) + 126u - uint16_t(pc)) > 255;
+}
+
+// Merges an address with a following index register, or (address) with a
+// following Y, into one operand; at most one pair per call.
+void merge_index_registers(instruction *ip) {
+  for (int k = 0; k + 1 < MAX_OPERANDS; k++) {
+    operand *a = ip->operands[k], *b = ip->operands[k + 1];
+    if (!a || !b) continue;
+    int merged = 0;
+    if (a->mode == M_ABS && b->mode == M_RX) merged = M_ABSX;
+    else if (a->mode == M_ABS && b->mode == M_RY) merged = M_ABSY;
+    else if (a->mode == M_IND && b->mode == M_RY) merged = M_INDY;
+    if (!merged) continue;
+    a->mode = merged;
+    free_mem(b);
+    ip->operands[k + 1] = nullptr;
+    return;
+  }
+}
+
+// The modes the operands take at pc (zero-page forms, long branches) and the
+// instruction's size: a function of the instruction, its section and pc.
+size_t choose_modes(const instruction *ip, section *sec, taddr pc, int modes[MAX_OPERANDS]) {
+  const mnemonic_encoding &row = mnemonic_table[ip->code].ext;
+  size_t size = 1;
+  for (int i = 0; i < MAX_OPERANDS; i++) {
+    const operand *op = ip->operands[i];
+    int m = op ? op->mode : M_NONE;
+    if (op && op->value) {
+      uint16_t addr;
+      if ((m == M_ABS || m == M_ABSX || m == M_ABSY) && row.zero_page_opcode &&
+          known_address(op, sec, pc, &addr) && (addr <= 0xFF || in_direct_page(addr, op->dp)))
+        m += M_ZP - M_ABS;
+      else if (m == M_REL && opt_branch && needs_long_branch(row, op, sec, pc))
+        m = M_LONG;
+    }
+    modes[i] = m;
+    if (m > 0 && m < M_BIT) size += mode_bytes[m];
+  }
+  return size;
+}
+
+uint8_t *store16(uint8_t *p, taddr v) {
+  p[0] = uint8_t(uint16_t(v) & 0xFF);
+  p[1] = uint8_t(uint16_t(v) >> 8);
+  return p + 2;
+}
+
+}  // namespace
+
+int parse_cpu_option(char *opt) {
+  if (!strcmp(opt, "-opt-branch")) {
+    opt_branch = 1;
+    return 1;
+  }
+  // The processor options replace the selection; -illegal and -dtv add to it.
+  static const struct {
+    const char *name;
+    uint16_t bits;
+    bool add;
+  } options[] = {
+      {"-illegal", CPU_ILLEGAL, true},
+      {"-dtv", CPU_DTV, true},
+      {"-c02", CPU_6502 | CPU_65C02, false},
+      {"-wdc02", CPU_6502 | CPU_65C02 | CPU_WDC, false},
+      {"-ce02", CPU_6502 | CPU_65C02 | CPU_WDC | CPU_65CE02, false},
+      {"-6280", CPU_6502 | CPU_65C02 | CPU_WDC | CPU_HUC6280, false},
+  };
+  for (const auto &o : options) {
+    if (strcmp(opt, o.name)) continue;
+    cpu_selection = o.add ? uint16_t(cpu_selection | o.bits) : o.bits;
+    return 1;
+  }
+  return 0;
+}
+
+int setup_cpu() { return 1; }
+
+// "setdp expression": the base of the direct page for the operands after it.
+char *parse_cpu_statement(char *s) {
+  if (!(*s == '.' || *s == '_' || is_letter(*s))) return s;
+  char *p = s + 1;
+  while (*p == '_' || is_letter(*p) || is_digit(*p)) p++;
+  if (p - s != 5) return s;
+  static const char word[] = "setdp";
+  for (int i = 0; i < 5; i++)
+    if (lower(s[i]) != word[i]) return s;
+  p = skip_blanks(p);
+  dp_base = uint16_t(read_const_expr(&p));
+  check_eol(p);
+  return line_end(p);
+}
+
+int mnemonic_available(int idx) {
+  const mnemonic_encoding &e = mnemonic_table[idx].ext;
+  return (e.availability & cpu_selection) && !(e.refused_by & cpu_selection);
+}
+
+operand *make_operand() {
+  operand *op = static_cast<operand *>(alloc_zeroed(sizeof(operand)));
+  op->mode = -1;
+  return op;
+}
+
 int parse_operand(char *text, int len, operand *op, operand_type_t required) {
-  if (required != DATA_OPERAND_TYPE) return 0;
-  char *p = text;
-  op->value = read_expr(&p);
-  if (p < text + len && *p) {
-    discard_expr(op->value);
-    op->value = nullptr;
+  // The record keeps what a failed row of this statement read into it.
+  if (op->value) discard_expr(op->value);
+  op->value = nullptr;
+  op->mode = -1;
+  int mode = required & MODE_MASK;
+  char *end = text + len;
+  char *p = skip_blanks(text);
+  bool indirect = mode >= M_IND && mode <= M_AINDX;
+  if (len > 0 && mode != M_DATA && is_parenthesized(p, end)) {
+    p = skip_blanks(p + 1);
+    if (mode == M_IMM) {
+      if (*p != '#') return 0;
+      p = skip_blanks(p + 1);
+    } else if (!indirect) {
+      return 0;
+    }
+  } else if (mode == M_IMM) {
+    if (*p != '#') return 0;
+    p = skip_blanks(p + 1);
+  } else if (mode == M_BIT) {
+    if (*p == '#') p = skip_blanks(p + 1);
+  } else if (indirect) {
     return 0;
   }
+  op->dp = dp_base;
+  if (mode <= M_DATA) {
+    if ((required & NOT_A) && lower(*p) == 'a') {
+      char *q = skip_blanks(p + 1);
+      if (q >= end || !*q) return 0;
+    }
+    op->value = read_expr(&p);
+  }
+  auto refuse = [op]() {
+    if (op->value) discard_expr(op->value);
+    op->value = nullptr;
+    return 0;
+  };
+  switch (mode) {
+    case M_INDX:
+    case M_AINDX:
+      p = skip_blanks(p);
+      if (*p != ',') return refuse();
+      p = skip_blanks(p + 1);
+      if (lower(*p) != 'x') return refuse();
+      p++;
+      break;
+    case M_ACC:
+      if (len == 1 && lower(*p) == 'a')
+        p++;
+      else if (len != 0)
+        return 0;
+      break;
+    case M_RX:
+    case M_RY:
+      if (lower(*p) != (mode == M_RX ? 'x' : 'y')) return 0;
+      p++;
+      break;
+    default: break;
+  }
+  if (indirect) {
+    p = skip_blanks(p);
+    if (*p != ')') {
+      report_cpu(CMSG_MISSING_PAREN);
+      refuse();
+      return -1;
+    }
+    p++;
+  }
+  p = skip_blanks(p);
+  if (p < end && *p) report_cpu(CMSG_TRAILING_GARBAGE);
+  op->mode = mode;
   return 1;
 }
-#if HAVE_DATA_OPERAND_TYPE_HOOK
-operand_type_t data_operand_type(int) { return 0; }
-#endif
-size_t instruction_size(instruction *, section *, taddr) { return 0; }
-data_block *eval_instruction(instruction *, section *, taddr) { return nullptr; }
-int instruction_settled(const instruction *) { return 0; }
-int datadef_settled(const operand *, size_t) { return 0; }
-void discard_operand(operand *op) {
-  discard_expr(op->value);
-  op->value = nullptr;
+
+size_t instruction_size(instruction *ip, section *sec, taddr pc) {
+  merge_index_registers(ip);
+  int modes[MAX_OPERANDS];
+  return choose_modes(ip, sec, pc, modes);
 }
-void discard_instruction(instruction *ip) { free_mem(ip); }
+
+data_block *eval_instruction(instruction *ip, section *sec, taddr pc) {
+  const mnemonic_encoding &row = mnemonic_table[ip->code].ext;
+  int modes[MAX_OPERANDS];
+  size_t size = choose_modes(ip, sec, pc, modes);
+  data_block *db = new_data_block();
+  db->size = size;
+  db->data = static_cast<uint8_t *>(alloc_zeroed(size));
+  uint8_t opcode = row.opcode;
+  for (int m : modes) {
+    if (m >= M_ZP && m <= M_ZPY) opcode = row.zero_page_opcode;
+    if (m == M_LONG) opcode ^= 0x20;  // the inverted condition branches over the JMP
+  }
+  db->data[0] = opcode;
+  uint8_t *out = db->data + 1;
+  for (int i = 0; i < MAX_OPERANDS; i++) {
+    const operand *op = ip->operands[i];
+    if (!op || !op->value) continue;
+    int mode = modes[i];
+    size_t offset = size_t(out - db->data);
+    taddr v = 0;
+    bool relocated = false;
+    if (!compute_expr(op->value, &v, sec, pc)) {
+      symbol *base = nullptr;
+      base_kind kind = locate_operand(op->value, &base, &v, sec, pc);
+      if (kind == BASE_ABSOLUTE && mode != M_BIT) {
+        // Only absolute labels, cancelling out: v is the address.
+      } else if (kind != BASE_SYMBOL || mode == M_BIT) {
+        report_general(GMSG_ILLEGAL_RELOC);
+      } else if (mode == M_REL) {
+        if (byte_select) {
+          report_general(GMSG_ILLEGAL_RELOC);
+        } else if (pcrel_needs_reloc(base, sec)) {
+          // Measured from the field, as in every backend: the addend takes
+          // away the bytes from the field to the end of the instruction.
+          v = taddr(uint16_t(v) - uint16_t(size - offset));
+          add_reloc(&db->relocs, base, v, RELOC_PC, 0, 8, offset);
+          relocated = true;
+        } else {
+          v = taddr(uint16_t(v) - uint16_t(pc) - uint16_t(size));
+        }
+      } else {
+        bool wide = mode <= M_AINDX || mode == M_LONG;
+        reloc_node *node = add_reloc(&db->relocs, base, v, RELOC_ABS, 0, wide ? 16 : 8,
+                                     mode == M_LONG ? 3 : offset);
+        if (byte_select && node) node->reloc->mask = byte_select == EXPR_LOBYTE ? 0xFF : 0xFF00;
+        v = selected_byte(v);
+      }
+    }
+    uint16_t u = uint16_t(v);
+    switch (mode) {
+      case M_ABS:
+      case M_IND:
+      case M_AINDX: out = store16(out, v); break;
+      case M_ABSX:
+      case M_ABSY:
+        // Only a zero-page form (stx abs,y): the address must fit it.
+        if (!opcode) report_cpu(CMSG_NOT_8_BITS);
+        out = store16(out, v);
+        break;
+      case M_INDX:
+      case M_INDY:
+      case M_ZIND:
+      case M_ZP:
+      case M_ZPX:
+      case M_ZPY:
+        if (in_direct_page(u, op->dp)) {
+          u = uint16_t(u - op->dp);
+        } else if (!fits_byte(u)) {
+          report_cpu(CMSG_NOT_8_BITS);
+        }
+        *out++ = uint8_t(u);
+        break;
+      case M_LONG:
+        *out++ = 0x03;
+        *out++ = 0x4C;
+        out = store16(out, v);
+        break;
+      case M_REL:
+        if (!relocated && u > 0x7F && u < 0xFF80) report_cpu(CMSG_BRANCH_RANGE);
+        *out++ = uint8_t(u);
+        break;
+      case M_IMM:
+        if (!fits_byte(u)) report_cpu(CMSG_NOT_8_BITS);
+        *out++ = uint8_t(u);
+        break;
+      case M_BIT:
+        if (u > 7) report_cpu(CMSG_BIT_NUMBER);
+        db->data[0] = uint8_t(db->data[0] | ((u & 7) << 4));
+        break;
+      default: break;
+    }
+  }
+  return db;
+}
+
 data_block *eval_datadef(operand *op, size_t bits, section *sec, taddr pc) {
   data_block *db = new_data_block();
   db->size = bits / 8;
   db->data = static_cast<uint8_t *>(alloc_zeroed(db->size ? db->size : 1));
+  if (bits != 8 && bits != 16) {
+    report_cpu(CMSG_DATA_SIZE, int(bits));
+    return db;
+  }
+  if (!op->value) return db;
   taddr v = 0;
   if (!compute_expr(op->value, &v, sec, pc)) {
     symbol *base = nullptr;
-    base_kind kind = locate_base(op->value, &base, sec, pc);
-    if (kind == BASE_SYMBOL || kind == BASE_PCREL)
-      add_reloc(&db->relocs, base, v, kind == BASE_PCREL ? RELOC_PC : RELOC_ABS, 0, bits, 0);
-    else if (kind != BASE_ABSOLUTE)
-      report_general(38);  // illegal relocation
-  } else if (bits < RUVO_TADDR_BITS && bits_overflow(0, int(bits), uint64_t(taddr_unsigned(v))) &&
-             bits_overflow(1, int(bits), uint64_t(int64_t(v)))) {
-    report_general(21, int(bits));  // target data type overflow
+    base_kind kind = locate_operand(op->value, &base, &v, sec, pc);
+    if (kind == BASE_SYMBOL) {
+      reloc_node *node = add_reloc(&db->relocs, base, v, RELOC_ABS, 0, bits, 0);
+      if (byte_select && node) node->reloc->mask = byte_select == EXPR_LOBYTE ? 0xFF : 0xFF00;
+      v = selected_byte(v);
+    } else if (kind == BASE_PCREL && !byte_select) {
+      add_reloc(&db->relocs, base, v, RELOC_PC, 0, bits, 0);
+    } else if (kind != BASE_ABSOLUTE) {
+      report_general(GMSG_ILLEGAL_RELOC);
+    }
   }
-  write_value(RUVO_BIG_ENDIAN, db->data, db->size, uint64_t(int64_t(v)));
+  if (bits == 8 && !fits_byte(uint16_t(v))) report_cpu(CMSG_NOT_8_BITS);
+  write_value(0, db->data, db->size, uint64_t(uint16_t(v)));
   return db;
 }
-#if HAVE_BYTE_OPERATORS
-int eval_byte_operator(int, taddr, taddr *, int) { return 0; }
-int find_byte_select_base(expr *, symbol **, section *, taddr) { return 0; }
-#endif
+
+int eval_byte_operator(int type, taddr val, taddr *result, int cnst) {
+  if (type != EXPR_LOBYTE && type != EXPR_HIBYTE) return 0;
+  uint16_t u = uint16_t(val);
+  *result = !cnst ? val : type == EXPR_LOBYTE ? taddr(u & 0xFF) : taddr((u >> 8) & 0xFF);
+  return 1;
+}
+
+int find_byte_select_base(expr *p, symbol **base, section *sec, taddr pc) {
+  auto number = [](const expr *e, taddr n) { return e && e->type == EXPR_NUM && e->value == n; };
+  expr_type becomes = p->type;
+  if (p->type == EXPR_DIV && number(p->right, 256))
+    becomes = EXPR_HIBYTE;
+  else if ((p->type == EXPR_MOD && number(p->right, 256)) || (p->type == EXPR_BAND && number(p->right, 255)))
+    becomes = EXPR_LOBYTE;
+  if (becomes != EXPR_LOBYTE && becomes != EXPR_HIBYTE) return 0;
+  if (becomes != p->type) {
+    discard_expr(p->right);
+    p->right = nullptr;
+    p->type = becomes;
+  }
+  byte_select = becomes;
+  return locate_base(p->left, base, sec, pc);
+}

@@ -16,16 +16,23 @@
 #define HAVE_OPERAND_REFIT 0
 #define HAVE_CODE_PADDING 0
 
+#include <cstdint>
+
 #include "core_types.h"
 
+// An addressing mode, as a row's slot requires it; rows may add flag bits
+// above MODE_MASK.
 using operand_type_t = int;
 
 struct mnemonic_encoding {
-  uint8_t opcode;
-  uint32_t cpus;
+  uint8_t opcode;            // absolute or only form
+  uint8_t zero_page_opcode;  // 0: the row has no zero-page form
+  uint16_t availability;     // processors that have the row
+  uint16_t refused_by;       // processors among them whose opcode means something else
 };
 
 struct operand {
-  int mode;
-  expr *value;
+  int mode;     // -1 until parse_operand matched it
+  expr *value;  // null for the register and accumulator modes
+  uint16_t dp;  // direct-page base in force where the operand was read
 };

@@ -1,8 +1,16 @@
 ; Data directives of every element size in the three builds: little-endian
-; in the z80 and 6502 builds, big-endian in the 6800 build, which has no
-; elements of 24 or 32 bits: there they become space of their size.
+; in the z80 build, big-endian in the 6800 build. The 6800 and 6502 backends
+; have no elements of 24 or 32 bits: in the 6800 build they become space of
+; their size, and both refuse them, each with its size.
 ; RUN: %ruvo_z80 -quiet -Ftest -o %t.z80 %s && FileCheck --check-prefixes=CHECK,LE %s < %t.z80
-; RUN: %ruvo_6502 -quiet -Ftest -o %t.6502 %s && FileCheck --check-prefixes=CHECK,LE %s < %t.6502
+; RUN: not %ruvo_6502 -quiet -Ftest -o %t.6502 %s 2>&1 | FileCheck --check-prefix=WIDE %s
+; WIDE:      error 2004 in line {{[0-9]+}} of "{{.*}}data.s": data size 24 not supported
+; WIDE-NEXT: > defp $1234
+; WIDE:      error 2004 in line {{[0-9]+}} of "{{.*}}data.s": data size 32 not supported
+; WIDE-NEXT: > dd $1234
+; WIDE:      error 2004 in line {{[0-9]+}} of "{{.*}}data.s": data size 32 not supported
+; WIDE-NEXT: > defl -2
+; WIDE-NOT:  {{error|warning}}
 ; RUN: sed -e 's/^ defp .*/ ds 3/' -e 's/^ dd .*/ ds 4/' -e 's/^ defl .*/ ds 4/' %s > %t.6800.s
 ; RUN: %ruvo_6800 -quiet -Ftest -o %t.6800 %t.6800.s && FileCheck --check-prefixes=CHECK,BE %s < %t.6800
 ; RUN: not %ruvo_6800 -quiet -Ftest -o %t.6800 %s 2>&1 | FileCheck --check-prefix=BEWIDE %s

@@ -24,10 +24,16 @@
 ; OPS3:     warning 1007 in line 10 of "{{.*}}bad.s": garbage at end of line
 ; OPS4-NOT: warning 1007 in line 10
 ; BAD:      warning 1010 in line 11 of "{{.*}}bad.s": , expected
-; BAD:      error 1009 in line 12 of "{{.*}}bad.s": invalid data operand
+; The 6502 backend reads a data element up to what follows the expression
+; and only warns about the rest.
+; OPS2:     error 1009 in line 12 of "{{.*}}bad.s": invalid data operand
+; OPS3:     warning 2002 in line 12 of "{{.*}}bad.s": trailing garbage in operand
+; OPS4:     error 1009 in line 12 of "{{.*}}bad.s": invalid data operand
 ; BAD:      warning 7 in line 13 of "{{.*}}bad.s": " expected
 ; BAD:      warning 1007 in line 14 of "{{.*}}bad.s": garbage at end of line
-; BAD:      error 1009 in line 1 of "m": invalid data operand
+; OPS2:     error 1009 in line 1 of "m": invalid data operand
+; OPS3:     warning 2002 in line 1 of "m": trailing garbage in operand
+; OPS4:     error 1009 in line 1 of "m": invalid data operand
 ; BAD-NEXT: called from line 18 of "{{.*}}bad.s"
 ; BAD-NEXT: > db 1 2
 

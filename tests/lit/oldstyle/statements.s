@@ -2,7 +2,7 @@
 ; options -dotdir, -autoexp and -org=.
 ; RUN: rm -rf %t && split-file %s %t
 ; RUN: %ruvo_z80 -quiet -Ftest -o %t/z80.out %t/colon.s && FileCheck --check-prefix=Z80 %s < %t/z80.out
-; RUN: not %ruvo_6502 -quiet -o %t/a.out %t/colon.s 2>&1 | FileCheck --check-prefix=ONE %s
+; RUN: %ruvo_6502 -quiet -o %t/a.out %t/colon.s 2>&1 | FileCheck --check-prefix=ONE %s
 ; RUN: not %ruvo_z80 -quiet -o %t/a.out %t/afquote.s 2>&1 | FileCheck --check-prefix=AF %s
 ; RUN: not %ruvo_z80 -quiet -dotdir -o %t/a.out %t/dotdir.s 2>&1 | FileCheck --check-prefix=DOTERR %s
 ; RUN: not %ruvo_z80 -quiet -Ftest -o %t/a.out %t/dotdir.s 2>&1 | FileCheck --check-prefix=NODOT %s
@@ -19,7 +19,8 @@
 ; Z80-NEXT: 5: data(1): 05
 ; Z80-NEXT: 6: data(1): 61
 ; Z80-NEXT: Symbols:
-; ONE: error 1009 in line 1 of "{{.*}}colon.s": invalid data operand
+; ONE: warning 2002 in line 1 of "{{.*}}colon.s": trailing garbage in operand
+; ONE-NEXT: > db 1 : db 2
 ;--- colon.s
  db 1 : db 2
  db ":" : db 3
