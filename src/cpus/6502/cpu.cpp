@@ -264,6 +264,8 @@ int parse_operand(char *text, int len, operand *op, operand_type_t required) {
   }
   if (indirect) {
     p = skip_blanks(p);
+    // "(address,x)" is another mode, not an unclosed "(address)".
+    if (*p == ',' && (mode == M_IND || mode == M_ZIND)) return refuse();
     if (*p != ')') {
       report_cpu(CMSG_MISSING_PAREN);
       refuse();
@@ -303,18 +305,19 @@ data_block *eval_instruction(instruction *ip, section *sec, taddr pc) {
     int mode = modes[i];
     size_t offset = size_t(out - db->data);
     taddr v = 0;
+    // A branch field the linker fills, or a field already refused, gets no
+    // range message.
     bool relocated = false;
     if (!compute_expr(op->value, &v, sec, pc)) {
       symbol *base = nullptr;
       base_kind kind = locate_operand(op->value, &base, &v, sec, pc);
       if (kind == BASE_ABSOLUTE && mode != M_BIT) {
         // Only absolute labels, cancelling out: v is the address.
-      } else if (kind != BASE_SYMBOL || mode == M_BIT) {
+      } else if (kind != BASE_SYMBOL || mode == M_BIT || (mode == M_REL && byte_select)) {
         report_general(GMSG_ILLEGAL_RELOC);
+        relocated = true;
       } else if (mode == M_REL) {
-        if (byte_select) {
-          report_general(GMSG_ILLEGAL_RELOC);
-        } else if (pcrel_needs_reloc(base, sec)) {
+        if (pcrel_needs_reloc(base, sec)) {
           // Measured from the field, as in every backend: the addend takes
           // away the bytes from the field to the end of the instruction.
           v = taddr(uint16_t(v) - uint16_t(size - offset));
@@ -324,7 +327,7 @@ data_block *eval_instruction(instruction *ip, section *sec, taddr pc) {
           v = taddr(uint16_t(v) - uint16_t(pc) - uint16_t(size));
         }
       } else {
-        bool wide = mode <= M_AINDX || mode == M_LONG;
+        bool wide = mode <= M_IND || mode == M_AINDX || mode == M_LONG;
         reloc_node *node = add_reloc(&db->relocs, base, v, RELOC_ABS, 0, wide ? 16 : 8,
                                      mode == M_LONG ? 3 : offset);
         if (byte_select && node) node->reloc->mask = byte_select == EXPR_LOBYTE ? 0xFF : 0xFF00;
@@ -350,7 +353,7 @@ data_block *eval_instruction(instruction *ip, section *sec, taddr pc) {
       case M_ZPY:
         if (in_direct_page(u, op->dp)) {
           u = uint16_t(u - op->dp);
-        } else if (!fits_byte(u)) {
+        } else if (!relocated && !fits_byte(u)) {
           report_cpu(CMSG_NOT_8_BITS);
         }
         *out++ = uint8_t(u);
@@ -365,11 +368,11 @@ data_block *eval_instruction(instruction *ip, section *sec, taddr pc) {
         *out++ = uint8_t(u);
         break;
       case M_IMM:
-        if (!fits_byte(u)) report_cpu(CMSG_NOT_8_BITS);
+        if (!relocated && !fits_byte(u)) report_cpu(CMSG_NOT_8_BITS);
         *out++ = uint8_t(u);
         break;
       case M_BIT:
-        if (u > 7) report_cpu(CMSG_BIT_NUMBER);
+        if (!relocated && u > 7) report_cpu(CMSG_BIT_NUMBER);
         db->data[0] = uint8_t(db->data[0] | ((u & 7) << 4));
         break;
       default: break;
