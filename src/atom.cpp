@@ -993,12 +993,14 @@ instruction *make_instruction(const char *name, int len, int n, char **ops, int 
 #ifdef REUSE_OPERAND_READS
       discard_operand_reads(n, false);
 #endif
+      // A row that read nothing new leaves nothing to roll back. A refused
+      // row set no mark: the symbols since the last one (labels of the
+      // lines before) are not its to remove.
+      if (symbol_list != symbol_mark)
+        rollback_symbols();
+      else
+        symbol_mark = nullptr;
     }
-    // A row that read nothing new leaves nothing to roll back.
-    if (symbol_list != symbol_mark)
-      rollback_symbols();
-    else
-      symbol_mark = nullptr;
 #if defined(REUSE_OPERAND_READS) && !HAVE_MNEMONIC_AVAILABLE
     if (idx == unsigned(found.idx) && n > 0 && (kept_reads & 1u))
       idx = next_row_to_try(idx, name, len) - 1;
