@@ -4,6 +4,8 @@
 ; RUN: rm -rf %t && split-file %s %t
 ; RUN: not %ruvo_6502 -quiet -maxerrors=0 -o %t/a.out %t/operands.s 2>&1 | FileCheck --check-prefix=OPS --implicit-check-not=error --implicit-check-not=warning %s
 ; RUN: not %ruvo_6502 -quiet -maxerrors=0 -wdc02 -o %t/a.out %t/ranges.s 2>&1 | FileCheck --check-prefix=RANGE --implicit-check-not=error --implicit-check-not=warning %s
+; -opt-branch lengthens conditional branches only: bra and bbr stay short.
+; RUN: not %ruvo_6502 -quiet -wdc02 -opt-branch -o %t/a.out %t/far.s 2>&1 | FileCheck --check-prefix=FAR --implicit-check-not=error %s
 ; A warning alone leaves the exit status 0 and writes the output.
 ; RUN: %ruvo_6502 -quiet -Fbin -o %t/w.bin %t/warn.s 2>&1 | FileCheck --check-prefix=WARN %s
 ; RUN: od -An -tx1 %t/w.bin | FileCheck --check-prefix=WBIN %s
@@ -95,3 +97,12 @@ far nop
 ; WBIN: a9 01
 ;--- warn.s
  lda #1 2
+
+; FAR: error 2007 in line 2 of "{{.*}}far.s": branch destination out of range
+; FAR: error 2007 in line 3 of "{{.*}}far.s": branch destination out of range
+;--- far.s
+ bne far
+ bra far
+ bbr0 $12,far
+ ds 200
+far nop
