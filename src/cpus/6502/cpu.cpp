@@ -140,6 +140,36 @@ size_t choose_modes(const instruction *ip, section *sec, taddr pc, int modes[MAX
   return size;
 }
 
+// The message a field of this mode with the value u reports, or -1.
+int field_message(int mode, uint16_t u, uint16_t dp, uint8_t opcode) {
+  switch (mode) {
+    case M_ABSX:
+    case M_ABSY:
+      // Only a zero-page form (stx abs,y): the address must fit it.
+      return opcode ? -1 : CMSG_NOT_8_BITS;
+    case M_INDX:
+    case M_INDY:
+    case M_ZIND:
+    case M_ZP:
+    case M_ZPX:
+    case M_ZPY: return in_direct_page(u, dp) || fits_byte(u) ? -1 : CMSG_NOT_8_BITS;
+    case M_REL: return u <= 0x7F || u >= 0xFF80 ? -1 : CMSG_BRANCH_RANGE;
+    case M_IMM: return fits_byte(u) ? -1 : CMSG_NOT_8_BITS;
+    case M_BIT: return u <= 7 ? -1 : CMSG_BIT_NUMBER;
+    default: return -1;
+  }
+}
+
+// The opcode of the row for the modes chosen.
+uint8_t chosen_opcode(const mnemonic_encoding &row, const int modes[MAX_OPERANDS]) {
+  uint8_t opcode = row.opcode;
+  for (int i = 0; i < MAX_OPERANDS; i++) {
+    if (modes[i] >= M_ZP && modes[i] <= M_ZPY) opcode = row.zero_page_opcode;
+    if (modes[i] == M_LONG) opcode ^= 0x20;  // the inverted condition branches over the JMP
+  }
+  return opcode;
+}
+
 uint8_t *store16(uint8_t *p, taddr v) {
   p[0] = uint8_t(uint16_t(v) & 0xFF);
   p[1] = uint8_t(uint16_t(v) >> 8);
@@ -292,11 +322,7 @@ data_block *eval_instruction(instruction *ip, section *sec, taddr pc) {
   data_block *db = new_data_block();
   db->size = size;
   db->data = static_cast<uint8_t *>(alloc_zeroed(size));
-  uint8_t opcode = row.opcode;
-  for (int m : modes) {
-    if (m >= M_ZP && m <= M_ZPY) opcode = row.zero_page_opcode;
-    if (m == M_LONG) opcode ^= 0x20;  // the inverted condition branches over the JMP
-  }
+  uint8_t opcode = chosen_opcode(row, modes);
   db->data[0] = opcode;
   uint8_t *out = db->data + 1;
   for (int i = 0; i < MAX_OPERANDS; i++) {
@@ -335,27 +361,23 @@ data_block *eval_instruction(instruction *ip, section *sec, taddr pc) {
       }
     }
     uint16_t u = uint16_t(v);
+    if (!relocated) {
+      int message = field_message(mode, u, op->dp, opcode);
+      if (message >= 0) report_cpu(message);
+    }
     switch (mode) {
       case M_ABS:
       case M_IND:
       case M_AINDX: out = store16(out, v); break;
       case M_ABSX:
-      case M_ABSY:
-        // Only a zero-page form (stx abs,y): the address must fit it.
-        if (!opcode) report_cpu(CMSG_NOT_8_BITS);
-        out = store16(out, v);
-        break;
+      case M_ABSY: out = store16(out, v); break;
       case M_INDX:
       case M_INDY:
       case M_ZIND:
       case M_ZP:
       case M_ZPX:
       case M_ZPY:
-        if (in_direct_page(u, op->dp)) {
-          u = uint16_t(u - op->dp);
-        } else if (!relocated && !fits_byte(u)) {
-          report_cpu(CMSG_NOT_8_BITS);
-        }
+        if (in_direct_page(u, op->dp)) u = uint16_t(u - op->dp);
         *out++ = uint8_t(u);
         break;
       case M_LONG:
@@ -364,21 +386,50 @@ data_block *eval_instruction(instruction *ip, section *sec, taddr pc) {
         out = store16(out, v);
         break;
       case M_REL:
-        if (!relocated && u > 0x7F && u < 0xFF80) report_cpu(CMSG_BRANCH_RANGE);
-        *out++ = uint8_t(u);
-        break;
-      case M_IMM:
-        if (!relocated && !fits_byte(u)) report_cpu(CMSG_NOT_8_BITS);
-        *out++ = uint8_t(u);
-        break;
+      case M_IMM: *out++ = uint8_t(u); break;
       case M_BIT:
-        if (!relocated && u > 7) report_cpu(CMSG_BIT_NUMBER);
         db->data[0] = uint8_t(db->data[0] | ((u & 7) << 4));
         break;
       default: break;
     }
   }
   return db;
+}
+
+// Constant operands give the same bytes at any address, and the checks
+// eval_instruction makes on them can be made now.
+int instruction_settled(const instruction *ip) {
+  for (const operand *op : ip->operands)
+    if (op && op->value && op->value->type != EXPR_NUM) return 0;
+  int modes[MAX_OPERANDS];
+  choose_modes(ip, nullptr, 0, modes);
+  uint8_t opcode = chosen_opcode(mnemonic_table[ip->code].ext, modes);
+  for (int i = 0; i < MAX_OPERANDS; i++) {
+    const operand *op = ip->operands[i];
+    if (op && op->value && field_message(modes[i], uint16_t(op->value->value), op->dp, opcode) >= 0)
+      return 0;
+  }
+  return 1;
+}
+
+void discard_operand(operand *op) {
+  if (op->value) discard_expr(op->value);
+  op->value = nullptr;
+}
+
+void discard_instruction(instruction *ip) {
+  for (operand *&op : ip->operands) {
+    if (!op) continue;
+    discard_operand(op);
+    free_mem(op);
+    op = nullptr;
+  }
+  free_mem(ip);
+}
+
+int datadef_settled(const operand *op, size_t bits) {
+  if ((bits != 8 && bits != 16) || !op->value || op->value->type != EXPR_NUM) return 0;
+  return bits == 16 || fits_byte(uint16_t(op->value->value));
 }
 
 data_block *eval_datadef(operand *op, size_t bits, section *sec, taddr pc) {
