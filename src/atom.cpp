@@ -964,6 +964,10 @@ instruction *make_instruction(const char *name, int len, int n, char **ops, int 
 #ifdef REUSE_OPERAND_READS
       discard_operand_reads(n, false);
 #endif
+      if (symbol_list != symbol_mark)
+        rollback_symbols();
+      else
+        symbol_mark = nullptr;
     }
 #endif
     if (!refused) {

@@ -15,10 +15,12 @@
 ; OPS:      warning 2002 in line 2 of "{{.*}}operands.s": trailing garbage in operand
 ; OPS:      error 2003 in line 3 of "{{.*}}operands.s": missing closing parenthesis in addressing mode
 ; OPS-NEXT: > lda ($12 x)
-; OPS:      error 1 in line 4 of "{{.*}}operands.s": illegal operand types
+; OPS:      error 9 in line 4 of "{{.*}}operands.s": instruction not supported on selected architecture
 ; OPS-NEXT: > jmp ($1234,x)
 ; OPS:      error 1 in line 5 of "{{.*}}operands.s": illegal operand types
-; OPS:      error 1 in line 6 of "{{.*}}operands.s": illegal operand types
+; OPS-NEXT: > lda ($12,y)
+; OPS:      error 9 in line 6 of "{{.*}}operands.s": instruction not supported on selected architecture
+; OPS-NEXT: > inc a
 ; OPS:      error 9 in line 7 of "{{.*}}operands.s": instruction not supported on selected architecture
 ; OPS:      error 2 in line 8 of "{{.*}}operands.s": unknown mnemonic <frob>
 ; OPS:      error 2003 in line 1 of "m": missing closing parenthesis in addressing mode

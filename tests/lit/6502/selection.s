@@ -10,7 +10,8 @@
  lda ($12)
  inc a
 ; Which processor selection has which instruction, line by line above: an
-; instruction the selection lacks is message 9, a mode it lacks message 1.
+; instruction or addressing mode the selection lacks is message 9 (inc a is
+; no reference to a symbol a).
 ; stp and wai are the WDC 65C02's only: on the 65CE02 and the HuC6280 their
 ; opcodes are other instructions. The processor options replace the
 ; selection, so -illegal and -dtv count only after them.
@@ -35,8 +36,8 @@
 ; BASE: error 9 in line 7
 ; BASE: error 9 in line 8
 ; BASE: error 9 in line 9
-; BASE: error 1 in line 10 of "{{.*}}selection.s": illegal operand types
-; BASE: error 1 in line 11 of "{{.*}}selection.s": illegal operand types
+; BASE: error 9 in line 10 of "{{.*}}selection.s": instruction not supported on selected architecture
+; BASE: error 9 in line 11 of "{{.*}}selection.s": instruction not supported on selected architecture
 ; BASE-NEXT: > inc a
 
 ; ILLEGAL: error 9 in line 1
@@ -47,8 +48,8 @@
 ; ILLEGAL: error 9 in line 6
 ; ILLEGAL: error 9 in line 8
 ; ILLEGAL: error 9 in line 9
-; ILLEGAL: error 1 in line 10
-; ILLEGAL: error 1 in line 11
+; ILLEGAL: error 9 in line 10
+; ILLEGAL: error 9 in line 11
 
 ; DTV: error 9 in line 1
 ; DTV: error 9 in line 2
@@ -57,8 +58,8 @@
 ; DTV: error 9 in line 7
 ; DTV: error 9 in line 8
 ; DTV: error 9 in line 9
-; DTV: error 1 in line 10
-; DTV: error 1 in line 11
+; DTV: error 9 in line 10
+; DTV: error 9 in line 11
 
 ; C02: error 9 in line 1
 ; C02: error 9 in line 2
