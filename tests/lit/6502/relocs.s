@@ -25,8 +25,9 @@
 local nop
  ds 200
 far rts
+ byte far/256,far%256
 
-; OBJ:      14 Relocations present.
+; OBJ:      16 Relocations present.
 ; OBJ:      file offs sectoffs pos sz mask     type     symbol+addend
 ; OBJ-NEXT: {{.*}}: 00000001  00 08     ffff PC       ext-1
 ; OBJ-NEXT: {{.*}}: 00000004  00 08     ffff PC       ext+1
@@ -42,6 +43,8 @@ far rts
 ; OBJ-NEXT: {{.*}}: 00000018  00 16     ffff ABS      ext+0
 ; OBJ-NEXT: {{.*}}: 0000001f  00 16     ffff ABS      local+188
 ; OBJ-NEXT: {{.*}}: 00000024  00 16     ffff ABS      far+389
+; OBJ-NEXT: {{.*}}: 00000186  00 08     ff00 ABS      far+389
+; OBJ-NEXT: {{.*}}: 00000187  00 08       ff ABS      far+389
 
 ; BYTES:      0: data(2): d0 ff rpc(1,0-7,0xffff,0xffff,ext IMP REF )
 ; BYTES-NEXT: 2: data(3): 0f 12 01 rpc(2,0-7,0xffff,0x1,ext IMP REF )
@@ -58,3 +61,6 @@ far rts
 ; BYTES-NEXT: 1a: data(2): a2 00
 ; BYTES-NEXT: 1c: data(5): f0 03 4c bc 00 rabs(3,0-15,0xffff,0xbc,local LAB (0xbc) REF sec=.text )
 ; BYTES-NEXT: 21: data(5): 30 03 4c 85 01 rabs(3,0-15,0xffff,0x185,far LAB (0x185) REF sec=.text )
+; x/256 and x%256 select a byte of the whole value x, not of the quotient.
+; BYTES:      186: data(1): 01 rabs(0,0-7,0xff00,0x185,far LAB (0x185) REF sec=.text )
+; BYTES-NEXT: 187: data(1): 85 rabs(0,0-7,0xff,0x185,far LAB (0x185) REF sec=.text )
