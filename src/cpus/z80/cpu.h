@@ -18,20 +18,28 @@
 
 #include "core_types.h"
 
+// An operand-type word: the class in bits 0-5 and the OPT_* bits (z80.h).
 using operand_type_t = int;
 
 struct mnemonic_encoding {
-  uint32_t opcode;
-  uint32_t flags;
-  uint32_t cpus;
+  uint8_t encoding_class;  // how the opcode is completed (encode.cpp)
+  uint32_t opcode;         // 1 to 4 bytes, the most significant written first
+  uint8_t cpu_mask;        // CPU_* bits of the processors that have the row
+  uint8_t prefix_flags;    // what the Rabbit prefix words may do with it
+  uint8_t alternative[4];  // Rabbit 2000, 3000, 4000, gbz80: ALT_* or 0
 };
 
+// The Rabbit prefix words given on the statement.
 struct instruction_encoding {
-  uint32_t prefix_flags;
+  uint8_t altd;
+  uint8_t ioi;
+  uint8_t ioe;
 };
 
 struct operand {
-  int type;
-  int reg;
-  expr *value;
+  int reg;     // register code: number in bits 0-4, 0x20 ix, 0x40 iy, 0x80 primed, 0x100 (ix+d)/(iy+d)
+  int type;    // the operand-type word a match stored; -1 in a fresh record
+  int cond;    // condition code of a condition operand
+  int reg2;    // code of a second register inside the parentheses, -1 for none
+  expr *value; // immediate, address, bit number or displacement; owned
 };
