@@ -1,0 +1,185 @@
+#!/usr/bin/env python3
+"""Differential test of the z80-family encoder against peer assemblers.
+
+Every line of lines.txt is assembled for each processor it names by
+ruvo_z80_oldstyle (-Fbin) and by GNU as for the z80 (z80-unknown-coff-as,
+-march=z80 with the undocumented forms, z180 or gbz80; bytes taken with
+objcopy); z80 lines also by
+pasmo. A line either side refuses counts as refused. The bytes of ruvo must
+equal those of GNU as, and those of pasmo where pasmo takes the line;
+lines in known_differences.txt may differ (each with its reason).
+
+A line of the table is "CPUS<TAB>TEXT"; CPUS is a comma list of z80, z180,
+gbz80. In TEXT, " | " separates source lines; a line ending in ":" is a
+label. Sweeps write {NAME} for each value of a sweep below.
+"""
+import argparse
+import concurrent.futures
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+CPUS = {"z80": ("", "z80+xyhl+sli+infc"), "z180": ("-hd64180", "z180"), "gbz80": ("-gbz80", "gbz80")}
+
+
+def signed(v):
+    return "%+d" % v
+
+
+SWEEPS = {
+    # every index offset, written as +d or -d after the register
+    "d": [signed(v) for v in range(-128, 128)],
+    # 8-bit immediates at their edges and a few inside
+    "n": ["0", "1", "127", "128", "255", "-1", "-128", "0x7f", "0x80", "0xff"],
+    # 16-bit immediates at their edges
+    "nn": ["0", "1", "255", "256", "0x7fff", "0x8000", "0xffff", "-1", "-32768"],
+    # every restart address
+    "rst": ["0", "8", "0x10", "0x18", "0x20", "0x28", "0x30", "0x38"],
+    # relative distances in bytes between the end of the branch and the label
+    "back": [str(v) for v in (0, 1, 2, 64, 126)],
+    "fwd": [str(v) for v in (0, 1, 64, 127)],
+    "bit": [str(v) for v in range(8)],
+    "r": ["b", "c", "d", "e", "h", "l", "(hl)", "a"],
+}
+
+
+def expand(text):
+    """Every text the sweeps in text make."""
+    for name, values in SWEEPS.items():
+        key = "{%s}" % name
+        if key in text:
+            out = []
+            for v in values:
+                out.extend(expand(text.replace(key, v)))
+            return out
+    return [text]
+
+
+def read_table(path):
+    rows = []
+    with open(path) as f:
+        for number, raw in enumerate(f, 1):
+            line = raw.rstrip("\n")
+            if not line.strip() or line.lstrip().startswith("#"):
+                continue
+            if "\t" not in line:
+                sys.exit("%s:%d: expected CPUS<TAB>TEXT" % (path, number))
+            cpus, text = line.split("\t", 1)
+            for cpu in cpus.strip().split(","):
+                if cpu not in CPUS:
+                    sys.exit("%s:%d: unknown processor %r" % (path, number, cpu))
+                for t in expand(text.strip()):
+                    rows.append((cpu, t))
+    return rows
+
+
+def read_known(path):
+    known = {}
+    with open(path) as f:
+        for raw in f:
+            line = raw.rstrip("\n")
+            if not line.strip() or line.lstrip().startswith("#"):
+                continue
+            parts = line.split("\t")
+            if len(parts) != 4:
+                sys.exit("%s: expected CPU<TAB>PEER<TAB>TEXT<TAB>REASON: %r" % (path, line))
+            known[(parts[0], parts[1], parts[2].strip())] = parts[3]
+    return known
+
+
+def source_text(text, indent=" "):
+    out = []
+    for part in text.split(" | "):
+        part = part.strip()
+        out.append(part if part.endswith(":") else indent + part)
+    return "\n".join(out) + "\n"
+
+
+def run(cmd, cwd):
+    try:
+        r = subprocess.run(cmd, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                           timeout=60)
+    except subprocess.TimeoutExpired:
+        return False
+    return r.returncode == 0
+
+
+def read_bytes(path):
+    if not os.path.exists(path):
+        return None
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def assemble(tools, cpu, text):
+    """(ruvo bytes, as bytes, pasmo bytes); None for a refusal, and pasmo
+    None as well when it does not take part."""
+    option, march = CPUS[cpu]
+    with tempfile.TemporaryDirectory() as d:
+        src = os.path.join(d, "t.s")
+        with open(src, "w") as f:
+            f.write(source_text(text))
+        cmd = [tools.ruvo, "-quiet", "-Fbin", "-o", "r.bin", "t.s"]
+        if option:
+            cmd.insert(1, option)
+        ruvo = read_bytes(os.path.join(d, "r.bin")) if run(cmd, d) else None
+        gas = None
+        if run([tools.gas, "-march=" + march, "-o", "t.o", "t.s"], d) and \
+                run([tools.objcopy, "-O", "binary", "-j", ".text", "t.o", "a.bin"], d):
+            gas = read_bytes(os.path.join(d, "a.bin")) or b""
+        pasmo = None
+        if cpu == "z80" and tools.pasmo:
+            if run([tools.pasmo, "t.s", "p.bin"], d):
+                pasmo = read_bytes(os.path.join(d, "p.bin"))
+        return ruvo, gas, pasmo
+
+
+def show(b):
+    return "refused" if b is None else (b.hex(" ") or "(no bytes)")
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--ruvo", required=True)
+    ap.add_argument("--as", dest="gas", default=shutil.which("z80-unknown-coff-as"))
+    ap.add_argument("--objcopy", default=shutil.which("z80-unknown-coff-objcopy"))
+    ap.add_argument("--pasmo", default=shutil.which("pasmo"))
+    ap.add_argument("--jobs", type=int, default=min(8, os.cpu_count() or 1))
+    tools = ap.parse_args()
+    tools.ruvo = os.path.abspath(tools.ruvo)
+    if not tools.gas or not tools.objcopy:
+        print("z80-unknown-coff-as or its objcopy not found (binutils-z80): skipped")
+        return 77
+    rows = read_table(os.path.join(HERE, "lines.txt"))
+    known = read_known(os.path.join(HERE, "known_differences.txt"))
+    used = set()
+    failures = []
+    with concurrent.futures.ThreadPoolExecutor(tools.jobs) as pool:
+        results = list(pool.map(lambda row: assemble(tools, *row), rows))
+    for (cpu, text), (ruvo, gas, pasmo) in zip(rows, results):
+        for peer, theirs in (("as", gas), ("pasmo", pasmo)):
+            if peer == "pasmo" and (theirs is None or cpu != "z80"):
+                continue
+            key = (cpu, peer, text)
+            if ruvo == theirs:
+                continue
+            if key in known:
+                used.add(key)
+                continue
+            failures.append("%s %s: %s\n  ruvo:  %s\n  %s: %s" % (cpu, peer, text, show(ruvo), peer,
+                                                                show(theirs)))
+    ran = {"as"} | ({"pasmo"} if tools.pasmo else set())
+    stale = [k for k in known if k not in used and k[1] in ran]
+    for f in failures:
+        print(f)
+    for k in stale:
+        print("listed difference that no longer differs (or no longer runs): %s %s: %s" % k)
+    print("%d lines, %d differences, %d listed" % (len(rows), len(failures), len(used)))
+    return 1 if failures or stale else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
