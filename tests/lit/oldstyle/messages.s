@@ -17,9 +17,11 @@
 ; BAD:      error 1006 in line 8 of "{{.*}}bad.s": missing operand
 ; BAD:      error 2 in line 8 of "{{.*}}bad.s": unknown mnemonic <nopx>
 ; OPS2:     warning 1007 in line 9 of "{{.*}}bad.s": garbage at end of line
+; OPS2-NOT: error {{[0-9]+}} in line 9
 ; OPS3-NOT: warning 1007 in line 9
 ; OPS4-NOT: warning 1007 in line 9
-; BAD:      error 2 in line 9 of "{{.*}}bad.s": unknown mnemonic <ld>
+; OPS3:     error 2 in line 9 of "{{.*}}bad.s": unknown mnemonic <ld>
+; OPS4:     error 2 in line 9 of "{{.*}}bad.s": unknown mnemonic <ld>
 ; OPS2:     warning 1007 in line 10 of "{{.*}}bad.s": garbage at end of line
 ; OPS3:     warning 1007 in line 10 of "{{.*}}bad.s": garbage at end of line
 ; OPS4-NOT: warning 1007 in line 10

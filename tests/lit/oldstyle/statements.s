@@ -4,6 +4,7 @@
 ; RUN: %ruvo_z80 -quiet -Ftest -o %t/z80.out %t/colon.s && FileCheck --check-prefix=Z80 %s < %t/z80.out
 ; RUN: %ruvo_6502 -quiet -o %t/a.out %t/colon.s 2>&1 | FileCheck --check-prefix=ONE %s
 ; RUN: not %ruvo_z80 -quiet -o %t/a.out %t/afquote.s 2>&1 | FileCheck --check-prefix=AF %s
+; RUN: sed 1d %t/afquote.s > %t/af2.s && %ruvo_z80 -quiet -Ftest -o %t/af2.out %t/af2.s && FileCheck --check-prefix=AFBYTES %s < %t/af2.out
 ; RUN: not %ruvo_z80 -quiet -dotdir -o %t/a.out %t/dotdir.s 2>&1 | FileCheck --check-prefix=DOTERR %s
 ; RUN: not %ruvo_z80 -quiet -Ftest -o %t/a.out %t/dotdir.s 2>&1 | FileCheck --check-prefix=NODOT %s
 ; RUN: %ruvo_6800 -quiet -autoexp -org=4096 -Ftest -o %t/exp.out %t/exp.s && FileCheck --check-prefix=EXP %s < %t/exp.out
@@ -30,8 +31,10 @@ lbl: db 4 : db 5
 ; In ' ld a,b : loop: djnz loop' the word loop is a mnemonic; the quote of
 ; af' is part of the operand and starts no string.
 ; AF:      error 2 in line 1 of "{{.*}}afquote.s": unknown mnemonic <loop>
-; AF:      error 2 in line 2 of "{{.*}}afquote.s": unknown mnemonic <ex>
 ; AF-NOT:  expected
+; AF-NOT:  line 2
+; AFBYTES: 0: data(1): 08
+; AFBYTES-NEXT: 1: data(1): 01
 ;--- afquote.s
  db 1 : loop: db 2
  ex af,af' : db 1
