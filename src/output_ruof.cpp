@@ -9,8 +9,22 @@ namespace {
 constexpr uint8_t RUOF_BIG_ENDIAN = 1;
 constexpr uint8_t RUOF_LITTLE_ENDIAN = 2;
 
+// 1 when the low n bytes of value give it back, read as signed or unsigned.
+bool fits_bytes(taddr value, size_t n) {
+  if (n >= sizeof(taddr)) return true;
+  uint64_t u = uint64_t(taddr_unsigned(value));
+  uint64_t full = uint64_t(taddr_unsigned(~taddr_unsigned(0)));
+  uint64_t low = u & ((uint64_t{1} << (8 * n)) - 1);
+  uint64_t sign = uint64_t{1} << (8 * n - 1);
+  uint64_t extended = ((low ^ sign) - sign) & full;
+  return u == low || u == extended;
+}
+
 // Values up to 127 (unsigned, taddr width) take one byte; anything else a
-// count byte 0x80 + n and the low n bytes, least significant first.
+// count byte 0x80 + n and the low n bytes, least significant first. A value
+// that n = bytes_per_taddr bytes cannot hold (an addend or size of the z80
+// build, whose taddr is wider than its addresses) takes all bytes of taddr,
+// so that a reader gets it back whole.
 void write_packed_number(FILE *f, taddr value) {
   if (taddr_unsigned(value) <= 0x7f) {
     file_put8(f, uint32_t(taddr_unsigned(value)));
@@ -18,6 +32,7 @@ void write_packed_number(FILE *f, taddr value) {
   }
   uint8_t buf[1 + sizeof(taddr)];
   size_t n = size_t(bytes_per_taddr) < sizeof(taddr) ? size_t(bytes_per_taddr) : sizeof(taddr);
+  if (!fits_bytes(value, n)) n = sizeof(taddr);
   buf[0] = uint8_t(0x80 + n);
   for (size_t i = 0; i < n; i++) {
     buf[1 + i] = uint8_t(taddr_unsigned(value) & 0xff);

@@ -5,12 +5,13 @@ Every line of lines.txt is assembled for each processor it names by
 ruvo_z80_oldstyle (-Fbin) and by GNU as for the z80 (z80-unknown-coff-as,
 -march=z80 with the undocumented forms, z180 or gbz80; bytes taken with
 objcopy); z80 lines also by
-pasmo. A line either side refuses counts as refused. The bytes of ruvo must
+pasmo; 8080 lines are compared with the z80 bytes of the same
+line. A line either side refuses counts as refused. The bytes of ruvo must
 equal those of GNU as, and those of pasmo where pasmo takes the line;
 lines in known_differences.txt may differ (each with its reason).
 
-A line of the table is "CPUS<TAB>TEXT"; CPUS is a comma list of z80, z180,
-gbz80. In TEXT, " | " separates source lines; a line ending in ":" is a
+A line of the table is "CPUS<TAB>TEXT"; CPUS is a comma list of 8080, z80,
+z180, gbz80. In TEXT, " | " separates source lines; a line ending in ":" is a
 label. Sweeps write {NAME} for each value of a sweep below.
 """
 import argparse
@@ -22,7 +23,10 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-CPUS = {"z80": ("", "z80+xyhl+sli+infc"), "z180": ("-hd64180", "z180"), "gbz80": ("-gbz80", "gbz80")}
+# The 8080 selection takes the z80 mnemonics: its lines are compared with
+# the same lines assembled for the z80.
+CPUS = {"8080": ("-8080", "z80"), "z80": ("", "z80+xyhl+sli+infc"), "z180": ("-hd64180", "z180"),
+        "gbz80": ("-gbz80", "gbz80")}
 
 
 def signed(v):
@@ -131,7 +135,7 @@ def assemble(tools, cpu, text):
                 run([tools.objcopy, "-O", "binary", "-j", ".text", "t.o", "a.bin"], d):
             gas = read_bytes(os.path.join(d, "a.bin")) or b""
         pasmo = None
-        if cpu == "z80" and tools.pasmo:
+        if cpu in ("8080", "z80") and tools.pasmo:
             if run([tools.pasmo, "t.s", "p.bin"], d):
                 pasmo = read_bytes(os.path.join(d, "p.bin"))
         return ruvo, gas, pasmo
@@ -161,7 +165,7 @@ def main():
         results = list(pool.map(lambda row: assemble(tools, *row), rows))
     for (cpu, text), (ruvo, gas, pasmo) in zip(rows, results):
         for peer, theirs in (("as", gas), ("pasmo", pasmo)):
-            if peer == "pasmo" and (theirs is None or cpu != "z80"):
+            if peer == "pasmo" and theirs is None:
                 continue
             key = (cpu, peer, text)
             if ruvo == theirs:
