@@ -88,3 +88,12 @@
  ld a, b
 ; CHECK-NEXT: 5b: data(3): dd 77 03
  ld ( ix + 3 ) , a
+; Data: a 16-bit element keeps the low 16 bits without a message; 8-bit
+; elements take -128..255.
+; CHECK-NEXT: 5e: data(2): 70 11
+ defw 70000
+; CHECK-NEXT: 60: data(4): 78 56 34 12
+ dd 0x12345678
+; CHECK-NEXT: 64: data(1): 80
+; CHECK-NEXT: 65: data(1): ff
+ defb -128,255
