@@ -101,7 +101,7 @@ char *candidate_end(char *s, char *end, const char *stops) {
 // Reads an expression that must reach exactly to end (blanks aside); null
 // when it does not.
 expr *read_whole_expr(char *s, char *end) {
-  char *p = s;
+  char *p = skip_blanks(s);
   expr *tree = read_expr(&p);
   p = skip_blanks(p);
   if (p != end) {
@@ -291,21 +291,14 @@ bool read_operand(char *s, char *end, int required, reading &r) {
     } else if (*p != '-') {
       return false;
     }
-    // The displacement keeps its sign: the character in front of it becomes
-    // "(" for the read, so that the whole rest is one expression.
-    char saved = p[-1];
-    p[-1] = '(';
-    char *q = p - 1;
-    r.value = read_expr(&q);
-    p[-1] = saved;
-    q = skip_blanks(q);
-    if (q != end) {
-      discard_expr(r.value);
-      r.value = nullptr;
-      return false;
-    }
+    // The displacement is read up to the ")": after a "+", or with its "-"
+    // so that (ix-5) is -5.
+    char *start = *p == '+' ? p + 1 : p;
+    *close = '\0';
+    r.value = read_whole_expr(start, close);
+    *close = ')';
     r.given |= OPT_DISP;
-    return true;
+    return r.value != nullptr;
   }
   if ((required & CLS_MASK) == CLS_CC || (required & CLS_MASK) == CLS_CC4) {
     for (const condition_row &c : condition_table) {

@@ -88,12 +88,16 @@
  ld a, b
 ; CHECK-NEXT: 5b: data(3): dd 77 03
  ld ( ix + 3 ) , a
+; CHECK-NEXT: 5e: data(3): dd 7e a0
+ ld a,(ix+-96)
+; CHECK-NEXT: 61: data(3): fd 7e 07
+ ld a,(iy + 5 + 2)
 ; Data: a 16-bit element keeps the low 16 bits without a message; 8-bit
 ; elements take -128..255.
-; CHECK-NEXT: 5e: data(2): 70 11
+; CHECK-NEXT: 64: data(2): 70 11
  defw 70000
-; CHECK-NEXT: 60: data(4): 78 56 34 12
+; CHECK-NEXT: 66: data(4): 78 56 34 12
  dd 0x12345678
-; CHECK-NEXT: 64: data(1): 80
-; CHECK-NEXT: 65: data(1): ff
+; CHECK-NEXT: 6a: data(1): 80
+; CHECK-NEXT: 6b: data(1): ff
  defb -128,255
