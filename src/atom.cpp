@@ -404,6 +404,8 @@ int merge_into_run(section *sec, data_block *db, run_mark_kind kind) {
   mark_line(run, current_source ? current_source->line : 0, run->content.data->size, kind);
   memcpy(run_room(run, n), db->data, n);
   grow_run(sec, run, n);
+  // A block whose bytes are not inline holds them in an allocation of their own.
+  if (db->data != reinterpret_cast<uint8_t *>(db + 1)) free_mem(db->data);
   free_mem(db);
   return 1;
 }

@@ -79,14 +79,47 @@ constexpr condition_row condition_table[] = {
 };
 static_assert(sizeof condition_table / sizeof condition_table[0] == 14);
 
-bool same_name(const char *s, int len, const char *name) {
-  return std::strlen(name) == size_t(len) && compare_nocase_n(s, name, size_t(len)) == 0;
+// Register and condition names are at most 5 characters: each is compared
+// as one number of its lower-case bytes and its length, every operand text
+// being tried against them for every row.
+constexpr int NAME_MAX = 5;
+
+constexpr uint64_t pack_name(const char *s, int len) {
+  uint64_t key = uint64_t(len);
+  for (int i = 0; i < len; i++) {
+    char c = s[i];
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    key = key << 8 | uint8_t(c);
+  }
+  return key;
 }
 
-// 1 with the row for the len characters at s, which name a register exactly.
+constexpr int name_length(const char *s) {
+  int n = 0;
+  while (s[n]) n++;
+  return n;
+}
+
+template <typename Row, size_t N>
+struct name_keys {
+  uint64_t key[N];
+  constexpr explicit name_keys(const Row (&rows)[N]) : key{} {
+    for (size_t i = 0; i < N; i++) key[i] = pack_name(rows[i].name, name_length(rows[i].name));
+  }
+};
+
+constexpr name_keys register_keys(register_table);
+constexpr name_keys condition_keys(condition_table);
+
+// 0 for a text that cannot be a name.
+uint64_t text_key(const char *s, int len) { return len > 0 && len <= NAME_MAX ? pack_name(s, len) : 0; }
+
+// The row for the len characters at s, which name a register exactly.
 const register_row *find_register_row(const char *s, int len) {
-  for (const register_row &r : register_table)
-    if (same_name(s, len, r.name)) return &r;
+  uint64_t key = text_key(s, len);
+  if (!key) return nullptr;
+  for (size_t i = 0; i < sizeof register_table / sizeof register_table[0]; i++)
+    if (register_keys.key[i] == key) return &register_table[i];
   return nullptr;
 }
 
@@ -119,6 +152,16 @@ struct reading {
   int cond;
   expr *value;
 };
+
+// The fit key of a read: the register row (or 52 for an expression, 53 for
+// a parenthesised one), the parentheses, a displacement and the second
+// register's row. The fit to any row follows from it alone.
+constexpr int KEY_EXPR = 52;
+constexpr int KEY_PAREN_EXPR = 53;
+int read_key(int row, int given, int second_row) {
+  return row | (given & OPT_IND ? 0x40 : 0) | (given & OPT_DISP ? 0x80 : 0) | (second_row + 1) << 8;
+}
+int row_index(const register_row *r) { return int(r - register_table); }
 
 // The primed rule: a primed register where the row wants one, an unprimed
 // one elsewhere; a Rabbit also takes a primed one for an alternate
@@ -257,10 +300,35 @@ int match(int required, reading &r) {
   }
 }
 
-// Reads the operand text s..end (no blanks at either end).
-bool read_operand(char *s, char *end, int required, reading &r) {
+// How a text was read: a condition name is read as one only for a
+// condition position, and a data operand only as an expression.
+constexpr uint8_t READ_PLAIN = 0;
+constexpr uint8_t READ_CONDITION = 1;
+constexpr uint8_t READ_DATA = 2;
+constexpr uint8_t READ_FAILED = 3;
+
+bool condition_position(int required) {
+  return (required & CLS_MASK) == CLS_CC || (required & CLS_MASK) == CLS_CC4;
+}
+
+bool data_position(int required) { return required == CLS_DATA; }
+
+const condition_row *find_condition(const char *s, int len) {
+  uint64_t key = text_key(s, len);
+  if (!key) return nullptr;
+  for (size_t i = 0; i < sizeof condition_table / sizeof condition_table[0]; i++)
+    if (condition_keys.key[i] == key) return &condition_table[i];
+  return nullptr;
+}
+
+// Reads the operand text s..end (no blanks at either end); the key of what
+// it read and how (READ_*).
+bool read_operand(char *s, char *end, int required, reading &r, int &key, uint8_t &kind) {
   r = reading{0, 0, -1, 0, nullptr};
-  if ((required & CLS_MASK) == CLS_DATA && !(required & ~CLS_MASK)) {
+  key = 0;
+  kind = READ_PLAIN;
+  if (data_position(required)) {
+    kind = READ_DATA;
     r.value = read_whole_expr(s, end);
     r.given = CLS_DATA;
     return r.value != nullptr;
@@ -274,10 +342,12 @@ bool read_operand(char *s, char *end, int required, reading &r) {
       // A parenthesised address: the expression ends at the ")".
       r.value = read_whole_expr(p, close);
       r.given = CLS_NN | OPT_IND;
+      key = KEY_PAREN_EXPR;
       return r.value != nullptr;
     }
     r.reg = reg->code;
     r.given = reg->type | OPT_IND;
+    key = read_key(row_index(reg), r.given, -1);
     p = skip_blanks(cand);
     if (p == close) return true;
     if (*p == '+') {
@@ -286,6 +356,7 @@ bool read_operand(char *s, char *end, int required, reading &r) {
       const register_row *second = find_register_row(name, int(name_end - name));
       if (second) {
         r.reg2 = second->code;
+        key = read_key(row_index(reg), r.given, row_index(second));
         return skip_blanks(name_end) == close;
       }
     } else if (*p != '-') {
@@ -298,15 +369,15 @@ bool read_operand(char *s, char *end, int required, reading &r) {
     r.value = read_whole_expr(start, close);
     *close = ')';
     r.given |= OPT_DISP;
+    key = read_key(row_index(reg), r.given, -1);
     return r.value != nullptr;
   }
-  if ((required & CLS_MASK) == CLS_CC || (required & CLS_MASK) == CLS_CC4) {
-    for (const condition_row &c : condition_table) {
-      if (same_name(s, int(end - s), c.name)) {
-        r.given = c.cls;
-        r.cond = c.code;
-        return true;
-      }
+  if (const condition_row *c = find_condition(s, int(end - s))) {
+    if (condition_position(required)) {
+      kind = READ_CONDITION;
+      r.given = c->cls;
+      r.cond = c->code;
+      return true;
     }
   }
   const register_row *reg = find_register_row(s, int(end - s));
@@ -318,6 +389,7 @@ bool read_operand(char *s, char *end, int required, reading &r) {
   if (reg) {
     r.reg = reg->code;
     r.given = reg->type;
+    key = read_key(row_index(reg), r.given, -1);
     char *p = skip_blanks(rest);
     if (p == end) return true;
     if (*p != '+') return false;  // nothing else may follow a register
@@ -325,15 +397,40 @@ bool read_operand(char *s, char *end, int required, reading &r) {
     char *name_end = candidate_end(name, end, " \t+-");
     if (const register_row *second = find_register_row(name, int(name_end - name))) {
       r.reg2 = second->code;
+      key = read_key(row_index(reg), r.given, row_index(second));
       return skip_blanks(name_end) == end;
     }
     r.value = read_whole_expr(p + 1, end);
     r.given |= OPT_DISP;
+    key = read_key(row_index(reg), r.given, -1);
     return r.value != nullptr;
   }
   r.value = read_whole_expr(s, end);
   r.given = CLS_NN;
+  key = KEY_EXPR;
   return r.value != nullptr;
+}
+
+// The fit of a read record to a required word: parse_operand's answer. A
+// displacement of 0 that an earlier fit supplied is dropped first.
+int fit_operand(operand *op, int required) {
+  if (op->value_made) {
+    discard_expr(op->value);
+    op->value = nullptr;
+    op->value_made = 0;
+  }
+  reading r{op->read_given, op->read_reg, op->reg2, op->cond, op->value};
+  int stored = match(required, r);
+  op->value_made = r.value != op->value;
+  op->value = r.value;
+  if (stored < 0) {
+    op->type = -1;
+    op->reg = op->read_reg;
+    return 0;
+  }
+  op->reg = r.reg;
+  op->type = stored;
+  return 1;
 }
 
 }  // namespace
@@ -375,7 +472,10 @@ operand *make_operand() {
 }
 
 int parse_operand(char *text, int len, operand *op, operand_type_t required) {
-  *op = operand{0, -1, 0, -1, nullptr};
+  *op = operand{};
+  op->type = -1;
+  op->reg2 = -1;
+  op->read_kind = READ_FAILED;
   char *end = text + len;
   char *s = skip_blanks(text);
   if (s > end) s = end;
@@ -386,23 +486,41 @@ int parse_operand(char *text, int len, operand *op, operand_type_t required) {
   char saved = *end;
   *end = '\0';
   reading r;
-  bool read = read_operand(s, end, required, r);
+  int key = 0;
+  uint8_t kind = READ_PLAIN;
+  bool read = read_operand(s, end, required, r, key, kind);
+  op->cond_name = kind == READ_PLAIN && find_condition(s, int(end - s)) != nullptr;
   *end = saved;
   if (!read) {
     discard_expr(r.value);
     return 0;
   }
-  int stored = match(required, r);
-  if (stored < 0) {
-    discard_expr(r.value);
-    return 0;
-  }
-  op->reg = r.reg;
-  op->type = stored;
-  op->cond = r.cond;
+  op->read_kind = kind;
+  op->read_given = r.given;
+  op->read_reg = r.reg;
   op->reg2 = r.reg2;
+  op->cond = r.cond;
   op->value = r.value;
-  return 1;
+  op->fit_key = key;
+  if (kind == READ_DATA) {
+    op->type = CLS_DATA;
+    return 1;
+  }
+  return fit_operand(op, required);
+}
+
+int refit_operand(operand *op, operand_type_t required) {
+  // A read that differs for this position must be made again.
+  if (op->read_kind == READ_DATA || op->read_kind == READ_FAILED || data_position(required))
+    return -2;
+  bool cc = condition_position(required);
+  if (op->read_kind == READ_CONDITION ? !cc : cc && op->cond_name) return -2;
+  return fit_operand(op, required);
+}
+
+uint64_t refit_class(const operand *op) {
+  if (op->read_kind != READ_PLAIN || op->cond_name || !op->fit_key) return 0;
+  return uint64_t(op->fit_key);
 }
 
 // Byte selection: < and > select the low and high byte of a constant; a
@@ -450,6 +568,7 @@ taddr apply_byte_select(reloc_node *node, taddr value) {
 void discard_operand(operand *op) {
   discard_expr(op->value);
   op->value = nullptr;
+  op->value_made = 0;
 }
 
 // A constant element of a size the build writes, which an 8-bit element
@@ -463,9 +582,7 @@ int datadef_settled(const operand *op, size_t bits) {
 }
 
 data_block *eval_datadef(operand *op, size_t bits, section *sec, taddr pc) {
-  data_block *db = new_data_block();
-  db->size = bits / 8;
-  db->data = static_cast<uint8_t *>(alloc_zeroed(db->size ? db->size : 1));
+  data_block *db = new_inline_data_block(bits / 8);
   if (bits != 8 && bits != 16 && bits != 24 && bits != 32) {
     report_cpu(ZMSG_DATA_SIZE, int(bits));
     return db;

@@ -13,7 +13,7 @@
 #define DATA_OPERAND_TYPE 62
 #define HAVE_PARSE_INSTRUCTION 0
 #define HAVE_OBJECT_FORMATS 0
-#define HAVE_OPERAND_REFIT 0
+#define HAVE_OPERAND_REFIT 1
 #define HAVE_CODE_PADDING 0
 
 #include "core_types.h"
@@ -42,4 +42,12 @@ struct operand {
   int cond;    // condition code of a condition operand
   int reg2;    // code of a second register inside the parentheses, -1 for none
   expr *value; // immediate, address, bit number or displacement; owned
+  // What the text read as, before a row's position adjusted it, so that the
+  // next row is fitted without reading the text again.
+  int read_given;
+  int read_reg;
+  int fit_key;         // what decides the fit (cpu.cpp); 0 when nothing does alone
+  uint8_t read_kind;   // plain, condition, data, failed
+  uint8_t cond_name;   // the text also names a condition
+  uint8_t value_made;  // value is a displacement of 0 a fit supplied
 };

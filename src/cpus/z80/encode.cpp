@@ -435,9 +435,7 @@ void encode(encoder &en, const layout &l) {
 
 data_block *eval_instruction(instruction *ip, section *sec, taddr pc) {
   layout l = lay_out(ip);
-  data_block *db = new_data_block();
-  db->size = l.size;
-  db->data = static_cast<uint8_t *>(alloc_zeroed(l.size ? l.size : 1));
+  data_block *db = new_inline_data_block(l.size);
   encoder en{ip, sec, pc, db->data, l.size, &db->relocs, mnemonic_table[l.row].name, true, false, false};
   encode(en, l);
   return db;
