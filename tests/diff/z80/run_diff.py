@@ -4,11 +4,12 @@
 Every line of lines.txt is assembled for each processor it names by
 ruvo_z80_oldstyle (-Fbin) and by GNU as for the z80 (z80-unknown-coff-as,
 -march=z80 with the undocumented forms, z180 or gbz80; bytes taken with
-objcopy); z80 lines also by
-pasmo; 8080 lines are compared with the z80 bytes of the same
-line. A line either side refuses counts as refused. The bytes of ruvo must
-equal those of GNU as, and those of pasmo where pasmo takes the line;
-lines in known_differences.txt may differ (each with its reason).
+objcopy); 8080 and z80 lines also by pasmo, and 8080, z80 and gbz80 lines by
+sdasz80 and sdasgb in their own syntax (linked with sdldz80 and sdldgb).
+8080 lines are compared with the z80 bytes of the same line. A line either
+side refuses counts as refused. The bytes of ruvo must equal those of GNU
+as, and those of pasmo and sdas where they take the line; lines in
+known_differences.txt may differ (each with its reason).
 
 A line of the table is "CPUS<TAB>TEXT"; CPUS is a comma list of 8080, z80,
 z180, gbz80. In TEXT, " | " separates source lines; a line ending in ":" is a
@@ -102,6 +103,60 @@ def source_text(text, indent=" "):
     return "\n".join(out) + "\n"
 
 
+REGISTER_WORDS = {
+    "a", "b", "c", "d", "e", "h", "l", "i", "r", "f", "af", "af'", "bc", "de", "hl", "sp",
+    "ix", "iy", "ixh", "ixl", "iyh", "iyl", "z", "nz", "nc", "po", "pe", "p", "m",
+}
+# Operands that stand in the opcode or name an address: no "#" for sdas.
+NO_IMMEDIATE = {"jp", "call", "jr", "djnz", "rst", "im", "bit", "set", "res"}
+SDAS_DATA = {"defb": ".db", "defw": ".dw"}
+
+
+def sdas_operand(text, mnemonic, first):
+    t = text.strip()
+    low = t.lower()
+    if low in REGISTER_WORDS:
+        return t
+    if t.startswith("(") and t.endswith(")"):
+        inner = t[1:-1].strip()
+        for reg in ("ix", "iy"):
+            if inner.lower().startswith(reg):
+                rest = inner[2:].strip()
+                if not rest:
+                    return "0(%s)" % reg
+                if rest[0] in "+-":
+                    return "%s(%s)" % (rest.lstrip("+").strip() or "0", reg)
+        return t
+    if mnemonic in NO_IMMEDIATE or mnemonic in SDAS_DATA or \
+            (mnemonic in ("out", "in") and first):
+        return t
+    return "#" + t
+
+
+def sdas_text(text):
+    """The line in the syntax of sdasz80/sdasgb, or None when it has no
+    spelling there."""
+    out = ["\t.area RUVO (ABS)", "\t.org 0"]
+    for part in text.split(" | "):
+        part = part.strip()
+        if part.endswith(":"):
+            out.append(part)
+            continue
+        words = part.split(None, 1)
+        mnemonic = words[0].lower()
+        if mnemonic == "defs":
+            # a reservation is a gap in its output, not zeros
+            count = int(words[1], 0)
+            out.extend(["\t.db 0"] * count)
+            continue
+        ops = words[1].split(",") if len(words) > 1 else []
+        if any('"' in o or "'" in o and o.strip().lower() != "af'" for o in ops):
+            return None
+        new = [sdas_operand(o, mnemonic, i == 0) for i, o in enumerate(ops)]
+        out.append("\t%s %s" % (SDAS_DATA.get(mnemonic, mnemonic), ",".join(new)))
+    return "\n".join(out) + "\n"
+
+
 def run(cmd, cwd):
     try:
         r = subprocess.run(cmd, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
@@ -138,7 +193,17 @@ def assemble(tools, cpu, text):
         if cpu in ("8080", "z80") and tools.pasmo:
             if run([tools.pasmo, "t.s", "p.bin"], d):
                 pasmo = read_bytes(os.path.join(d, "p.bin"))
-        return ruvo, gas, pasmo
+        sdas = None
+        tool = tools.sdasgb if cpu == "gbz80" else tools.sdasz80 if cpu in ("8080", "z80") else None
+        sd_text = sdas_text(text) if tool and tools.sdld else None
+        if sd_text:
+            with open(os.path.join(d, "s.s"), "w") as f:
+                f.write(sd_text)
+            linker = tools.sdld.replace("z80", "gb") if cpu == "gbz80" else tools.sdld
+            if run([tool, "-o", "s.rel", "s.s"], d) and run([linker, "-i", "s.ihx", "s.rel"], d) and \
+                    run([tools.objcopy_host, "-I", "ihex", "-O", "binary", "s.ihx", "s.bin"], d):
+                sdas = read_bytes(os.path.join(d, "s.bin")) or b""
+        return ruvo, gas, pasmo, sdas
 
 
 def show(b):
@@ -151,6 +216,10 @@ def main():
     ap.add_argument("--as", dest="gas", default=shutil.which("z80-unknown-coff-as"))
     ap.add_argument("--objcopy", default=shutil.which("z80-unknown-coff-objcopy"))
     ap.add_argument("--pasmo", default=shutil.which("pasmo"))
+    ap.add_argument("--sdasz80", default=shutil.which("sdasz80"))
+    ap.add_argument("--sdasgb", default=shutil.which("sdasgb"))
+    ap.add_argument("--sdld", default=shutil.which("sdldz80"))
+    ap.add_argument("--objcopy-host", dest="objcopy_host", default=shutil.which("objcopy"))
     ap.add_argument("--jobs", type=int, default=min(8, os.cpu_count() or 1))
     tools = ap.parse_args()
     tools.ruvo = os.path.abspath(tools.ruvo)
@@ -163,9 +232,10 @@ def main():
     failures = []
     with concurrent.futures.ThreadPoolExecutor(tools.jobs) as pool:
         results = list(pool.map(lambda row: assemble(tools, *row), rows))
-    for (cpu, text), (ruvo, gas, pasmo) in zip(rows, results):
-        for peer, theirs in (("as", gas), ("pasmo", pasmo)):
-            if peer == "pasmo" and theirs is None:
+    for (cpu, text), (ruvo, gas, pasmo, sdas) in zip(rows, results):
+        for peer, theirs in (("as", gas), ("pasmo", pasmo), ("sdas", sdas)):
+            # pasmo and sdas are witnesses where they take the line
+            if peer != "as" and theirs is None:
                 continue
             key = (cpu, peer, text)
             if ruvo == theirs:
@@ -175,7 +245,8 @@ def main():
                 continue
             failures.append("%s %s: %s\n  ruvo:  %s\n  %s: %s" % (cpu, peer, text, show(ruvo), peer,
                                                                 show(theirs)))
-    ran = {"as"} | ({"pasmo"} if tools.pasmo else set())
+    ran = {"as"} | ({"pasmo"} if tools.pasmo else set()) | \
+        ({"sdas"} if tools.sdasz80 and tools.sdasgb and tools.sdld and tools.objcopy_host else set())
     stale = [k for k in known if k not in used and k[1] in ran]
     for f in failures:
         print(f)
