@@ -89,13 +89,12 @@ int value_bytes(int type) {
 struct layout {
   int row;
   size_t size;
-  int prefix_bytes;   // altd/ioi/ioe and the index prefix
   int value_index;    // operand with the value, -1 for none
   int disp_index;     // operand with the displacement, -1 for none
 };
 
 layout lay_out(const instruction *ip) {
-  layout l{effective_row(ip), 0, 0, -1, -1};
+  layout l{effective_row(ip), 0, -1, -1};
   const mnemonic_encoding &e = mnemonic_table[l.row].ext;
   if (emulated(l.row)) {
     l.size = 3;
@@ -104,7 +103,6 @@ layout lay_out(const instruction *ip) {
   size_t size = size_t(opcode_bytes(e.opcode));
   if (has_index_operand(ip) && e.encoding_class != 10 && e.encoding_class != 12 && e.encoding_class != 13) {
     size++;
-    l.prefix_bytes++;
   }
   for (int i = 0; i < MAX_OPERANDS; i++) {
     const operand *op = op_at(ip, i);
@@ -115,7 +113,6 @@ layout lay_out(const instruction *ip) {
   if (l.value_index >= 0) size += size_t(value_bytes(op_at(ip, l.value_index)->type));
   if (l.disp_index >= 0) size++;
   int prefixes = int(altd_set(ip, l.row)) + ip->encoding.ioi + ip->encoding.ioe;
-  l.prefix_bytes += prefixes;
   l.size = size + size_t(prefixes);
   return l;
 }
