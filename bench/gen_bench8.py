@@ -56,7 +56,7 @@ def m6502_insn(r):
     if k < 40:
         m = r.choice(M6502_ALU + ["sta"])
         modes = [("#%s" % zp(), 2), (zp(), 2), (zp() + ",x", 2), (ab(), 3), (ab() + ",x", 3),
-                 (ab() + ",y", 3), ("(%s,x)" % zp(), 2), ("(%s),y" % zp(), 2)]
+                 (ab() + ",y", 3), ("(%s,x)" % hx(r.randrange(255)), 2), ("(%s),y" % hx(r.randrange(255)), 2)]
         if m == "sta":
             modes = modes[1:]
         op, n = r.choice(modes)
@@ -86,7 +86,8 @@ def m6502_insn(r):
     if k < 80:
         return r.choice(M6502_IMPLIED), 1
     if k < 82:
-        return "jmp (%s)" % hx(r.randrange(0x100, 0xff00)), 3
+        # Not at $xxff, where the 6502 reads the high byte from $xx00.
+        return "jmp (%s)" % hx(r.randrange(0x100, 0xff00) & ~1), 3
     return None
 
 
