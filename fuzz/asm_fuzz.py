@@ -1,11 +1,15 @@
 #!/usr/bin/env python3
-"""Whole-program mutation fuzzer for ruvo_x86_std and ruofdump.
+"""Whole-program mutation fuzzer for the assemblers and ruofdump.
 
-Seeds are the test suite's own sources (tests/lit/**, their Inputs, the parts
-of split-file tests) plus a few built-in snippets. Each case is a pure
-function of (seed, case number): the mutated source is assembled with one
-output format (with and without -m64, sometimes with extra core options), or
-an object the assembler wrote with -Fruof is mutated and given to ruofdump.
+Every case picks one assembler (ruvo_x86_std, ruvo_z80_oldstyle,
+ruvo_6502_oldstyle, ruvo_6800_oldstyle; --asm chooses among them). Its seeds
+are the test suite's sources that the assembler is run on (tests/lit/**,
+their Inputs, the parts of split-file tests) plus a few built-in snippets.
+Each case is a pure function of (seed, case number): the mutated source is
+assembled with one output format and one processor selection of that build
+(sometimes with extra core and syntax options), or an object one of the
+builds wrote with -Fruof (the 6800's is big-endian) is mutated and given to
+ruofdump.
 
 A case fails on a sanitizer report, a hang, an exit status other than 0 or 1,
 a failure without a numbered message, an output file that is left behind
@@ -39,7 +43,7 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 LIT = os.path.join(ROOT, "tests", "lit")
-DICT = os.path.join(ROOT, "fuzz", "dict", "x86-std.dict")
+DICTS = os.path.join(ROOT, "fuzz", "dict")
 
 FORMATS = ["test", "bin", "srec", "ruof", "elf", "aout"]
 # Core options a case may add; each pair is (probability, arguments).
@@ -64,6 +68,35 @@ EXTRA_OPTIONS = [
     (0.03, ["-DFOO=3", "-DBAR"]),
     (0.03, ["-debug"]),
 ]
+
+# Options of the oldstyle syntax and of the 8-bit builds a case may add.
+OLDSTYLE_OPTIONS = [
+    (0.05, ["-dotdir"]),
+    (0.04, ["-autoexp"]),
+    (0.04, ["-i"]),
+    (0.04, ["-noc"]),
+    (0.04, ["-noi"]),
+    (0.03, ["-org=$1000"]),
+    (0.04, ["-esc"]),
+]
+
+
+def x86_seed(text):
+    return b"%ruvo_x86" in text or b"%ruvo_" not in text
+
+
+# Per assembler: the program, which test sources are its seeds, its processor
+# selections (one is taken per case), options it adds, its dictionary, built-in seeds.
+ASSEMBLERS = {
+    "x86": ("ruvo_x86_std", x86_seed, [[], ["-m64"]], [], "x86-std.dict", "x86"),
+    "z80": ("ruvo_z80_oldstyle", lambda t: b"%ruvo_z80" in t,
+            [[], ["-8080"], ["-hd64180"], ["-gbz80"]], OLDSTYLE_OPTIONS, "oldstyle.dict", "z80"),
+    "6502": ("ruvo_6502_oldstyle", lambda t: b"%ruvo_6502" in t,
+             [[], ["-illegal"], ["-dtv"], ["-c02"], ["-wdc02"], ["-ce02"], ["-6280"]],
+             OLDSTYLE_OPTIONS + [(0.15, ["-cbm-prg"])], "oldstyle.dict", "6502"),
+    "6800": ("ruvo_6800_oldstyle", lambda t: b"%ruvo_6800" in t,
+             [[], ["-m6801"], ["-m68hc11"]], OLDSTYLE_OPTIONS, "oldstyle.dict", "6800"),
+}
 
 HANG_SECONDS = 5
 SLOW_SECONDS = 60
@@ -107,6 +140,25 @@ BUILTIN_SEEDS = [
     b"\t.ascii \"a\\x41\\101\\\"\"\n\t.string \"s\"\n\t.8byte 0x123456789abcdef0\n",
 ]
 
+OLDSTYLE_COMMON = (
+    b"val equ 7\nm1 macro a,b\n db \\1,\\2,\\@\n endm\n m1 1,2\n rept 3\n db __RPTCNT\n endr\n"
+    b" if val>3\n dw val\n else\n dw 0\n endif\n section data\nd ds 4,$aa\n byte \"ab\",0\n"
+    b" org $100\n rorg $8000\nhere dw here\n rend\n align 2\n end\n")
+BUILTIN_8BIT = {
+    "z80": [OLDSTYLE_COMMON,
+            b"start: ld a,(ix+5)\n ld (iy-128),$7f\n jr start\n djnz start\n jp nz,ext\n"
+            b" call ext+2\n bit 7,(hl)\n set 0,(ix+1)\n ex af,af'\n ldir\n im 2\n"
+            b" out (c),a\n in a,($fe)\n rst $38\n ld hl,(start)\n dw start\n"],
+    "6502": [OLDSTYLE_COMMON,
+             b"start lda #<ext\n sta $12,x\n lda ($12),y\n jmp (start)\n bne start\n"
+             b" ldx $1234,y\n asl\n inc a\n jsr ext\n bbr0 $12,start\n rmb1 $34\n"
+             b" lda >$12\n lda <$1234\n dw start,ext\n"],
+    "6800": [OLDSTYLE_COMMON,
+             b"start ldaa #>ext\n staa $12\n ldaa 5,x\n ldx #start\n bra start\n"
+             b" jsr ext\n ldy 3,y\n bset 5,x,$80\n brclr 1,x,$01,start\n idiv\n"
+             b" ldd <$40\n fdb ext,start\n fcc /text/\n"],
+}
+
 # Tests whose point is a runaway the fuzzer cannot tell from a hang.
 UNBOUNDED_SEEDS = {"memory.s"}
 
@@ -120,9 +172,9 @@ def limit_output():
     resource.setrlimit(resource.RLIMIT_FSIZE, (MAX_OUTPUT, MAX_OUTPUT))
 
 
-def read_dict():
+def read_dict(name):
     tokens = []
-    with open(DICT, "rb") as f:
+    with open(os.path.join(DICTS, name), "rb") as f:
         for line in f:
             line = line.rstrip(b"\n")
             if line and not line.startswith(b"# "):
@@ -130,8 +182,12 @@ def read_dict():
     return tokens
 
 
-def collect_seeds():
-    """Sorted (name, bytes) list, so that case numbers mean the same inputs."""
+def collect_seeds(asm):
+    """Sorted (name, bytes) list of the assembler's seeds, so that case
+    numbers mean the same inputs. A split-file part or an include file goes
+    with the test that reads it (a file that names no assembler is read by
+    the x86 tests)."""
+    wanted = ASSEMBLERS[asm][1]
     seeds = []
     for dirpath, dirnames, filenames in os.walk(LIT):
         dirnames.sort()
@@ -142,12 +198,14 @@ def collect_seeds():
             with open(path, "rb") as f:
                 data = f.read(MAX_INPUT)
             rel = os.path.relpath(path, LIT)
+            if not wanted(data):
+                continue
             seeds.append((rel, data))
             # The parts of a split-file test are sources of their own.
             parts = re.split(rb"(?m)^#--- (\S+)\n", data)
             for i in range(1, len(parts) - 1, 2):
                 seeds.append((rel + ":" + parts[i].decode("latin-1"), parts[i + 1]))
-    for i, data in enumerate(BUILTIN_SEEDS):
+    for i, data in enumerate(BUILTIN_SEEDS if asm == "x86" else BUILTIN_8BIT[asm]):
         seeds.append(("builtin-%d" % i, data))
     return seeds
 
@@ -172,12 +230,22 @@ EDGE_NUMBERS = [b"0", b"-1", b"1", b"255", b"256", b"0x7fff", b"0xffff", b"65536
                 b"99999999999999999999999999999999999999999999", b"1e308", b"1e-400"]
 
 
+OLDSTYLE_DOT = re.compile(rb"(?m)^(\s*)\.(macro|endm|rept|irpc?|endr|if|ifdef|ifb|ifne|else|endif|"
+                          rb"include|incbin|incdir|byte|long|ascii|end)\b")
+
+
 class Mutator:
-    def __init__(self, rng, seeds, tokens, others):
+    def __init__(self, rng, seeds, tokens, others, oldstyle=False):
         self.rng = rng
         self.seeds = seeds
         self.tokens = tokens
         self.others = others  # names of include files a case may reach
+        self.oldstyle = oldstyle
+
+    def d(self, text):
+        """The inserted directives in the spelling of the syntax (the oldstyle
+        syntax takes them without the dot unless -dotdir)."""
+        return OLDSTYLE_DOT.sub(rb"\1\2", text) if self.oldstyle else text
 
     def pos(self, data):
         return self.rng.randrange(len(data) + 1)
@@ -294,7 +362,7 @@ class Mutator:
         else:
             line = b" " * n + b"nop"
         i = self.line_start(d)
-        return d[:i] + line + b"\n" + d[i:]
+        return d[:i] + self.d(line) + b"\n" + d[i:]
 
     def nest_macros(self, d):
         kind = self.rng.randrange(6)
@@ -316,7 +384,7 @@ class Mutator:
             body = d[:2000].replace(b".endm", b".end")
             block = b"\t.macro body\n" + body + b"\n\t.endm\n\tbody\n\tbody\n"
         i = self.line_start(d)
-        return d[:i] + block + d[i:]
+        return d[:i] + self.d(block) + d[i:]
 
     def nest_repeats(self, d):
         # Passes multiply through the levels: keep the product legitimate work
@@ -335,7 +403,7 @@ class Mutator:
         j = self.line_start(d)
         i, j = min(i, j), max(i, j)
         closer = b"\t.endr\n" * (depth - self.rng.choice([0, 0, 0, 1]))
-        return d[:i] + opener * depth + d[i:j] + closer + d[j:]
+        return d[:i] + self.d(opener) * depth + d[i:j] + self.d(closer) + d[j:]
 
     def nest_conditionals(self, d):
         depth = self.rng.choice([1, 5, 100, 3000])
@@ -345,7 +413,7 @@ class Mutator:
         j = self.line_start(d)
         i, j = min(i, j), max(i, j)
         drift = self.rng.choice([0, 0, 0, -1, 1])
-        return d[:i] + opener * depth + d[i:j] + closer * max(0, depth + drift) + d[j:]
+        return d[:i] + self.d(opener) * depth + d[i:j] + self.d(closer) * max(0, depth + drift) + d[j:]
 
     def include(self, d):
         name = self.rng.choice([b"in.s", b"in.s", b"missing.s", b"", b"/", b".", b"in.s\x00x"]
@@ -354,7 +422,7 @@ class Mutator:
         quote = self.rng.choice([b'"', b'"', b"'", b""])
         line = b"\t" + kind + b" " + quote + name + quote + b"\n"
         i = self.line_start(d)
-        return d[:i] + line + d[i:]
+        return d[:i] + self.d(line) + d[i:]
 
     MUTATIONS = [
         (flip, 6), (set_byte, 6), (delete, 5), (duplicate, 4), (truncate, 2), (line_endings, 2),
@@ -374,7 +442,7 @@ class Mutator:
         return data
 
 
-REPEAT_LINE = re.compile(rb"^(\s*\.?(rept|irpc?|endr)\b[ \t]*)(.*)$", re.I)
+REPEAT_LINE = re.compile(rb"^(\s*\.?(rept|repeat|irpc?|endr|endrepeat|endrep)\b[ \t]*)(.*)$", re.I)
 def repeat_count(text):
     """The count of a repeat line as the assembler reads it: 0x hex, a leading
     0 octal (Python's int() refuses leading zeros in base 0)."""
@@ -408,7 +476,9 @@ def clamp_repeats(data):
         if not m:
             continue
         word = m.group(2).lower()
-        if word == b"endr":
+        if word == b"repeat":
+            word = b"rept"
+        if word in (b"endr", b"endrepeat", b"endrep"):
             if stack:
                 product = stack.pop()
             continue
@@ -464,17 +534,22 @@ class Fuzzer:
     def __init__(self, args):
         self.args = args
         self.seed = args.seed
-        self.asm = os.path.join(args.build, "ruvo_x86_std")
         self.dump = os.path.join(args.build, "ruofdump")
-        self.seeds = collect_seeds()
-        self.tokens = read_dict()
-        self.others = sorted({os.path.basename(n.split(":")[0]).encode() for n, _ in self.seeds
-                              if "/Inputs/" in n})
+        self.targets = {}
+        for asm in args.asm:
+            prog, _, cpus, options, dict_name, _ = ASSEMBLERS[asm]
+            seeds = collect_seeds(asm)
+            self.targets[asm] = {
+                "prog": os.path.join(args.build, prog), "seeds": seeds, "cpus": cpus,
+                "options": options, "tokens": read_dict(dict_name),
+                "others": sorted({os.path.basename(n.split(":")[0]).encode() for n, _ in seeds
+                                  if "/Inputs/" in n})}
         self.artifacts = args.artifacts
         self.work = tempfile.mkdtemp(prefix="ruvo-fuzz-")
         self.lock = threading.Lock()
         self.failures = []
         self.counts = {"asm": 0, "dump": 0, "internal": 0, "slow": 0, "oom": 0}
+        self.per_asm = {asm: 0 for asm in args.asm}
         self.objects = []
         env = dict(os.environ)
         # Distinct exit codes, so that a sanitizer stop is never mistaken for status 1.
@@ -489,19 +564,20 @@ class Fuzzer:
         if self.objects and rng.random() < self.args.dump_share:
             name, obj = rng.choice(self.objects)
             return {"kind": "dump", "n": n, "seed_name": name, "data": mutate_object(rng, obj)}
-        seed_name, data = rng.choice(self.seeds)
-        data = clamp_repeats(Mutator(rng, self.seeds, self.tokens, self.others).mutate(data))
+        asm = rng.choice(self.args.asm)
+        t = self.targets[asm]
+        seed_name, data = rng.choice(t["seeds"])
+        data = clamp_repeats(Mutator(rng, t["seeds"], t["tokens"], t["others"],
+                                     asm != "x86").mutate(data))
         fmt = rng.choice(FORMATS)
-        opts = ["-quiet", "-F" + fmt]
-        if rng.random() < 0.5:
-            opts.append("-m64")
-        for p, extra in EXTRA_OPTIONS:
+        opts = ["-quiet", "-F" + fmt] + rng.choice(t["cpus"])
+        for p, extra in EXTRA_OPTIONS + t["options"]:
             if rng.random() < p:
                 opts += extra
         for d in include_dirs(seed_name):
             opts += ["-I", d]
-        return {"kind": "asm", "n": n, "seed_name": seed_name, "data": data, "opts": opts,
-                "existing": rng.random() < 0.3}
+        return {"kind": "asm", "asm": asm, "n": n, "seed_name": seed_name, "data": data,
+                "opts": opts, "existing": rng.random() < 0.3}
 
     def run_case(self, case, keep_dir=None):
         d = keep_dir or os.path.join(self.work, "c%d" % case["n"])
@@ -521,7 +597,7 @@ class Fuzzer:
         else:
             with open(os.path.join(d, "in.s"), "wb") as f:
                 f.write(case["data"])
-            cmd = [self.asm] + case["opts"] + ["-o", "out.o", "in.s"]
+            cmd = [self.targets[case["asm"]]["prog"]] + case["opts"] + ["-o", "out.o", "in.s"]
         case["cmd"] = cmd
         err_path = os.path.join(d, "stderr.txt")
         # The sanitizers report into files of their own: a run that fills its
@@ -605,7 +681,7 @@ class Fuzzer:
         else:
             opts += ["-L", "guard.lst"]
             how = "with a listing"
-        cmd = [self.asm] + opts + ["-o", "guard.o", "in.s"]
+        cmd = [self.targets[case["asm"]]["prog"]] + opts + ["-o", "guard.o", "in.s"]
         report_base = os.path.join(d, "guard-sanitizer")
         env = dict(env)
         for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS"):
@@ -656,25 +732,27 @@ class Fuzzer:
             f.write(stderr)
         with open(os.path.join(d, "cmd.txt"), "w") as f:
             f.write("reason: %s\nseed file: %s\ncommand (in this directory): %s\n"
-                    "replay: python3 fuzz/asm_fuzz.py --build %s --seed %d --case %d\n"
+                    "replay: python3 fuzz/asm_fuzz.py --build %s --asm %s --seed %d --case %d\n"
                     % (reason, case["seed_name"], " ".join(case["cmd"]), self.args.build,
-                       self.seed, case["n"]))
+                       ",".join(self.args.asm), self.seed, case["n"]))
         return d
 
     def build_object_pool(self):
-        """Objects the assembler writes from the seeds, the inputs of ruofdump cases."""
+        """Objects the assemblers write from their seeds, the inputs of ruofdump
+        cases: every build's, so the big-endian 6800 objects are among them."""
         jobs = []
-        for name, data in self.seeds:
-            for m64 in ([], ["-m64"]):
-                jobs.append((name, data, m64))
+        for asm, t in self.targets.items():
+            for name, data in t["seeds"]:
+                for cpu in t["cpus"][:2]:
+                    jobs.append((asm, name, data, cpu))
 
         def one(job):
-            name, data, m64 = job
+            asm, name, data, m64 = job
             d = tempfile.mkdtemp(dir=self.work)
             try:
                 with open(os.path.join(d, "in.s"), "wb") as f:
                     f.write(data)
-                cmd = [self.asm, "-quiet", "-Fruof"] + m64 + sum((["-I", i] for i in include_dirs(name)), []) \
+                cmd = [self.targets[asm]["prog"], "-quiet", "-Fruof"] + m64 + sum((["-I", i] for i in include_dirs(name)), []) \
                     + ["-o", "out.o", "in.s"]
                 try:
                     rc = subprocess.run(cmd, cwd=d, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
@@ -685,7 +763,7 @@ class Fuzzer:
                 if rc != 0 or not os.path.exists(os.path.join(d, "out.o")):
                     return None
                 with open(os.path.join(d, "out.o"), "rb") as f:
-                    return (name + (" -m64" if m64 else ""), f.read())
+                    return ("%s:%s%s" % (asm, name, "".join(" " + o for o in m64)), f.read())
             finally:
                 shutil.rmtree(d, ignore_errors=True)
 
@@ -693,8 +771,10 @@ class Fuzzer:
             self.objects = [r for r in pool.map(one, jobs) if r]
 
     def run(self):
-        print("ruvo fuzz: seed %d, %d s, %d seeds, %d jobs" % (self.seed, self.args.seconds,
-                                                             len(self.seeds), self.args.jobs))
+        print("ruvo fuzz: seed %d, %d s, seeds %s, %d jobs"
+              % (self.seed, self.args.seconds,
+                 ", ".join("%s %d" % (a, len(t["seeds"])) for a, t in self.targets.items()),
+                 self.args.jobs))
         deadline = time.monotonic() + self.args.seconds
         self.build_object_pool()
         print("ruvo fuzz: %d objects for ruofdump" % len(self.objects))
@@ -711,10 +791,13 @@ class Fuzzer:
                     case = self.make_case(n)
                     reason, stderr = self.run_case(case)
                 except Exception as e:  # a fault of the harness fails the run too
-                    case = {"kind": "asm", "n": n, "seed_name": "?", "data": b"", "cmd": []}
+                    case = {"kind": "asm", "asm": None, "n": n, "seed_name": "?", "data": b"",
+                            "cmd": []}
                     reason, stderr = "fuzzer error: %r" % e, b""
                 with self.lock:
                     self.counts[case["kind"]] += 1
+                    if case["kind"] == "asm" and case.get("asm"):
+                        self.per_asm[case["asm"]] += 1
                     if case.get("slow"):
                         self.counts["slow"] += 1
                     if case.get("internal"):
@@ -733,6 +816,8 @@ class Fuzzer:
         for t in threads:
             t.join()
         shutil.rmtree(self.work, ignore_errors=True)
+        print("ruvo fuzz: assembler runs by build: %s" % ", ".join(
+            "%s %d" % kv for kv in self.per_asm.items()))
         print("ruvo fuzz: %d assembler runs (%d ended in an internal error, %d slow, "
               "%d at the memory cap), %d ruofdump runs, %d failures"
               % (self.counts["asm"], self.counts["internal"], self.counts["slow"],
@@ -756,7 +841,9 @@ class Fuzzer:
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--build", default=os.path.join(ROOT, "build-fuzz-asm"),
-                    help="build directory with sanitized ruvo_x86_std and ruofdump")
+                    help="build directory with the sanitized assemblers and ruofdump")
+    ap.add_argument("--asm", default="x86,z80,6502,6800",
+                    help="the assemblers to fuzz, comma-separated (of %s)" % ",".join(ASSEMBLERS))
     ap.add_argument("--seconds", type=float, default=120)
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--jobs", type=int, default=min(8, os.cpu_count() or 1))
@@ -770,6 +857,10 @@ def main():
     ap.add_argument("--artifacts", help="where failing inputs go (default BUILD/artifacts)")
     args = ap.parse_args()
     args.build = os.path.abspath(args.build)
+    args.asm = [a for a in args.asm.split(",") if a]
+    for a in args.asm:
+        if a not in ASSEMBLERS:
+            ap.error("unknown assembler %s" % a)
     args.artifacts = os.path.abspath(args.artifacts or os.path.join(args.build, "artifacts"))
     limit_output()
     fuzzer = Fuzzer(args)
