@@ -80,10 +80,14 @@ def tools(family, build):
     return out
 
 
+class Refused(Exception):
+    pass
+
+
 def run_quiet(cmd):
     p = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     if p.returncode != 0:
-        sys.exit("command failed (%d): %s\n%s" % (p.returncode, " ".join(cmd),
+        raise Refused("command failed (%d): %s\n%s" % (p.returncode, " ".join(cmd),
                                                   p.stderr.decode(errors="replace")[-2000:]))
 
 
@@ -127,10 +131,19 @@ def bench(family, lines, runs, build, work, seed):
             gen_bench8.dialect(family, t.dialect).write(f, prog)
         srcs[t.name] = path
     ruvo_out = os.path.join(work, "check-ruvo")
-    run_quiet(ts[0].cmd(srcs["ruvo"], ruvo_out))
+    try:
+        run_quiet(ts[0].cmd(srcs["ruvo"], ruvo_out))
+    except Refused as e:
+        sys.exit(str(e))
     ruvo_image = read(ruvo_out)
-    for t in ts[1:]:
-        check(family, prog, t, srcs[t.name], ruvo_image, work)
+    for t in list(ts[1:]):
+        try:
+            check(family, prog, t, srcs[t.name], ruvo_image, work)
+        except Refused as e:
+            # A peer that cannot take the size (dasm stops at a 640 KiB image)
+            # is left out of this size's figures.
+            print("%s %d lines: %s left out: %s" % (family, lines, t.name, str(e).strip().splitlines()[-1]))
+            ts.remove(t)
     figures = {t.name: [] for t in ts}
     for _ in range(runs):
         for t in ts:
