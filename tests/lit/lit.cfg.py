@@ -67,6 +67,9 @@ def ruvo_have(*tools):
 for feature, tools in [("binutils", ("objdump", "readelf", "ld", "objcopy", "addr2line")),
                        ("srecord", ("srec_cat", "srec_info")),
                        ("gdb", ("gdb",)),
-                       ("make", ("make",))]:
+                       ("make", ("make",)),
+                       ("64tass", ("64tass",)),
+                       ("dasm", ("dasm",)),
+                       ("pasmo", ("pasmo",))]:
     if ruvo_have(*tools):
         config.available_features.add(feature)
