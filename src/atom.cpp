@@ -684,6 +684,15 @@ void append_inst_atom(section *sec, instruction *ip) {
   if (atom *run = sec ? open_run(sec) : nullptr; run && section_takes_runs(sec)) {
     taddr pc = sec->pc;
     size_t n = ip->code < 0 ? 0 : instruction_size(ip, sec, pc);
+#if HAVE_STORE_SETTLED
+    if (ip->code >= 0 && instruction_settled(ip)) {
+      mark_line(run, current_source ? current_source->line : 0, run->content.data->size, MARK_LINE);
+      store_settled_instruction(ip, sec, pc, run_room(run, n));
+      grow_run(sec, run, n);
+      release_instruction(ip);
+      return;
+    }
+#endif
     data_block *db = settled_block(ip, sec, pc, n);
     if (db && merge_into_run(sec, db, MARK_LINE)) return;
     // Linked and finished as append_atom would have done.
