@@ -17,7 +17,9 @@ struct listing {
   uint32_t run_offset;  // where the line's bytes start in atom, a run of settled code
   section *sec;       // that atom's section, set by the final pass
   taddr pc;           // that atom's address, set by the final pass
-  char txt[120];      // not NUL-terminated when full
+  // Not NUL-terminated when full; a record may be allocated only as far as
+  // its text and NUL reach.
+  char txt[120];
 };
 
 // The record messages and appended atoms are attributed to.
