@@ -233,7 +233,7 @@ void emit_listing(const char *name) {
         w.put("     ", 5);
       }
       w.put(' ');
-      w.put(rec->txt, strnlen(rec->txt, sizeof rec->txt));
+      w.put(rec->txt, rec->txt_len);
       list_atoms(w, rec);
       w.put('\n');
     }

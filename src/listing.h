@@ -17,6 +17,7 @@ struct listing {
   uint32_t run_offset;  // where the line's bytes start in atom, a run of settled code
   section *sec;       // that atom's section, set by the final pass
   taddr pc;           // that atom's address, set by the final pass
+  uint8_t txt_len;    // bytes of txt that hold the line
   // Not NUL-terminated when full; a record may be allocated only as far as
   // its text and NUL reach.
   char txt[120];

@@ -333,15 +333,17 @@ void finish_block(source *src, char *kw, const keyword_list *k) {
   src->srcptr = p;
 }
 
-void make_listing_record(source *src, const char *line) {
+// The line of len bytes (its NUL behind them) gets its listing record.
+void make_listing_record(source *src, const char *line, size_t len) {
   // A listing keeps a record of every line: each holds only its text's
   // bytes, and a NUL where the text is shorter than the field.
-  size_t len = strnlen(line, sizeof(listing::txt));
+  if (len > sizeof(listing::txt)) len = sizeof(listing::txt);
   size_t head = offsetof(listing, txt);
   listing *l = static_cast<listing *>(alloc_mem(head + len + (len < sizeof(listing::txt))));
   memset(static_cast<void *>(l), 0, head);
   l->src = src;
   l->line = src->line;
+  l->txt_len = uint8_t(len);
   memcpy(l->txt, line, len);
   if (len < sizeof(listing::txt)) l->txt[len] = '\0';
   if (listing_tail)
@@ -690,7 +692,7 @@ namespace {
   *d = '\0';
   src->srcptr = r;
   char *line = src->linebuf + 1;
-  if (listing_on) make_listing_record(src, line);
+  if (listing_on) make_listing_record(src, line, strlen(line));
   if (char *rep_end = pending_repeat_end) {
     pending_repeat_end = nullptr;
     run_repeat(rep_end);
@@ -725,7 +727,7 @@ char *next_line() {
       memcpy(line, r, n);
       line[n] = '\0';
       src->srcptr = nl ? nl + 1 : end;
-      if (listing_on) make_listing_record(src, line);
+      if (listing_on) make_listing_record(src, line, n);
       return line;
     }
   }
