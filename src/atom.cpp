@@ -434,16 +434,21 @@ inline uint8_t *run_room(atom *run, size_t n) {
 // Offsets of marks are 32 bits.
 constexpr size_t MAX_RUN_BYTES = UINT32_MAX;
 
-void add_mark(data_block *rb, run_mark_kind kind, void *what, int line, size_t offset) {
+[[gnu::noinline]] run_marks *grow_marks(data_block *rb) {
   run_marks *rm = rb->marks;
-  if (!rm || rm->count == rm->capacity) {
-    uint32_t cap = rm ? 2 * rm->capacity : (mark_run_lines ? 16 : 1);
-    rm = static_cast<run_marks *>(
-        realloc_mem(rm, sizeof(run_marks) + (cap - 1) * sizeof(run_mark)));
-    if (!rb->marks) rm->count = 0;
-    rm->capacity = cap;
-    rb->marks = rm;
-  }
+  uint32_t cap = rm ? 2 * rm->capacity : (mark_run_lines ? 16 : 1);
+  rm = static_cast<run_marks *>(realloc_mem(rm, sizeof(run_marks) + (cap - 1) * sizeof(run_mark)));
+  if (!rb->marks) rm->count = 0;
+  rm->capacity = cap;
+  rb->marks = rm;
+  return rm;
+}
+
+// Every listed line adds marks: the common case, room in the array, stays
+// inline.
+inline void add_mark(data_block *rb, run_mark_kind kind, void *what, int line, size_t offset) {
+  run_marks *rm = rb->marks;
+  if (!rm || rm->count == rm->capacity) rm = grow_marks(rb);
   run_mark &m = rm->entry[rm->count++];
   m.what = what;
   m.offset = uint32_t(offset);
@@ -462,6 +467,7 @@ void mark_line(atom *run, int line, size_t offset, run_mark_kind kind) {
     if (!current_listing->atom) {
       current_listing->atom = run;
       current_listing->run_offset = uint32_t(offset);
+      current_listing->run_mark = rb->marks->count - 1;
     }
   }
 }

@@ -129,9 +129,11 @@ void list_run(list_writer &w, const listing *rec, unsigned sec_idx, taddr addr,
               const data_block *db) {
   const run_marks *rm = db->marks;
   // Marks are in offset order: the line's first piece is found by its
-  // offset, and its pieces follow one another.
+  // offset (or known by its index), and its pieces follow one another.
   uint32_t lo = 0, hi = rm->count;
-  uint32_t first = rec->atom && db == rec->atom->content.data ? rec->run_offset : 0;
+  bool own_run = rec->atom && db == rec->atom->content.data;
+  uint32_t first = own_run ? rec->run_offset : 0;
+  if (own_run && rec->run_mark && rec->run_mark < rm->count) lo = hi = rec->run_mark;
   while (lo < hi) {
     uint32_t mid = lo + (hi - lo) / 2;
     if (rm->entry[mid].offset < first)
