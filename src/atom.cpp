@@ -311,7 +311,88 @@ space_block *new_space_block(expr *count, size_t element_size, expr *fill) {
 
 int mark_run_lines;
 
+// The instruction of the statement being assembled. Most instructions
+// settle at once and keep only their bytes, so make_instruction fills this
+// record and its operands, and the heap gets a copy only of an instruction
+// that stays one (keep_instruction).
+static instruction scratch_instruction;
+static operand scratch_operands[MAX_OPERANDS];
+#if MAX_QUALIFIERS > 0
+// The scratch record's qualifiers: short ones are copied here, longer ones
+// to the heap (noted, so that they are freed with the record's trees).
+constexpr size_t SCRATCH_QUALIFIER_BYTES = 16;
+static char scratch_qualifiers[MAX_QUALIFIERS][SCRATCH_QUALIFIER_BYTES];
+static char *long_scratch_qualifiers[MAX_QUALIFIERS];
+
+char *copy_qualifier(instruction *ip, int i, const char *text, size_t len) {
+  if (ip != &scratch_instruction) return copy_string_n(text, len);
+  if (len < SCRATCH_QUALIFIER_BYTES) {
+    memcpy(scratch_qualifiers[i], text, len);
+    scratch_qualifiers[i][len] = '\0';
+    return scratch_qualifiers[i];
+  }
+  free_mem(long_scratch_qualifiers[i]);
+  return long_scratch_qualifiers[i] = copy_string_n(text, len);
+}
+#endif
+
+instruction *keep_instruction(instruction *ip) {
+  if (ip != &scratch_instruction) return ip;
+  instruction *kept = static_cast<instruction *>(alloc_mem(sizeof(instruction)));
+  *kept = *ip;
+  // A doubled register operand points at the record it doubles.
+  operand *copies[MAX_OPERANDS] = {};
+  for (int k = 0; k < MAX_OPERANDS; k++) {
+    operand *op = ip->operands[k];
+    if (!op) continue;
+    size_t j = size_t(op - scratch_operands);
+    if (j >= MAX_OPERANDS) internal_error(278, "atom");
+    if (!copies[j]) {
+      copies[j] = static_cast<operand *>(alloc_mem(sizeof(operand)));
+      *copies[j] = *op;
+    }
+    kept->operands[k] = copies[j];
+  }
+#if MAX_QUALIFIERS > 0
+  for (int i = 0; i < MAX_QUALIFIERS; i++) {
+    for (char *text : scratch_qualifiers)
+      if (kept->qualifiers[i] == text) kept->qualifiers[i] = copy_string(text);
+    // A long one now belongs to the kept record.
+    long_scratch_qualifiers[i] = nullptr;
+  }
+#endif
+  *ip = instruction{};
+  return kept;
+}
+
+void drop_operand(instruction *ip, int k) {
+  operand *op = ip->operands[k];
+  ip->operands[k] = nullptr;
+  if (!op) return;
+  discard_operand(op);
+  uintptr_t at = reinterpret_cast<uintptr_t>(op), own = reinterpret_cast<uintptr_t>(scratch_operands);
+  if (at < own || at >= own + sizeof scratch_operands) free_mem(op);
+}
+
 namespace {
+
+// Frees what an instruction whose bytes were taken owns.
+void release_instruction(instruction *ip) {
+  if (ip != &scratch_instruction) {
+    discard_instruction(ip);
+    return;
+  }
+  // A doubled operand's trees are freed once: discard_operand clears them.
+  for (operand *op : ip->operands)
+    if (op) discard_operand(op);
+#if MAX_QUALIFIERS > 0
+  for (char *&q : long_scratch_qualifiers) {
+    free_mem(q);
+    q = nullptr;
+  }
+#endif
+  *ip = instruction{};
+}
 
 // Bytes a run's block can hold before it must grow: small blocks are sized
 // by the pools in steps of a word, larger ones double, so that a long run of
@@ -353,16 +434,21 @@ inline uint8_t *run_room(atom *run, size_t n) {
 // Offsets of marks are 32 bits.
 constexpr size_t MAX_RUN_BYTES = UINT32_MAX;
 
-void add_mark(data_block *rb, run_mark_kind kind, void *what, int line, size_t offset) {
+[[gnu::noinline]] run_marks *grow_marks(data_block *rb) {
   run_marks *rm = rb->marks;
-  if (!rm || rm->count == rm->capacity) {
-    uint32_t cap = rm ? 2 * rm->capacity : (mark_run_lines ? 16 : 1);
-    rm = static_cast<run_marks *>(
-        realloc_mem(rm, sizeof(run_marks) + (cap - 1) * sizeof(run_mark)));
-    if (!rb->marks) rm->count = 0;
-    rm->capacity = cap;
-    rb->marks = rm;
-  }
+  uint32_t cap = rm ? 2 * rm->capacity : (mark_run_lines ? 16 : 1);
+  rm = static_cast<run_marks *>(realloc_mem(rm, sizeof(run_marks) + (cap - 1) * sizeof(run_mark)));
+  if (!rb->marks) rm->count = 0;
+  rm->capacity = cap;
+  rb->marks = rm;
+  return rm;
+}
+
+// Every listed line adds marks: the common case, room in the array, stays
+// inline.
+inline void add_mark(data_block *rb, run_mark_kind kind, void *what, int line, size_t offset) {
+  run_marks *rm = rb->marks;
+  if (!rm || rm->count == rm->capacity) rm = grow_marks(rb);
   run_mark &m = rm->entry[rm->count++];
   m.what = what;
   m.offset = uint32_t(offset);
@@ -381,6 +467,7 @@ void mark_line(atom *run, int line, size_t offset, run_mark_kind kind) {
     if (!current_listing->atom) {
       current_listing->atom = run;
       current_listing->run_offset = uint32_t(offset);
+      current_listing->run_mark = rb->marks->count - 1;
     }
   }
 }
@@ -492,7 +579,7 @@ data_block *settled_block(instruction *ip, section *sec, taddr pc, size_t size) 
   if (mark_run_lines && !section_takes_runs(sec)) return nullptr;
   data_block *db = eval_instruction(ip, sec, pc);
   if (db->size != size) internal_error(276, "atom");
-  discard_instruction(ip);
+  release_instruction(ip);
   return db;
 }
 
@@ -586,6 +673,7 @@ void append_atom(section *sec, atom *a) {
     }
   }
   if (settled) start_run(sec, a, MARK_DATA);
+  if (a->type == ATOM_INST) a->content.inst = keep_instruction(a->content.inst);
   finish_atom(sec, a);
 }
 
@@ -602,10 +690,19 @@ void append_inst_atom(section *sec, instruction *ip) {
   if (atom *run = sec ? open_run(sec) : nullptr; run && section_takes_runs(sec)) {
     taddr pc = sec->pc;
     size_t n = ip->code < 0 ? 0 : instruction_size(ip, sec, pc);
+#if HAVE_STORE_SETTLED
+    if (ip->code >= 0 && instruction_settled(ip)) {
+      mark_line(run, current_source ? current_source->line : 0, run->content.data->size, MARK_LINE);
+      store_settled_instruction(ip, sec, pc, run_room(run, n));
+      grow_run(sec, run, n);
+      release_instruction(ip);
+      return;
+    }
+#endif
     data_block *db = settled_block(ip, sec, pc, n);
     if (db && merge_into_run(sec, db, MARK_LINE)) return;
     // Linked and finished as append_atom would have done.
-    atom *a = db ? make_data_atom(db, instruction_alignment) : make_inst_atom(ip);
+    atom *a = db ? make_data_atom(db, instruction_alignment) : make_inst_atom(keep_instruction(ip));
     stamp_atom(a);
     run->next = a;
     sec->last = a;
@@ -928,8 +1025,11 @@ static int match_row(unsigned idx, int n, char **ops, int *op_lens, int *first_s
 }
 
 instruction *make_instruction(const char *name, int len, int n, char **ops, int *op_lens) {
-  instruction *ip = static_cast<instruction *>(alloc_mem(sizeof(instruction)));
+  instruction *ip = &scratch_instruction;
   *ip = instruction{};
+#if MAX_QUALIFIERS > 0
+  for (char *&q : long_scratch_qualifiers) q = nullptr;
+#endif
 #if HAVE_INSTRUCTION_ENCODING
   prepare_encoding(&ip->encoding);
 #endif
@@ -948,7 +1048,6 @@ instruction *make_instruction(const char *name, int len, int n, char **ops, int 
     char *copy = copy_string_n(name, size_t(len));
     report_general(GMSG_UNKNOWN_MNEMONIC, copy);
     free_mem(copy);
-    free_mem(ip);
     return nullptr;
   }
   // Operand i starts at a slot >= i, so more operands than slots never match.
@@ -979,13 +1078,12 @@ instruction *make_instruction(const char *name, int len, int n, char **ops, int 
 #ifdef REUSE_OPERAND_READS
         discard_operand_reads(n, true);
 #endif
-        free_mem(ip);
         rollback_symbols();
         return nullptr;
       }
       if (r == 1) {
         for (int m = 0; m < n; m++) {
-          operand *op = static_cast<operand *>(alloc_mem(sizeof(operand)));
+          operand *op = &scratch_operands[m];
 #ifdef REUSE_OPERAND_READS
           *op = operand_reads[m];
 #else
@@ -1023,7 +1121,6 @@ instruction *make_instruction(const char *name, int len, int n, char **ops, int 
   discard_operand_reads(n, true);
 #endif
   report_general(refused_fit ? GMSG_NOT_SUPPORTED_ON_CPU : GMSG_ILLEGAL_OPERANDS);
-  free_mem(ip);
   return nullptr;
 }
 

@@ -230,7 +230,22 @@ atom *append_sleb128_atom(section *sec, int64_t value);
 
 // Tries the mnemonic's table rows until one takes all operands; null after a
 // message (or after parse_operand reported one).
+// The record returned is the statement's own, valid until the next
+// make_instruction: append_inst_atom takes it (a copy stays where the
+// instruction does).
 instruction *make_instruction(const char *name, int len, int n, char **ops, int *op_lens);
+// The instruction as a record of its own on the heap, where it lives as an
+// atom's (or where a caller keeps it past the next statement); one on the
+// heap already, or null, is returned as it is.
+instruction *keep_instruction(instruction *ip);
+// Takes operand k out of an instruction (a backend merging two operands
+// into one): its trees are freed, and its record when it has one of its own.
+void drop_operand(instruction *ip, int k);
+#if MAX_QUALIFIERS > 0
+// Qualifier i of an instruction make_instruction returned, as a string that
+// lives as long as the instruction.
+char *copy_qualifier(instruction *ip, int i, const char *text, size_t len);
+#endif
 
 void dump_atom(FILE *f, atom *a);
 void dump_expr_value(expr_block *eb, section *sec, taddr pc);

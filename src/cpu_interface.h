@@ -53,6 +53,10 @@
 #if !defined(HAVE_CODE_PADDING)
 #error "cpu.h must define HAVE_CODE_PADDING"
 #endif
+// store_settled_instruction.
+#if !defined(HAVE_STORE_SETTLED)
+#error "cpu.h must define HAVE_STORE_SETTLED"
+#endif
 
 struct mnemonic {
   const char *name;
@@ -134,6 +138,12 @@ data_block *eval_instruction(instruction *ip, section *sec, taddr pc);
 // follows, and that encoding them reports nothing: the core may then take
 // them at once, and discard the instruction.
 int instruction_settled(const instruction *ip);
+#if HAVE_STORE_SETTLED
+// The bytes eval_instruction would give a settled instruction (its size as
+// the last instruction_size gave), written to out: no block is made for
+// bytes that go straight into a run.
+void store_settled_instruction(instruction *ip, section *sec, taddr pc, uint8_t *out);
+#endif
 // Frees an instruction together with the operands and expressions it owns.
 void discard_instruction(instruction *ip);
 data_block *eval_datadef(operand *op, size_t bitsize, section *sec, taddr pc);

@@ -21,6 +21,18 @@ namespace {
 
 int listing_title_room;
 
+// The two upper-case hex digits of every byte.
+struct hex_pair_table {
+  char text[512];
+  constexpr hex_pair_table() : text() {
+    for (int b = 0; b < 256; b++) {
+      text[2 * b] = "0123456789ABCDEF"[b >> 4];
+      text[2 * b + 1] = "0123456789ABCDEF"[b & 0xf];
+    }
+  }
+};
+constexpr hex_pair_table hex_pairs{};
+
 // The listing's lines, formatted by hand into a buffer that goes out in
 // large writes: the printf family would cost more than the assembly itself.
 struct list_writer {
@@ -52,42 +64,62 @@ struct list_writer {
     memcpy(buf + n, text, len);
     n += len;
   }
-  // Decimal, zero-padded to width digits, as "%0<width>u".
+  // Decimal, zero-padded to width digits, as "%0<width>u"; two digits a step.
   void dec(uint32_t v, int width) {
     char digits[10];
-    int k = 0;
-    do {
-      digits[k++] = char('0' + v % 10);
-      v /= 10;
-    } while (v);
-    room(size_t(k > width ? k : width));
-    for (int i = k; i < width; i++) buf[n++] = '0';
-    while (k) buf[n++] = digits[--k];
+    int k = 10;
+    while (v >= 100) {
+      uint32_t q = v / 100;
+      k -= 2;
+      memcpy(digits + k, decimal_pairs + 2 * (v - 100 * q), 2);
+      v = q;
+    }
+    if (v >= 10) {
+      k -= 2;
+      memcpy(digits + k, decimal_pairs + 2 * v, 2);
+    } else {
+      digits[--k] = char('0' + v);
+    }
+    int len = 10 - k;
+    room(size_t(len > width ? len : width));
+    for (int i = len; i < width; i++) buf[n++] = '0';
+    memcpy(buf + n, digits + k, size_t(len));
+    n += size_t(len);
   }
-  // Upper-case hex of exactly digits digits.
+  // Upper-case hex of exactly digits digits, a byte a step.
   void hex(uint32_t v, int digits) {
-    static const char xdigit[] = "0123456789ABCDEF";
     room(size_t(digits));
-    for (int i = digits - 1; i >= 0; i--) buf[n++] = xdigit[(v >> (4 * i)) & 0xf];
+    int i = digits - 1;
+    if (digits % 2) buf[n++] = hex_pairs.text[2 * ((v >> (4 * i--)) & 0xf) + 1];
+    for (; i > 0; i -= 2) {
+      memcpy(buf + n, hex_pairs.text + 2 * ((v >> (4 * (i - 1))) & 0xff), 2);
+      n += 2;
+    }
   }
+  static constexpr char decimal_pairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
 };
 
 // Up to 32 bytes of one atom's (or one instruction's) bytes, 16 to a row,
 // each row headed by its section and address.
 void list_bytes(list_writer &w, unsigned sec_idx, taddr addr, const uint8_t *data, size_t size) {
   size_t shown = size < 32 ? size : 32;
-  for (size_t i = 0; i < shown; i++) {
-    if (i % 16 == 0) {
-      taddr at = taddr(taddr_unsigned(taddr_unsigned(addr) + i));
-      w.put("\n               S", 17);
-      w.dec(sec_idx, 2);
-      w.put(':');
-      w.hex(uint32_t(uint64_t(taddr_unsigned(at))), 8);
-      w.put(": ", 2);
+  for (size_t row = 0; row < shown; row += 16) {
+    taddr at = taddr(taddr_unsigned(taddr_unsigned(addr) + row));
+    w.put("\n               S", 17);
+    w.dec(sec_idx, 2);
+    w.put(':');
+    w.hex(uint32_t(uint64_t(taddr_unsigned(at))), 8);
+    w.put(": ", 2);
+    size_t end = shown - row < 16 ? shown : row + 16;
+    w.room(3 * 16);
+    for (size_t i = row; i < end; i++) {
+      w.buf[w.n] = ' ';
+      memcpy(w.buf + w.n + 1, hex_pairs.text + 2 * data[i], 2);
+      w.n += 3;
     }
-    w.room(3);
-    w.buf[w.n++] = ' ';
-    w.hex(data[i], 2);
   }
 }
 
@@ -97,9 +129,11 @@ void list_run(list_writer &w, const listing *rec, unsigned sec_idx, taddr addr,
               const data_block *db) {
   const run_marks *rm = db->marks;
   // Marks are in offset order: the line's first piece is found by its
-  // offset, and its pieces follow one another.
+  // offset (or known by its index), and its pieces follow one another.
   uint32_t lo = 0, hi = rm->count;
-  uint32_t first = rec->atom && db == rec->atom->content.data ? rec->run_offset : 0;
+  bool own_run = rec->atom && db == rec->atom->content.data;
+  uint32_t first = own_run ? rec->run_offset : 0;
+  if (own_run && rec->run_mark && rec->run_mark < rm->count) lo = hi = rec->run_mark;
   while (lo < hi) {
     uint32_t mid = lo + (hi - lo) / 2;
     if (rm->entry[mid].offset < first)
@@ -201,7 +235,7 @@ void emit_listing(const char *name) {
         w.put("     ", 5);
       }
       w.put(' ');
-      w.put(rec->txt, strnlen(rec->txt, sizeof rec->txt));
+      w.put(rec->txt, rec->txt_len);
       list_atoms(w, rec);
       w.put('\n');
     }

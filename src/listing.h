@@ -15,9 +15,13 @@ struct listing {
   int error;  // shown number of the last message printed for this line
   struct atom *atom;  // first atom made from the line, or null
   uint32_t run_offset;  // where the line's bytes start in atom, a run of settled code
+  uint32_t run_mark;    // index of the line's first mark in that run (0: not known)
   section *sec;       // that atom's section, set by the final pass
   taddr pc;           // that atom's address, set by the final pass
-  char txt[120];      // not NUL-terminated when full
+  uint8_t txt_len;    // bytes of txt that hold the line
+  // Not NUL-terminated when full; a record may be allocated only as far as
+  // its text and NUL reach.
+  char txt[120];
 };
 
 // The record messages and appended atoms are attributed to.

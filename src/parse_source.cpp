@@ -3,6 +3,7 @@
 // substitutes macro parameters and collects macro and repeat bodies.
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <cstring>
 
 #if defined(__unix__) || defined(__APPLE__)
@@ -332,11 +333,19 @@ void finish_block(source *src, char *kw, const keyword_list *k) {
   src->srcptr = p;
 }
 
-void make_listing_record(source *src, const char *line) {
-  listing *l = static_cast<listing *>(alloc_zeroed(sizeof(listing)));
+// The line of len bytes (its NUL behind them) gets its listing record.
+void make_listing_record(source *src, const char *line, size_t len) {
+  // A listing keeps a record of every line: each holds only its text's
+  // bytes, and a NUL where the text is shorter than the field.
+  if (len > sizeof(listing::txt)) len = sizeof(listing::txt);
+  size_t head = offsetof(listing, txt);
+  listing *l = static_cast<listing *>(alloc_mem(head + len + (len < sizeof(listing::txt))));
+  memset(static_cast<void *>(l), 0, head);
   l->src = src;
   l->line = src->line;
-  memcpy(l->txt, line, strnlen(line, sizeof l->txt));
+  l->txt_len = uint8_t(len);
+  memcpy(l->txt, line, len);
+  if (len < sizeof(listing::txt)) l->txt[len] = '\0';
   if (listing_tail)
     listing_tail->next = l;
   else
@@ -683,7 +692,7 @@ namespace {
   *d = '\0';
   src->srcptr = r;
   char *line = src->linebuf + 1;
-  if (listing_on) make_listing_record(src, line);
+  if (listing_on) make_listing_record(src, line, strlen(line));
   if (char *rep_end = pending_repeat_end) {
     pending_repeat_end = nullptr;
     run_repeat(rep_end);
@@ -704,11 +713,11 @@ char *next_line() {
     release_source_pages();
   }
   // The common line: one of a plain text that is not at its end, outside
-  // block bodies, listings and pending repeats, that fits the buffer. It is
+  // block bodies and pending repeats, that fits the buffer. It is
   // found and copied here, with no frame for the general case.
   char *r = src->srcptr, *end = src->text + src->size;
   if (r < end && *r && src->plain_text && src->num_params < 0 && !src->irpname &&
-      !block_end_keywords && !listing_on && !pending_repeat_end) {
+      !block_end_keywords && !pending_repeat_end) {
     char *nl = static_cast<char *>(memchr(r, '\n', size_t(end - r)));
     size_t n = size_t((nl ? nl : end) - r);
     if (n + 2 <= src->bufsize) {
@@ -718,6 +727,7 @@ char *next_line() {
       memcpy(line, r, n);
       line[n] = '\0';
       src->srcptr = nl ? nl + 1 : end;
+      if (listing_on) make_listing_record(src, line, n);
       return line;
     }
   }

@@ -548,7 +548,13 @@ void put_repeated(const uint8_t *pattern, size_t len, uint64_t times, padding_si
   if (len == 0 || times == 0) return;
   uint8_t chunk[256];
   size_t per_chunk = sizeof chunk / len;
-  for (size_t i = 0; i < per_chunk; i++) memcpy(chunk + i * len, pattern, len);
+  // Only as much of the chunk as one put takes is filled: most padding is a
+  // few bytes.
+  if (times < per_chunk) per_chunk = size_t(times);
+  if (len == 1)
+    memset(chunk, pattern[0], per_chunk);
+  else
+    for (size_t i = 0; i < per_chunk; i++) memcpy(chunk + i * len, pattern, len);
   for (uint64_t left = times; left > 0;) {
     size_t k = left < per_chunk ? size_t(left) : per_chunk;
     put(chunk, k * len, ctx);

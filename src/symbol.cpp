@@ -240,27 +240,69 @@ void rollback_symbols() {
   symbol_mark = nullptr;
 }
 
+namespace {
+
+// A symbol's description is put together here and written in one piece
+// between the parts of unbounded length: a listing describes every symbol,
+// and fprintf per field would cost more than the rest of the listing.
+struct symbol_line {
+  char buf[160];
+  size_t n = 0;
+  void put(const char *text) {
+    size_t len = strlen(text);
+    memcpy(buf + n, text, len);
+    n += len;
+  }
+  void hex(uint64_t v) {
+    char digits[16];
+    int k = 0;
+    do {
+      digits[k++] = "0123456789abcdef"[v & 0xf];
+      v >>= 4;
+    } while (v);
+    while (k) buf[n++] = digits[--k];
+  }
+  void dec(uint32_t v) {
+    char digits[10];
+    int k = 0;
+    do {
+      digits[k++] = char('0' + v % 10);
+      v /= 10;
+    } while (v);
+    while (k) buf[n++] = digits[--k];
+  }
+  void flush(FILE *f) {
+    if (n) fwrite(buf, 1, n, f);
+    n = 0;
+  }
+};
+
+}  // namespace
+
 void dump_symbol(FILE *f, symbol *sym) {
   if (!sym) internal_error(34, "symbol");
-  fprintf(f, "%s ", sym->name);
+  fputs(sym->name, f);
+  symbol_line w;
+  w.put(" ");
   switch (sym->type) {
     case SYM_LAB:
-      fprintf(f, "LAB (0x%llx) ",
-              static_cast<unsigned long long>(static_cast<uint64_t>(int64_t{sym->value}) &
-                                              addr_mask));
+      w.put("LAB (0x");
+      w.hex(static_cast<uint64_t>(int64_t{sym->value}) & addr_mask);
+      w.put(") ");
       break;
     case SYM_IMP:
-      fputs("IMP ", f);
+      w.put("IMP ");
       break;
     case SYM_EXPR:
-      fputs("EXPR(", f);
+      w.put("EXPR(");
+      w.flush(f);
       dump_expr(f, sym->expr);
-      fputs(") ", f);
+      w.put(") ");
       break;
     default:
       break;
   }
-  if (!(sym->flags & (INTERNAL | USED_IN_EXPR))) fputs("UNUSED ", f);
+  if (!(sym->flags & (INTERNAL | USED_IN_EXPR))) w.put("UNUSED ");
   static const struct {
     uint32_t flag;
     const char *text;
@@ -270,17 +312,30 @@ void dump_symbol(FILE *f, symbol *sym) {
       {EQU, "EQU "},           {REGL, "REGL "},
   };
   for (const auto &fn : flag_names)
-    if (sym->flags & fn.flag) fputs(fn.text, f);
-  if (uint32_t t = sym->flags & OBJTYPE_MASK) fprintf(f, "type=%s ", object_type_name(t));
-  if (sym->size) {
-    fputs("size=", f);
-    dump_expr(f, sym->size);
-    fputc(' ', f);
+    if (sym->flags & fn.flag) w.put(fn.text);
+  if (uint32_t t = sym->flags & OBJTYPE_MASK) {
+    w.put("type=");
+    w.put(object_type_name(t));
+    w.put(" ");
   }
-  if (sym->align)
-    fprintf(f, "align=%lu ",
-            static_cast<unsigned long>(static_cast<uint32_t>(static_cast<taddr_unsigned>(sym->align))));
-  if (sym->section) fprintf(f, "sec=%s ", sym->section->name);
+  if (sym->size) {
+    w.put("size=");
+    w.flush(f);
+    dump_expr(f, sym->size);
+    w.put(" ");
+  }
+  if (sym->align) {
+    w.put("align=");
+    w.dec(static_cast<uint32_t>(static_cast<taddr_unsigned>(sym->align)));
+    w.put(" ");
+  }
+  if (sym->section) {
+    w.put("sec=");
+    w.flush(f);
+    fputs(sym->section->name, f);
+    w.put(" ");
+  }
+  w.flush(f);
 }
 
 const char *binding_name(symbol *sym) {

@@ -112,8 +112,7 @@ void merge_index_registers(instruction *ip) {
     else if (a->mode == M_IND && b->mode == M_RY) merged = M_INDY;
     if (!merged) continue;
     a->mode = merged;
-    free_mem(b);
-    ip->operands[k + 1] = nullptr;
+    drop_operand(ip, k + 1);
     return;
   }
 }

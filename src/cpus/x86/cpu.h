@@ -14,6 +14,7 @@
 #define HAVE_OBJECT_FORMATS 1   // elf and aout writers exist in this build
 #define HAVE_OPERAND_REFIT 1    // refit_operand, discard_operand and refit_class exist
 #define HAVE_CODE_PADDING 1     // alignment in code is padded with nops
+#define HAVE_STORE_SETTLED 1    // store_settled_instruction exists
 
 #include "core_types.h"
 

@@ -1,6 +1,6 @@
 // x86 backend: sizing: the size class of every immediate, displacement and
-// jump target, and instruction_size, which builds on a copy and keeps the
-// final build of a settled instruction.
+// jump target, and instruction_size, which builds a settled instruction in
+// place (that build is its final one) and every other on a copy.
 #include <cstdint>
 #include <cstring>
 
@@ -313,23 +313,6 @@ int plain_jump_size(instruction *ip, section *sec, taddr pc) {
   return size;
 }
 
-// A settled instruction's build is its final one (its bytes depend on
-// nothing that can change): it replaces the instruction and its operands, so
-// that eval_instruction need not build it again.
-void keep_build(instruction *ip, const instruction *built, const operand *operands) {
-  operand *own[MAX_OPERANDS];
-  for (int k = 0; k < MAX_OPERANDS; k++) {
-    own[k] = ip->operands[k];
-    if (own[k]) *own[k] = operands[k];
-  }
-  *ip = *built;
-  // A doubled register operand points at the record it doubles.
-  for (int k = 0; k < MAX_OPERANDS; k++)
-    for (int j = 0; j < MAX_OPERANDS; j++)
-      if (built->operands[k] == &operands[j]) ip->operands[k] = own[j];
-  ip->encoding.built = 1;
-}
-
 }  // namespace
 
 size_t instruction_size(instruction *ip, section *sec, taddr pc) {
@@ -348,6 +331,21 @@ size_t instruction_size(instruction *ip, section *sec, taddr pc) {
   int size;
   if (!fixed && !cpu_debug && is_plain_jump(ip)) {
     size = plain_jump_size(ip, sec, pc);
+  } else if (fixed) {
+    // Built in place: the build of a settled instruction is kept as it
+    // stands, and the saved record puts back one that cannot be kept.
+    instruction saved = *ip;
+    operand saved_operands[MAX_OPERANDS];
+    for (int k = 0; k < MAX_OPERANDS; k++)
+      if (ip->operands[k]) saved_operands[k] = *ip->operands[k];
+    size = build_instruction(ip, sec, pc, 0);
+    if (!final_message_pending && before_row == error_count + warning_count) {
+      ip->encoding.built = 1;
+    } else {
+      *ip = saved;
+      for (int k = 0; k < MAX_OPERANDS; k++)
+        if (ip->operands[k]) *ip->operands[k] = saved_operands[k];
+    }
   } else {
     instruction copy = *ip;
     operand operands[MAX_OPERANDS];
@@ -357,8 +355,6 @@ size_t instruction_size(instruction *ip, section *sec, taddr pc) {
       copy.operands[k] = &operands[k];
     }
     size = build_instruction(&copy, sec, pc, 0);
-    if (fixed && !final_message_pending && before_row == error_count + warning_count)
-      keep_build(ip, &copy, operands);
   }
   if (enc->last_size >= 0 && size != enc->last_size) {
     if (size > enc->last_size)

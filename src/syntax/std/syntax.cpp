@@ -168,8 +168,8 @@ void parse_instruction_statement(char *s) {
   instruction *ip = make_instruction(mnemonic, mnemonic_len, num_ops, ops, op_lens);
   if (!ip) return;
 #if MAX_QUALIFIERS > 0
-  ip->qualifiers[0] = num_quals > 0 ? copy_string_n(quals[0], static_cast<size_t>(qual_lens[0]))
-                                    : nullptr;
+  ip->qualifiers[0] =
+      num_quals > 0 ? copy_qualifier(ip, 0, quals[0], static_cast<size_t>(qual_lens[0])) : nullptr;
 #endif
   section *sec = current_section();
   if (sec) append_inst_atom(sec, ip);

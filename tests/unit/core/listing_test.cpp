@@ -77,7 +77,8 @@ class Listing : public ::testing::Test {
     listing *l = static_cast<listing *>(alloc_zeroed(sizeof(listing)));
     l->src = src;
     l->line = line;
-    memcpy(l->txt, text, strnlen(text, sizeof l->txt));
+    l->txt_len = uint8_t(strnlen(text, sizeof l->txt));
+    memcpy(l->txt, text, l->txt_len);
     if (listing_tail)
       listing_tail->next = l;
     else

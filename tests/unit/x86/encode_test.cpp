@@ -130,7 +130,7 @@ class X86Encode : public ::testing::Test {
       lens.push_back(int(p - start));
       if (*p == ',') p++;
     }
-    a.ip = make_instruction(s, len, int(ops.size()), ops.data(), lens.data());
+    a.ip = keep_instruction(make_instruction(s, len, int(ops.size()), ops.data(), lens.data()));
     if (a.ip) {
       if (count) a.ip->qualifiers[0] = ext[0];
       for (int i = 0; i < passes; i++) a.sizes.push_back(instruction_size(a.ip, sec, pc));
@@ -546,7 +546,7 @@ TEST_F(X86Encode, SizingLeavesTheInstructionAlone) {
   char op0[] = "$k_later", op1[] = "4(%ebx)", op2[] = "$k_sizing";
   char *ops[] = {op0, op1};
   int lens[] = {int(strlen(op0)), int(strlen(op1))};
-  instruction *ip = make_instruction("movl", 3, 2, ops, lens);
+  instruction *ip = keep_instruction(make_instruction("movl", 3, 2, ops, lens));
   ASSERT_NE(ip, nullptr);
   ip->qualifiers[0] = suffix;
   uint32_t before0 = ip->operands[0]->type, before1 = ip->operands[1]->type;
@@ -559,8 +559,8 @@ TEST_F(X86Encode, SizingLeavesTheInstructionAlone) {
 
   ops[0] = op2;
   lens[0] = int(strlen(op2));
-  instruction *settled = make_instruction("movl", 3, 2, ops, lens);
-  instruction *fresh = make_instruction("movl", 3, 2, ops, lens);
+  instruction *settled = keep_instruction(make_instruction("movl", 3, 2, ops, lens));
+  instruction *fresh = keep_instruction(make_instruction("movl", 3, 2, ops, lens));
   ASSERT_NE(settled, nullptr);
   ASSERT_NE(fresh, nullptr);
   settled->qualifiers[0] = fresh->qualifiers[0] = suffix;
@@ -595,7 +595,7 @@ TEST_F(X86Encode, RowsThatFailLeaveNoExpressions) {
   int saved_debug = debug_mode;
   debug_mode = 1;
   auto one_statement = [&] {
-    instruction *ip = make_instruction("movl", 3, 2, ops, lens);
+    instruction *ip = keep_instruction(make_instruction("movl", 3, 2, ops, lens));
     if (!ip) return false;
     for (operand *&op : ip->operands) {
       if (!op) continue;
