@@ -34,6 +34,27 @@ constexpr const char separator[] =
 constexpr const char current_pc_name[] = " *current pc";
 constexpr size_t current_pc_length = 12;
 
+// The widest relocation field an object can carry is the width of the
+// numbers of the assembler that wrote it. That is its address width, except
+// for the z80 family, whose 16-bit addresses sit beside 32-bit numbers (dd).
+struct number_width_row {
+  const char *cpu;
+  int64_t bits;
+};
+constexpr number_width_row wide_number_cpus[] = {
+    {"z80", 32},        {"8080", 32},       {"gbz80", 32},      {"hd64180", 32},
+    {"Rabbit2000", 32}, {"Rabbit3000", 32}, {"Rabbit4000", 32},
+};
+
+// Bits of the widest relocation field in an object of this processor.
+int64_t field_width(const char *cpu, int64_t address_bits) {
+  for (const number_width_row &row : wide_number_cpus)
+    if (std::strcmp(cpu, row.cpu) == 0 && row.bits > address_bits) return row.bits;
+  return address_bits;
+}
+
+int64_t dump_field_bits;
+
 constexpr const char *endian_names[] = {nullptr, "big", "little"};
 
 constexpr const char *reloc_type_names[] = {
@@ -145,7 +166,7 @@ void dump_reloc(const dump_section &sec) {
     int64_t mask = read_packed_number(true);
     int64_t addend = read_packed_number(true);
     int64_t symbol_index = read_packed_number(false);
-    int64_t width = dump_bytes_per_word * dump_bits_per_byte;
+    int64_t width = dump_field_bits;
 
     // Wrap-around in unsigned; a sum that wrapped past the top lies outside.
     uint64_t field = static_cast<uint64_t>(byte_offset) + static_cast<uint64_t>(bit_offset >> 3);
@@ -292,6 +313,7 @@ void dump_all() {
 
   const char *cpu_name = reinterpret_cast<const char *>(file_buffer + read_cursor);
   skip_cstring();
+  dump_field_bits = field_width(cpu_name, dump_bytes_per_word * dump_bits_per_byte);
   section_count = static_cast<uint64_t>(read_packed_number(false));
   symbol_count = static_cast<uint64_t>(read_packed_number(false));
 
@@ -346,6 +368,7 @@ int dump_ruof_buffer(const uint8_t *buf, size_t size, FILE *out, FILE *err) {
   read_cursor = 0;
   dump_bits_per_byte = 0;
   dump_bytes_per_word = 0;
+  dump_field_bits = 0;
   dump_address_mask = 0;
   dump_out = out;
   dump_err = err;

@@ -33,6 +33,14 @@ static_assert(cpu_message_count == z80_message_rows && z80_message_rows == 27);
 
 uint8_t cpu_selection = CPU_Z80;
 int byte_select;
+int rcm_emulation;
+int swap_ixiy;
+int z80asm_mode;
+
+namespace {
+// The prefix words read on the statement being parsed.
+instruction_encoding pending_prefixes;
+}  // namespace
 
 namespace {
 
@@ -42,7 +50,9 @@ struct register_row {
   int code;
 };
 
-// Primed and longer names stand before the names they begin with.
+// Primed and longer names stand before the names they begin with. The
+// Rabbit's eir is its interrupt register (ld a,eir is ed 57 as ld a,i) and
+// iir its refresh-register counterpart (ed 5f as ld a,r).
 constexpr register_row register_table[] = {
     {"bc'", 0x1909, 0x80},  {"de'", 0x1908, 0x81},  {"hl'", 0x1907, 0x82},
     {"af'", 0x905, 0x84},   {"bc", 0x1c09, 0x00},   {"hl", 0x1c07, 0x02},
@@ -54,8 +64,8 @@ constexpr register_row register_table[] = {
     {"h'", 0x104, 0x84},    {"l'", 0x104, 0x85},    {"a", 0xd, 0x07},
     {"b", 0x4, 0x00},       {"c", 0x4, 0x01},       {"d", 0x4, 0x02},
     {"e", 0x4, 0x03},       {"h", 0x4, 0x04},       {"l", 0x4, 0x05},
-    {"r", 0xe, 0x09},       {"eir", 0xe, 0x09},     {"i", 0xf, 0x08},
-    {"iir", 0xf, 0x08},     {"f", 0x10, 0x0a},      {"xpc", 0x18, 0x0d},
+    {"r", 0xe, 0x09},       {"iir", 0xe, 0x09},     {"i", 0xf, 0x08},
+    {"eir", 0xf, 0x08},     {"f", 0x10, 0x0a},      {"xpc", 0x18, 0x0d},
     {"pw'", 0x125, 0x90},   {"px'", 0x125, 0x91},   {"py'", 0x125, 0x92},
     {"pz'", 0x125, 0x93},   {"pw", 0x25, 0x10},     {"px", 0x25, 0x11},
     {"py", 0x25, 0x12},     {"pz", 0x25, 0x13},     {"su", 0x26, 0x14},
@@ -114,12 +124,22 @@ constexpr name_keys condition_keys(condition_table);
 // 0 for a text that cannot be a name.
 uint64_t text_key(const char *s, int len) { return len > 0 && len <= NAME_MAX ? pack_name(s, len) : 0; }
 
+// With -swapixiy every name of ix or iy reads as the other register, in
+// whatever position it stands, so that each row encodes it as the other.
+const register_row *swapped_index_register(const register_row *r) {
+  if (!swap_ixiy || !(r->code & REG_INDEX)) return r;
+  int other = r->code ^ REG_INDEX;
+  for (const register_row &o : register_table)
+    if (o.code == other && o.type == r->type) return &o;
+  return r;
+}
+
 // The row for the len characters at s, which name a register exactly.
 const register_row *find_register_row(const char *s, int len) {
   uint64_t key = text_key(s, len);
   if (!key) return nullptr;
   for (size_t i = 0; i < sizeof register_table / sizeof register_table[0]; i++)
-    if (register_keys.key[i] == key) return &register_table[i];
+    if (register_keys.key[i] == key) return swapped_index_register(&register_table[i]);
   return nullptr;
 }
 
@@ -405,6 +425,8 @@ bool read_operand(char *s, char *end, int required, reading &r, int &key, uint8_
     key = read_key(row_index(reg), r.given, -1);
     return r.value != nullptr;
   }
+  // The compatibility mode writes immediates as #n.
+  if (z80asm_mode && *s == '#') s++;
   r.value = read_whole_expr(s, end);
   r.given = CLS_NN;
   key = KEY_EXPR;
@@ -442,6 +464,9 @@ int parse_cpu_option(char *opt) {
     const char *name;
   } options[] = {
       {"-8080", CPU_8080, "8080"},
+      {"-rcm2000", CPU_RCM2000, "Rabbit2000"},
+      {"-rcm3000", CPU_RCM3000, "Rabbit3000"},
+      {"-rcm4000", CPU_RCM4000, "Rabbit4000"},
       {"-hd64180", CPU_HD64180, "hd64180"},
       {"-gbz80", CPU_GBZ80, "gbz80"},
   };
@@ -449,6 +474,16 @@ int parse_cpu_option(char *opt) {
     if (std::strcmp(opt, o.option) == 0) {
       cpu_selection = o.selection;
       cpu_name = o.name;
+      return 1;
+    }
+  }
+  static const struct {
+    const char *option;
+    int *flag;
+  } switches[] = {{"-swapixiy", &swap_ixiy}, {"-rcmemu", &rcm_emulation}, {"-z80asm", &z80asm_mode}};
+  for (const auto &o : switches) {
+    if (std::strcmp(opt, o.option) == 0) {
+      *o.flag = 1;
       return 1;
     }
   }
@@ -460,9 +495,96 @@ int setup_cpu() {
   return 1;
 }
 
-char *parse_cpu_statement(char *s) { return s; }
+namespace {
 
-void prepare_encoding(instruction_encoding *enc) { *enc = instruction_encoding{}; }
+bool is_word_char(char c) {
+  return c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+bool word_is(const char *s, size_t len, const char *word) {
+  if (std::strlen(word) != len) return false;
+  for (size_t i = 0; i < len; i++) {
+    char c = s[i];
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    if (c != word[i]) return false;
+  }
+  return true;
+}
+
+// One prefix word at s: its flag is set and the cursor moves past it;
+// anything else leaves the cursor where it is.
+char *parse_prefix_word(char *s) {
+  char *e = s;
+  while (is_word_char(*e)) e++;
+  size_t len = size_t(e - s);
+  if (word_is(s, len, "altd"))
+    pending_prefixes.altd = 1;
+  else if (word_is(s, len, "ioi"))
+    pending_prefixes.ioi = 1;
+  else if (word_is(s, len, "ioe"))
+    pending_prefixes.ioe = 1;
+  else
+    return s;
+  return e;
+}
+
+// ASMPC stands for the current pc: each whole word ASMPC outside quotes
+// and before a comment becomes "$" and blanks, in place. A quote right
+// after a name is its prime (af'), not a string.
+void rewrite_asmpc(char *s) {
+  char prev = ' ';
+  for (char *p = s; *p && *p != ';';) {
+    if ((*p == '"' || *p == '\'') && !(*p == '\'' && (is_word_char(prev)))) {
+      char quote = *p++;
+      while (*p && *p != quote) p++;
+      if (*p) p++;
+      prev = quote;
+      continue;
+    }
+    if (is_word_char(*p) || *p == '.' || *p == '$' || *p == '@') {
+      char *w = p;
+      while (is_word_char(*p) || *p == '.' || *p == '$' || *p == '@') p++;
+      if (p - w == 5 && std::strncmp(w, "ASMPC", 5) == 0) std::memcpy(w, "$    ", 5);
+      prev = p[-1];
+      continue;
+    }
+    prev = *p++;
+  }
+}
+
+// The compatibility mode's statement: a module statement names the module
+// and makes nothing.
+char *z80asm_compat(char *s) {
+  char *e = s;
+  while (is_word_char(*e)) e++;
+  if (!word_is(s, size_t(e - s), "module")) return s;
+  char *p = skip_blanks(e);
+  char *name = read_name(&p);
+  if (name) free_mem(name);
+  check_eol(p);
+  while (*p) p++;
+  return p;
+}
+
+}  // namespace
+
+char *parse_cpu_statement(char *s) {
+  pending_prefixes = instruction_encoding{};
+  if (z80asm_mode) rewrite_asmpc(s);
+  if (*s != '.' && *s != '_' && !((*s >= 'a' && *s <= 'z') || (*s >= 'A' && *s <= 'Z'))) return s;
+  char *p = parse_prefix_word(s);
+  if (p == s) return z80asm_mode ? z80asm_compat(s) : s;
+  // Up to three prefix words, in any order, stand before the mnemonic.
+  for (int i = 0; i < 2; i++) {
+    char *q = skip_blanks(p);
+    char *r = parse_prefix_word(q);
+    if (r == q) return q;
+    p = r;
+  }
+  return skip_blanks(p);
+}
+
+void prepare_encoding(instruction_encoding *enc) { *enc = pending_prefixes; }
 
 operand *make_operand() {
   operand *op = static_cast<operand *>(alloc_zeroed(sizeof(operand)));

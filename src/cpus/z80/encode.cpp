@@ -2,6 +2,8 @@
 // alone (and, for the encoding, its section and pc): the row a processor
 // switches to and the implied prefixes are worked out on every call, never
 // remembered.
+#include <cstdio>
+
 #include "ruvo.h"
 #include "reloc.h"
 #include "symbol.h"
@@ -56,6 +58,13 @@ int effective_row(const instruction *ip) {
   return row;
 }
 
+// The conditional call, which a Rabbit lacks: a branch on the opposite
+// condition around an unconditional call.
+bool rabbit_conditional_call(const instruction *ip, int row) {
+  const mnemonic_encoding &e = mnemonic_table[row].ext;
+  return rabbit_selected() && e.encoding_class == 5 && e.opcode == 0xc4 && op_at(ip, 0);
+}
+
 bool emulated(int row) {
   int col = alternative_column();
   const mnemonic_encoding &e = mnemonic_table[row].ext;
@@ -98,6 +107,12 @@ layout lay_out(const instruction *ip) {
   const mnemonic_encoding &e = mnemonic_table[l.row].ext;
   if (emulated(l.row)) {
     l.size = 3;
+    return l;
+  }
+  if (rabbit_conditional_call(ip, l.row)) {
+    // A relative jump over the call for nz z nc c, an absolute one beyond.
+    l.size = op_at(ip, 0)->cond < 4 ? 5 : 6;
+    l.value_index = 1;
     return l;
   }
   size_t size = size_t(opcode_bytes(e.opcode));
@@ -305,14 +320,14 @@ bool displacement(encoder &en, const operand *op, size_t offset, uint8_t *out) {
 }
 
 // The value field of width bytes at offset.
-void value_field(encoder &en, const operand *op, int width, bool relative, size_t offset) {
+void value_field(encoder &en, expr *value, int width, bool relative, size_t offset) {
   taddr v = 0;
   size_t size = en.size;
   bool pc_reloc = false;
-  if (!compute_expr(op->value, &v, en.sec, en.pc)) {
+  if (!compute_expr(value, &v, en.sec, en.pc)) {
     symbol *base = nullptr;
     byte_select = 0;
-    base_kind kind = locate_base(op->value, &base, en.sec, en.pc);
+    base_kind kind = locate_base(value, &base, en.sec, en.pc);
     if (kind != BASE_SYMBOL || (relative && byte_select)) {
       fail_general(en, GMSG_ILLEGAL_RELOC);
       return;
@@ -340,7 +355,80 @@ void value_field(encoder &en, const operand *op, int width, bool relative, size_
   write_value(0, en.out + offset, size_t(width), uint64_t(int64_t(v)));
 }
 
+// The call to the routine that stands for an opcode the processor lacks;
+// its name is made an import when the source does not define it.
+void emulation_call(encoder &en, const char *mnemonic) {
+  char name[128];
+  emulation_name(name, mnemonic);
+  if (!lookup_symbol(name)) import_symbol(name);
+  char *p = name;
+  expr *target = read_expr(&p);
+  en.out[0] = 0xcd;
+  value_field(en, target, 2, false, 1);
+  discard_expr(target);
+}
+
+// call cc,nn on a Rabbit: jr or jp on the opposite condition over a call.
+void conditional_call(encoder &en) {
+  const operand *cc = op_at(en.ip, 0), *target = op_at(en.ip, 1);
+  static const uint8_t opposite[] = {0x28, 0x20, 0x38, 0x30, 0xea, 0xe2, 0xfa, 0xf2};
+  int cond = cc->cond & 7;
+  en.out[0] = opposite[cond];
+  size_t call_at = 2;
+  if (cond < 4) {
+    en.out[1] = 0x03;
+  } else {
+    expr *after = new_expr_node(EXPR_ADD, pc_symbol_node(), num_leaf(6));
+    value_field(en, after, 2, false, 1);
+    discard_expr(after);
+    call_at = 3;
+  }
+  en.out[call_at] = 0xcd;
+  value_field(en, target->value, 2, false, call_at + 1);
+}
+
+// The checks of the prefix words against the row, on a Rabbit.
+void check_prefix_words(encoder &en, int row) {
+  const instruction *ip = en.ip;
+  const mnemonic &m = mnemonic_table[row];
+  uint8_t flags = m.ext.prefix_flags;
+  if (ip->encoding.ioi && ip->encoding.ioe) {
+    fail(en, ZMSG_IOI_AND_IOE);
+    en.stop = true;
+  }
+  if (altd_set(ip, row)) {
+    if (flags & PF_ALTD_REDUNDANT) {
+      fail(en, ZMSG_PREFIX_REDUNDANT, "altd", m.name);
+    } else if (!(flags & PF_ALTD)) {
+      fail(en, ZMSG_PREFIX_INVALID, "altd", m.name);
+      en.stop = true;
+    }
+    if (flags & PF_ALTD_NO_MEMORY) {
+      for (int i = 0; i < MAX_OPERANDS; i++) {
+        const operand *op = op_at(ip, i);
+        if (op && (m.operand_type[i] & OPT_ALTD_OK) && reg_number(op) == REG_NUMBER_MEMORY)
+          fail(en, ZMSG_PREFIX_NO_EFFECT, "altd", m.name);
+      }
+    }
+    const operand *first = op_at(ip, 0);
+    if (first && (first->reg == 0x22 || first->reg == 0x42)) fail(en, ZMSG_ALTD_INDEX);
+  }
+  bool memory = false;
+  for (int i = 0; i < MAX_OPERANDS; i++) {
+    const operand *op = op_at(ip, i);
+    if (op && (op->type & CLS_MASK) == CLS_R && reg_number(op) == REG_NUMBER_MEMORY) memory = true;
+  }
+  if (!(flags & PF_IO) && !memory) {
+    if (ip->encoding.ioi) fail(en, ZMSG_PREFIX_NO_EFFECT, "ioi", m.name);
+    if (ip->encoding.ioe) fail(en, ZMSG_PREFIX_NO_EFFECT, "ioe", m.name);
+  }
+}
+
 }  // namespace
+
+void emulation_name(char *buffer, const char *mnemonic) {
+  std::snprintf(buffer, 128, "rcmx_%s", mnemonic);
+}
 
 size_t instruction_size(instruction *ip, section *, taddr) {
   if (ip->code < 0) return 0;
@@ -359,7 +447,10 @@ void encode(encoder &en, const layout &l) {
     return;
   }
   if (emulated(l.row)) {
-    fail(en, ZMSG_EMULATED, cpu_name, m.name);
+    if (rcm_emulation)
+      emulation_call(en, m.name);
+    else
+      fail(en, ZMSG_EMULATED, cpu_name, m.name);
     return;
   }
   if (!rabbit_selected()) {
@@ -370,6 +461,8 @@ void encode(encoder &en, const layout &l) {
       fail(en, ZMSG_RABBIT_ONLY, words[i]);
       en.stop = true;
     }
+  } else {
+    check_prefix_words(en, l.row);
   }
   for (int i = 0; i < MAX_OPERANDS; i++) {
     const operand *op = op_at(ip, i);
@@ -386,6 +479,13 @@ void encode(encoder &en, const layout &l) {
   }
   if (en.stop) return;
 
+  if (rabbit_conditional_call(ip, l.row)) {
+    if (rcm_emulation)
+      conditional_call(en);
+    else
+      fail(en, ZMSG_EMULATED, cpu_name, m.name);
+    return;
+  }
   int adjust = class_adjustment(en, l.row);
   if (en.stop) return;
 
@@ -424,7 +524,7 @@ void encode(encoder &en, const layout &l) {
   }
   if (l.value_index >= 0) {
     const operand *op = op_at(ip, l.value_index);
-    value_field(en, op, value_bytes(op->type), cls == 6, pos);
+    value_field(en, op->value, value_bytes(op->type), cls == 6, pos);
   }
 }
 
@@ -448,6 +548,9 @@ int instruction_settled(const instruction *ip) {
   }
   layout l = lay_out(ip);
   if (mnemonic_table[l.row].ext.encoding_class == 6) return 0;
+  // The call of an emulation names a routine, and the conditional call's
+  // jump may name the pc: neither is known here.
+  if (emulated(l.row) || rabbit_conditional_call(ip, l.row)) return 0;
   uint8_t scratch[16] = {};
   if (l.size > sizeof scratch) return 0;
   reloc_node *relocs = nullptr;

@@ -101,6 +101,11 @@ constexpr uint8_t PF_ALTD_NO_MEMORY = 0x8;
 // The selected processor (one CPU_* bit), set by the options.
 extern uint8_t cpu_selection;
 
+// The mode switches of the options.
+extern int rcm_emulation;  // calls to rcmx_* routines for opcodes a Rabbit lacks
+extern int swap_ixiy;      // ix and iy exchanged wherever they are named
+extern int z80asm_mode;    // compatibility: ASMPC, module, #n immediates
+
 inline bool rabbit_selected() { return (cpu_selection & CPU_RABBIT) != 0; }
 
 // The byte selection the last find_byte_select_base recorded for the base
@@ -111,3 +116,7 @@ extern int byte_select;
 // Applies the recorded byte selection to the relocation just added (its
 // mask) and to the value written in the field.
 taddr apply_byte_select(reloc_node *node, taddr value);
+
+// The name of the routine that emulates mnemonic: "rcmx_" and the
+// mnemonic, in a buffer of 128 bytes.
+void emulation_name(char *buffer, const char *mnemonic);
