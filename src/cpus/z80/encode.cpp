@@ -46,10 +46,11 @@ int effective_row(const instruction *ip) {
   if (col < 0 || !(e.cpu_mask & cpu_selection) || e.alternative[col] != ALT_NEXT) return row;
   if (has_index_operand(ip)) return row;
   if (e.encoding_class == 3) {
-    for (int i = 0; i < 2; i++) {
-      int n = op_at(ip, i) ? op_at(ip, i)->reg & REG_NUMBER : 0;
-      if (n == REG_NUMBER_MEMORY || n == 7) return row;
-    }
+    int dst = op_at(ip, 0) ? op_at(ip, 0)->reg & REG_NUMBER : 0;
+    int src = op_at(ip, 1) ? op_at(ip, 1)->reg & REG_NUMBER : 0;
+    // ld a,a keeps no one-byte form: its byte 7f is the Rabbit 4000 prefix.
+    bool a_to_a = dst == 7 && src == 7;
+    if (!a_to_a && (dst == REG_NUMBER_MEMORY || dst == 7 || src == REG_NUMBER_MEMORY || src == 7)) return row;
   }
   for (unsigned next = unsigned(row) + 1; next < mnemonic_count; next++) {
     if (mnemonic_table[next].name != mnemonic_table[row].name) break;
