@@ -90,7 +90,9 @@ def x86_seed(text):
 ASSEMBLERS = {
     "x86": ("ruvo_x86_std", x86_seed, [[], ["-m64"]], [], "x86-std.dict", "x86"),
     "z80": ("ruvo_z80_oldstyle", lambda t: b"%ruvo_z80" in t,
-            [[], ["-8080"], ["-hd64180"], ["-gbz80"]], OLDSTYLE_OPTIONS, "oldstyle.dict", "z80"),
+            [[], ["-8080"], ["-hd64180"], ["-gbz80"], ["-rcm2000"], ["-rcm3000"], ["-rcm4000"],
+             ["-rcm2000", "-rcmemu"], ["-rcm4000", "-rcmemu"], ["-swapixiy"], ["-rcm3000", "-swapixiy"],
+             ["-z80asm"]], OLDSTYLE_OPTIONS, "oldstyle.dict", "z80"),
     "6502": ("ruvo_6502_oldstyle", lambda t: b"%ruvo_6502" in t,
              [[], ["-illegal"], ["-dtv"], ["-c02"], ["-wdc02"], ["-ce02"], ["-6280"]],
              OLDSTYLE_OPTIONS + [(0.15, ["-cbm-prg"])], "oldstyle.dict", "6502"),
@@ -148,7 +150,9 @@ BUILTIN_8BIT = {
     "z80": [OLDSTYLE_COMMON,
             b"start: ld a,(ix+5)\n ld (iy-128),$7f\n jr start\n djnz start\n jp nz,ext\n"
             b" call ext+2\n bit 7,(hl)\n set 0,(ix+1)\n ex af,af'\n ldir\n im 2\n"
-            b" out (c),a\n in a,($fe)\n rst $38\n ld hl,(start)\n dw start\n"],
+            b" out (c),a\n in a,($fe)\n rst $38\n ld hl,(start)\n dw start\n",
+            b"r: altd ld a,(ix+5)\n ioi ld (hl),a\n ioe altd ld a,(bc)\n cpir\n call nz,r\n"
+            b" ld a,<ext\n ld a,>ext\n ld hl,ASMPC\n ld a,eir\n ipres\n"],
     "6502": [OLDSTYLE_COMMON,
              b"start lda #<ext\n sta $12,x\n lda ($12),y\n jmp (start)\n bne start\n"
              b" ldx $1234,y\n asl\n inc a\n jsr ext\n bbr0 $12,start\n rmb1 $34\n"
