@@ -1160,6 +1160,23 @@ void fold_node(expr *p) {
       take_const_leaf(p, p->symbol->expr);
     return;
   }
+  // (a + c1) + c2 and its kin become a + (c1 + c2): a symbol stepped by a
+  // constant again and again (.set y, y+1) keeps a tree of three nodes
+  // instead of one that grows with every step. Same value at the width.
+  if ((p->type == EXPR_ADD || p->type == EXPR_SUB) && p->right->type == EXPR_NUM &&
+      (p->left->type == EXPR_ADD || p->left->type == EXPR_SUB) && p->left->right->type == EXPR_NUM) {
+    expr *inner = p->left;
+    taddr_unsigned c1 = taddr_unsigned(inner->right->value);
+    taddr_unsigned c2 = taddr_unsigned(p->right->value);
+    if (inner->type == EXPR_SUB) c1 = 0 - c1;
+    if (p->type == EXPR_SUB) c2 = 0 - c2;
+    p->type = EXPR_ADD;
+    p->right->value = taddr(c1 + c2);
+    p->left = inner->left;
+    inner->left = nullptr;
+    discard_expr(inner);
+    return;
+  }
   if (!is_const_leaf(p->left) || (p->right && !is_const_leaf(p->right))) return;
   expr_type widest = p->left->type;
   if (p->right && p->right->type > widest) widest = p->right->type;

@@ -369,7 +369,11 @@ void exit_program() {
   }
   // Outputs are renamed into place only now: a failed run replaced nothing.
   settle_output_files();
-  if (debug_mode) {
+  // The dump sizes atoms again; a message it raises that ends the run (the
+  // error limit) comes back here and must not dump a second time.
+  static bool dumping = false;
+  if (debug_mode && !dumping) {
+    dumping = true;
     printf("Sections:\n");
     for (section *s = section_list; s; s = s->next) dump_section(stdout, s);
     printf("Symbols:\n");

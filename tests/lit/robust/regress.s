@@ -39,6 +39,38 @@
 # RUN: od -An -tx1 %t/word.bin | FileCheck --check-prefix=WORD %s
 # WORD: 01 00 00 00 01 00 00 00 02 00 00 00
 
+# A symbol stepped by a constant in nested repeats (750,000 steps) grew a
+# tree per step and took minutes to evaluate each use; it stays three nodes.
+# RUN: timeout 60 %ruvo_x86 -quiet -Fbin -o %t/steps.bin %t/steps.s
+# RUN: od -An -tx1 -N8 %t/steps.bin | FileCheck --check-prefix=STEPS %s
+# RUN: tail -c 4 %t/steps.bin | od -An -tx1 | FileCheck --check-prefix=LAST %s
+# STEPS: 05 00 00 00 0a 00 00 00
+# LAST: b0 71 0b 00
+
+# With -debug, an error limit reached while the closing dump sized an atom
+# again ended the run from inside the dump, which dumped again, without end.
+# RUN: not %ruvo_x86 -quiet -Fbin -m64 -debug -o %t/dump.bin %t/dump.s > %t/dump.out 2>&1
+# RUN: FileCheck --check-prefix=DUMP %s < %t/dump.out
+# DUMP: maximum number of errors reached
+# DUMP: Sections:
+# DUMP-NOT: Sections:
+
+#--- steps.s
+x:	.set y, x
+	.rept 6000
+	.irp v,0,1,2,3,4
+	.irp v,0,1,2,3,4
+	.irp v,0,1,2,3,4
+	.set y, y+1
+	.endr
+	.long y - x
+	.endr
+	.endr
+	.endr
+#--- dump.s
+a:	.space 	%ss	10-(b-
+a)
+%dl:
 #--- grow.s
 x:	.set y, x
 	.rept 6000
