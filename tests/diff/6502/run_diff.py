@@ -18,9 +18,11 @@ import argparse
 import os
 import re
 import shutil
-import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import difftools  # noqa: E402
 
 # ruvo option and peer processor name of each selection.
 SELECTIONS = {
@@ -65,18 +67,14 @@ PLACEHOLDERS = {"@B10": "lbx1", "@F10": "lfx1", "@B1": "lb1", "@F1": "lf1", "@B0
 def read_table(path):
     """(selection, text) pairs in table order; "SELECTIONS<TAB>TEXT"."""
     rows = []
-    with open(path) as f:
-        for number, raw in enumerate(f, 1):
-            line = raw.rstrip("\n")
-            if not line.strip() or line.lstrip().startswith("#"):
-                continue
-            if "\t" not in line:
-                sys.exit("%s:%d: expected SELECTIONS<TAB>TEXT" % (path, number))
-            sels, text = line.split("\t", 1)
-            for s in sels.split(","):
-                if s not in SELECTIONS:
-                    sys.exit("%s:%d: unknown selection %r" % (path, number, s))
-                rows.append((s, text.strip()))
+    for number, line in difftools.table_lines(path):
+        if "\t" not in line:
+            sys.exit("%s:%d: expected SELECTIONS<TAB>TEXT" % (path, number))
+        sels, text = line.split("\t", 1)
+        for s in sels.split(","):
+            if s not in SELECTIONS:
+                sys.exit("%s:%d: unknown selection %r" % (path, number, s))
+            rows.append((s, text.strip()))
     return rows
 
 
@@ -85,15 +83,8 @@ def read_known(path):
     known = {}
     if not path or not os.path.exists(path):
         return known
-    with open(path) as f:
-        for number, raw in enumerate(f, 1):
-            line = raw.rstrip("\n")
-            if not line.strip() or line.lstrip().startswith("#"):
-                continue
-            parts = line.split("\t")
-            if len(parts) != 3:
-                sys.exit("%s:%d: expected SELECTION<TAB>TEXT<TAB>REASON" % (path, number))
-            known[(parts[0].strip(), parts[1].strip())] = parts[2].strip()
+    for _, parts in difftools.table_fields(path, 3, "SELECTION<TAB>TEXT<TAB>REASON"):
+        known[(parts[0].strip(), parts[1].strip())] = parts[2].strip()
     return known
 
 
@@ -160,8 +151,7 @@ class Assembler:
                     "SEGMENTS { CODE: load = M, type = rw; }\n" % (FIRST, 0x10000 - FIRST))
 
     def run(self, cmd):
-        p = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120)
-        return p.returncode == 0
+        return difftools.run(cmd, timeout=120, text=False)[0] == 0
 
     def assemble(self, who, sel, texts):
         """The output bytes, or None when the assembler refused the file."""

@@ -16,9 +16,11 @@ import argparse
 import concurrent.futures
 import os
 import re
-import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import difftools  # noqa: E402
 
 CPUS = ("6800", "6801", "hc11")
 RUVO_OPTION = {"6800": "-m6800", "6801": "-m6801", "hc11": "-m68hc11"}
@@ -43,22 +45,18 @@ BRANCHES = {"bcc", "bcs", "beq", "bge", "bgt", "bhi", "bhs", "ble", "blo", "bls"
 def read_table(path):
     """(table line number, cpus, text, distance or None) in table order."""
     rows = []
-    with open(path) as f:
-        for number, raw in enumerate(f, 1):
-            line = raw.rstrip("\n")
-            if not line.strip() or line.lstrip().startswith("#"):
-                continue
-            parts = line.split("\t")
-            if len(parts) not in (2, 3):
-                sys.exit("%s:%d: expected CPUS<TAB>LINE[<TAB>DISTANCE]" % (path, number))
-            cpus = CPUS if parts[0].strip() == "all" else tuple(parts[0].strip().split(","))
-            for c in cpus:
-                if c not in CPUS:
-                    sys.exit("%s:%d: unknown processor %r" % (path, number, c))
-            distance = int(parts[2]) if len(parts) == 3 else None
-            if (distance is None) != ("tgt" not in parts[1]):
-                sys.exit("%s:%d: a distance goes with a line that names tgt" % (path, number))
-            rows.append((number, cpus, parts[1].strip(), distance))
+    for number, line in difftools.table_lines(path):
+        parts = line.split("\t")
+        if len(parts) not in (2, 3):
+            sys.exit("%s:%d: expected CPUS<TAB>LINE[<TAB>DISTANCE]" % (path, number))
+        cpus = CPUS if parts[0].strip() == "all" else tuple(parts[0].strip().split(","))
+        for c in cpus:
+            if c not in CPUS:
+                sys.exit("%s:%d: unknown processor %r" % (path, number, c))
+        distance = int(parts[2]) if len(parts) == 3 else None
+        if (distance is None) != ("tgt" not in parts[1]):
+            sys.exit("%s:%d: a distance goes with a line that names tgt" % (path, number))
+        rows.append((number, cpus, parts[1].strip(), distance))
     return rows
 
 
@@ -66,29 +64,20 @@ def read_known(path):
     """{(cpu, peer, text): reason} of the intended differences. The CPU and
     PEER columns are "all" or comma lists."""
     known = {}
-    with open(path) as f:
-        for number, raw in enumerate(f, 1):
-            line = raw.rstrip("\n")
-            if not line.strip() or line.lstrip().startswith("#"):
-                continue
-            parts = line.split("\t")
-            if len(parts) != 4:
-                sys.exit("%s:%d: expected CPU<TAB>PEER<TAB>LINE<TAB>REASON" % (path, number))
-            cpus = CPUS if parts[0].strip() == "all" else parts[0].strip().split(",")
-            peers = PEERS if parts[1].strip() == "all" else parts[1].strip().split(",")
-            for cpu in cpus:
-                for peer in peers:
-                    if cpu not in CPUS or peer not in PEERS:
-                        sys.exit("%s:%d: unknown processor or peer" % (path, number))
-                    if any(c.name == peer and cpu in c.cpus for c in PEER_CLASSES):
-                        known[(cpu, peer, parts[2].strip())] = parts[3].strip()
+    for number, parts in difftools.table_fields(path, 4, "CPU<TAB>PEER<TAB>LINE<TAB>REASON"):
+        cpus = CPUS if parts[0].strip() == "all" else parts[0].strip().split(",")
+        peers = PEERS if parts[1].strip() == "all" else parts[1].strip().split(",")
+        for cpu in cpus:
+            for peer in peers:
+                if cpu not in CPUS or peer not in PEERS:
+                    sys.exit("%s:%d: unknown processor or peer" % (path, number))
+                if any(c.name == peer and cpu in c.cpus for c in PEER_CLASSES):
+                    known[(cpu, peer, parts[2].strip())] = parts[3].strip()
     return known
 
 
 def run(cmd, cwd=None):
-    p = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
-                       cwd=cwd, timeout=60)
-    return p.returncode, p.stdout, p.stderr
+    return difftools.run(cmd, cwd=cwd, timeout=60)
 
 
 def split_line(text):

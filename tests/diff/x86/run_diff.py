@@ -10,9 +10,11 @@ every other line must give the same bytes or be refused by both.
 import argparse
 import os
 import re
-import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import difftools  # noqa: E402
 
 MODES = {"16": 16, "32": 32, "64": 64}
 
@@ -21,21 +23,17 @@ def read_table(path, numbers=None):
     """(mode, text) pairs in table order; a line is "MODES<TAB>TEXT". The
     table's line number of each pair goes to numbers when given."""
     rows = []
-    with open(path) as f:
-        for number, raw in enumerate(f, 1):
-            line = raw.rstrip("\n")
-            if not line.strip() or line.lstrip().startswith("#"):
-                continue
-            if "\t" not in line:
-                sys.exit("%s:%d: expected MODES<TAB>TEXT" % (path, number))
-            modes, text = line.split("\t", 1)
-            names = ["16", "32", "64"] if modes.strip() == "all" else modes.strip().split(",")
-            for m in names:
-                if m not in MODES:
-                    sys.exit("%s:%d: unknown mode %r" % (path, number, m))
-                if numbers is not None:
-                    numbers.append(number)
-                rows.append((MODES[m], text.strip()))
+    for number, line in difftools.table_lines(path):
+        if "\t" not in line:
+            sys.exit("%s:%d: expected MODES<TAB>TEXT" % (path, number))
+        modes, text = line.split("\t", 1)
+        names = ["16", "32", "64"] if modes.strip() == "all" else modes.strip().split(",")
+        for m in names:
+            if m not in MODES:
+                sys.exit("%s:%d: unknown mode %r" % (path, number, m))
+            if numbers is not None:
+                numbers.append(number)
+            rows.append((MODES[m], text.strip()))
     return rows
 
 
@@ -44,21 +42,12 @@ def read_known(path):
     known = {}
     if not path or not os.path.exists(path):
         return known
-    with open(path) as f:
-        for number, raw in enumerate(f, 1):
-            line = raw.rstrip("\n")
-            if not line.strip() or line.lstrip().startswith("#"):
-                continue
-            parts = line.split("\t")
-            if len(parts) != 3:
-                sys.exit("%s:%d: expected MODE<TAB>TEXT<TAB>REASON" % (path, number))
-            known[(int(parts[0]), parts[1].strip())] = parts[2].strip()
+    for _, parts in difftools.table_fields(path, 3, "MODE<TAB>TEXT<TAB>REASON"):
+        known[(int(parts[0]), parts[1].strip())] = parts[2].strip()
     return known
 
 
-def run(cmd):
-    p = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-    return p.returncode, p.stdout, p.stderr
+run = difftools.run
 
 
 def label(i):

@@ -25,6 +25,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import difftools  # noqa: E402
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 # The 8080 selection takes the z80 mnemonics: its lines are compared with
 # the same lines assembled for the z80.
@@ -74,19 +77,15 @@ def expand(text):
 
 def read_table(path):
     rows = []
-    with open(path) as f:
-        for number, raw in enumerate(f, 1):
-            line = raw.rstrip("\n")
-            if not line.strip() or line.lstrip().startswith("#"):
-                continue
-            if "\t" not in line:
-                sys.exit("%s:%d: expected CPUS<TAB>TEXT" % (path, number))
-            cpus, text = line.split("\t", 1)
-            for cpu in cpus.strip().split(","):
-                if cpu not in CPUS:
-                    sys.exit("%s:%d: unknown processor %r" % (path, number, cpu))
-                for t in expand(text.strip()):
-                    rows.append((cpu, t))
+    for number, line in difftools.table_lines(path):
+        if "\t" not in line:
+            sys.exit("%s:%d: expected CPUS<TAB>TEXT" % (path, number))
+        cpus, text = line.split("\t", 1)
+        for cpu in cpus.strip().split(","):
+            if cpu not in CPUS:
+                sys.exit("%s:%d: unknown processor %r" % (path, number, cpu))
+            for t in expand(text.strip()):
+                rows.append((cpu, t))
     return rows
 
 
@@ -183,11 +182,9 @@ def sdas_text(text, cpu):
 
 def run(cmd, cwd):
     try:
-        r = subprocess.run(cmd, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                           timeout=60)
+        return difftools.run(cmd, cwd=cwd, timeout=60, text=False)[0] == 0
     except subprocess.TimeoutExpired:
         return False
-    return r.returncode == 0
 
 
 def read_bytes(path):
