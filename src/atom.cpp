@@ -909,6 +909,20 @@ static void discard_operand_reads(int n, bool everything) {
 static operand working_operands[MAX_OPERANDS];
 #endif
 
+// Undoes what trying one row read: the operand trees it did not keep and the
+// symbols made since its mark. A row that read nothing new leaves nothing to
+// roll back, and the symbols before its mark (labels of the lines before)
+// are not its to remove.
+static void drop_row_trial([[maybe_unused]] int n) {
+#ifdef REUSE_OPERAND_READS
+  discard_operand_reads(n, false);
+#endif
+  if (symbol_list != symbol_mark)
+    rollback_symbols();
+  else
+    symbol_mark = nullptr;
+}
+
 // The first rows of recently found mnemonics: mnemonic_hash is filled once
 // and never changes, but a cache entry is tied to the table it came from.
 struct mnemonic_cache_entry {
@@ -1062,13 +1076,7 @@ instruction *make_instruction(const char *name, int len, int n, char **ops, int 
     if (refused && !refused_fit) {
       mark_symbols();
       refused_fit = match_row(idx, n, ops, op_lens, first_slot) == 1;
-#ifdef REUSE_OPERAND_READS
-      discard_operand_reads(n, false);
-#endif
-      if (symbol_list != symbol_mark)
-        rollback_symbols();
-      else
-        symbol_mark = nullptr;
+      drop_row_trial(n);
     }
 #endif
     if (!refused) {
@@ -1094,16 +1102,7 @@ instruction *make_instruction(const char *name, int len, int n, char **ops, int 
         ip->code = int(idx);
         return ip;
       }
-#ifdef REUSE_OPERAND_READS
-      discard_operand_reads(n, false);
-#endif
-      // A row that read nothing new leaves nothing to roll back. A refused
-      // row set no mark: the symbols since the last one (labels of the
-      // lines before) are not its to remove.
-      if (symbol_list != symbol_mark)
-        rollback_symbols();
-      else
-        symbol_mark = nullptr;
+      drop_row_trial(n);
     }
 #if defined(REUSE_OPERAND_READS) && !HAVE_MNEMONIC_AVAILABLE
     if (idx == unsigned(found.idx) && n > 0 && (kept_reads & 1u))
