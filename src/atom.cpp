@@ -101,6 +101,7 @@ void begin_rorg(taddr address) {
   if (s->flags & SEC_IN_RORG) finish_rorg();
   append_atom(s, make_rorg_atom(address));
   s->flags |= SEC_IN_RORG;
+  s->rorg_shift = taddr(taddr_unsigned(taddr_unsigned(address) - taddr_unsigned(s->pc)));
   if (s->flags & SEC_ABSOLUTE) {
     s->flags |= SEC_WAS_ABSOLUTE;
   } else {
@@ -406,17 +407,29 @@ size_t run_capacity(size_t bytes) {
 }
 
 // Settled code is kept in runs only outside sections whose lines are
-// checked one by one in the final pass (uninitialised contents) and absolute
-// ones (addresses that can wrap), and not for instructions aligned one by one.
+// checked one by one in the final pass (uninitialised contents), and not for
+// instructions aligned one by one.
 bool section_takes_runs(const section *sec) {
-  return instruction_alignment <= 1 && !(sec->flags & (SEC_ABSOLUTE | SEC_IN_RORG)) &&
-         !strchr(sec->attr, 'u');
+  return instruction_alignment <= 1 && !strchr(sec->attr, 'u');
 }
 
 // The run the section is building, when it is still the section's last atom.
 atom *open_run(const section *sec) {
   atom *run = sec->run;
   return run && sec->last == run && run->type == ATOM_DATA ? run : nullptr;
+}
+
+// The open run, when n more bytes can join it: bytes that would pass the top
+// of the addresses (or follow bytes that ended there) stay an atom of their
+// own, so that the final pass names their line in its overflow error.
+atom *open_run_for(const section *sec, size_t n) {
+  atom *run = open_run(sec);
+  if (!run || !n) return run;
+  taddr pc = sec->pc;
+  if (sec->flags & SEC_IN_RORG) pc = taddr(taddr_unsigned(taddr_unsigned(pc) + taddr_unsigned(sec->rorg_shift)));
+  uint64_t top = address_width_mask();
+  uint64_t start = uint64_t(taddr_unsigned(pc)) & top;
+  return start == 0 || n - 1 > top - start ? nullptr : run;
 }
 
 // Where the next n bytes of a run go, its block grown to hold them.
@@ -485,9 +498,9 @@ inline void grow_run(section *sec, atom *run, size_t n) {
 // its section is building, where it can: 1 when its bytes were copied there
 // and the block freed.
 int merge_into_run(section *sec, data_block *db, run_mark_kind kind) {
-  atom *run = open_run(sec);
-  if (!run || db->relocs || !section_takes_runs(sec)) return 0;
   size_t n = db->size;
+  atom *run = open_run_for(sec, n);
+  if (!run || db->relocs || !section_takes_runs(sec)) return 0;
   mark_line(run, current_source ? current_source->line : 0, run->content.data->size, kind);
   memcpy(run_room(run, n), db->data, n);
   grow_run(sec, run, n);
@@ -691,7 +704,7 @@ void append_inst_atom(section *sec, instruction *ip) {
     taddr pc = sec->pc;
     size_t n = ip->code < 0 ? 0 : instruction_size(ip, sec, pc);
 #if HAVE_STORE_SETTLED
-    if (ip->code >= 0 && instruction_settled(ip)) {
+    if (ip->code >= 0 && open_run_for(sec, n) && instruction_settled(ip)) {
       mark_line(run, current_source ? current_source->line : 0, run->content.data->size, MARK_LINE);
       store_settled_instruction(ip, sec, pc, run_room(run, n));
       grow_run(sec, run, n);

@@ -36,6 +36,7 @@ struct section {
   taddr pc;
   uint32_t idx;  // numbered by the listing and the output writers
   atom *run;     // the data atom settled instructions are being added to
+  taddr rorg_shift;  // in a relocated org: its address minus the pc where it began
 };
 
 // Set by the driver where something reads atoms one source line at a time

@@ -8,6 +8,11 @@
 ; RUN: not %ruvo_6502 -quiet -o %t/a.out %t/align.s 2>&1 | FileCheck --check-prefixes=ALIGN,ALIGN16 %s
 ; RUN: not %ruvo_6800 -quiet -o %t/a.out %t/align.s 2>&1 | FileCheck --check-prefixes=ALIGN,ALIGN16 %s
 ; RUN: not %ruvo_z80 -quiet -o %t/a.out %t/align.s 2>&1 | FileCheck --check-prefixes=ALIGN,ALIGN32 %s
+; Settled code running past the top is named by its own line, in an origin
+; and in a relocated one, in the plain binary and in the dump.
+; RUN: not %ruvo_6502 -quiet -Fbin -o %t/top.bin %t/top.s 2>&1 | FileCheck --check-prefix=TOP %s
+; RUN: not %ruvo_6800 -quiet -Ftest -o %t/top.out %t/top.s 2>&1 | FileCheck --check-prefix=TOP %s
+; RUN: %ruvo_z80 -quiet -Fbin -o %t/top.bin %t/top.s
 ; RUN: %ruvo_z80 -quiet -Fbin -o %t/big.bin %t/bigalign.s && od -An -tx1 %t/big.bin | FileCheck --check-prefix=BIG %s
 
 ; ORG:      section seg100 (attr=<acrwx> align=1):
@@ -88,6 +93,26 @@ here dw here
 ; ALIGN:     error 46 in line 3 of "{{.*}}align.s": address space overflow
 ; ALIGN:     error 46 in line 4 of "{{.*}}align.s": address space overflow
 ; ALIGN-NOT: error
+; TOP:      error 46 in line 5 of "{{.*}}top.s": address space overflow
+; TOP-NEXT: > nop
+; TOP:      error 46 in line 12 of "{{.*}}top.s": address space overflow
+; TOP-NEXT: > nop
+; TOP-NOT:  error
+;--- top.s
+ org $fffd
+ nop
+ nop
+ nop
+ nop
+ nop
+ org $1000
+ rorg $fffe
+ nop
+ nop
+; fine up to here: ends at the top
+ nop
+ nop
+ rend
 ;--- align.s
  align 64
  align 16
