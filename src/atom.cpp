@@ -139,20 +139,30 @@ static void dump_run(FILE *f, const data_block *db, taddr start) {
   const run_marks *rm = db->marks;
   for (uint32_t i = 0; i < rm->count; i++) {
     const run_mark &m = rm->entry[i];
-    if (m.kind == MARK_LISTING) continue;
+    if (m.kind == MARK_LISTING || m.kind == MARK_PENDING || m.kind == MARK_ENCODED) continue;
     fprintf(f, "%8llx: ", masked(add_taddr(start, m.offset)));
     if (m.kind == MARK_LABEL) {
       fputs("symbol: ", f);
       dump_symbol(f, m.label());
     } else {
       size_t end = db->size;
-      for (uint32_t j = i + 1; j < rm->count; j++)
-        if (starts_piece(rm->entry[j].kind)) {
-          end = rm->entry[j].offset;
+      const reloc_node *relocs = nullptr;
+      for (uint32_t j = i + 1; j < rm->count; j++) {
+        const run_mark &n = rm->entry[j];
+        if (starts_piece(n.kind)) {
+          end = n.offset;
           break;
         }
+        if (n.offset == m.offset && n.relocs()) relocs = n.relocs();
+      }
       fprintf(f, "data(%lu): ", static_cast<unsigned long>(end - m.offset));
       for (size_t k = m.offset; k < end; k++) fprintf(f, "%02x ", db->data[k]);
+      // Its relocations, at offsets from the piece's first byte.
+      for (; relocs && relocs->reloc->byte_offset < end; relocs = relocs->next) {
+        reloc r = *relocs->reloc;
+        r.byte_offset -= m.offset;
+        dump_reloc(f, relocs->type, &r);
+      }
     }
     fprintf(f, "\n");
   }
@@ -712,6 +722,22 @@ void append_inst_atom(section *sec, instruction *ip) {
       return;
     }
 #endif
+    // One whose size is final keeps its place in the run and is encoded
+    // there in the final pass.
+    if (ip->code >= 0 && n && !(sec->flags & SEC_UNALLOCATED) && open_run_for(sec, n) &&
+        !instruction_settled(ip) && instruction_size_final(ip)) {
+      int line = current_source ? current_source->line : 0;
+      data_block *rb = run->content.data;
+      mark_line(run, line, rb->size, MARK_LINE);
+      auto *pi = static_cast<pending_instruction *>(alloc_mem(sizeof(pending_instruction)));
+      pi->ip = keep_instruction(ip);
+      pi->source = current_source;
+      pi->size = uint32_t(n);
+      add_mark(rb, MARK_PENDING, pi, line, rb->size);
+      memset(run_room(run, n), 0, n);
+      grow_run(sec, run, n);
+      return;
+    }
     data_block *db = settled_block(ip, sec, pc, n);
     if (db && merge_into_run(sec, db, MARK_LINE)) return;
     // Linked and finished as append_atom would have done.

@@ -12,6 +12,7 @@
 struct instruction;
 struct operand;
 struct listing;
+struct reloc_node;
 
 constexpr uint32_t SEC_HAS_LABELS = 0x1;
 constexpr uint32_t SEC_RESOLVE_WARN = 0x2;   // an atom that keeps changing is being sized
@@ -89,19 +90,39 @@ enum print_format : uint16_t {
 };
 
 // What a run of settled code records at a byte offset: a label defined
-// there, or (under mark_run_lines) the start of an instruction's or a data
-// value's bytes and the line and listing record they came from.
-enum run_mark_kind : uint8_t { MARK_LABEL, MARK_LINE, MARK_DATA, MARK_LISTING };
+// there, an instruction whose size is final but whose bytes wait for the
+// final pass, or (under mark_run_lines) the start of an instruction's or a
+// data value's bytes and the line and listing record they came from.
+enum run_mark_kind : uint8_t {
+  MARK_LABEL,
+  MARK_LINE,
+  MARK_DATA,
+  MARK_LISTING,
+  MARK_PENDING,
+  MARK_ENCODED  // a pending instruction after the final pass
+};
 // Where a piece of a run (an instruction or a data value) begins.
 inline bool starts_piece(unsigned kind) { return kind == MARK_LINE || kind == MARK_DATA; }
+// An instruction inside a run, encoded in the final pass into the bytes kept
+// for it; it took its size when it was read.
+struct pending_instruction {
+  struct instruction *ip;
+  struct source *source;
+  uint32_t size;
+};
 struct run_mark {
   // symbol for MARK_LABEL, source for MARK_LINE (an instruction) and MARK_DATA
-  // (a data value), listing for MARK_LISTING
+  // (a data value), listing for MARK_LISTING, pending_instruction for
+  // MARK_PENDING (after the final pass: the first relocation of its bytes in
+  // the run's list, or null)
   void *what;
   uint32_t offset;
-  int line : 30;  // the line that made the mark
-  unsigned kind : 2;
+  int line : 29;  // the line that made the mark
+  unsigned kind : 3;
   symbol *label() const { return static_cast<symbol *>(what); }
+  const reloc_node *relocs() const {
+    return kind == MARK_ENCODED ? static_cast<const reloc_node *>(what) : nullptr;
+  }
 };
 static_assert(sizeof(run_mark) == 16, "marks are kept for every label of a run");
 struct run_marks {

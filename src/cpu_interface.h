@@ -138,6 +138,11 @@ data_block *eval_instruction(instruction *ip, section *sec, taddr pc);
 // follows, and that encoding them reports nothing: the core may then take
 // them at once, and discard the instruction.
 int instruction_settled(const instruction *ip);
+// Non-zero when the size instruction_size gives this instruction is the same
+// at any address and whatever follows, though its bytes may not be (a branch
+// or a call to a label): the core may keep the place of its bytes inside a
+// run of settled code and encode it there in the final pass.
+int instruction_size_final(const instruction *ip);
 #if HAVE_STORE_SETTLED
 // The bytes eval_instruction would give a settled instruction (its size as
 // the last instruction_size gave), written to out: no block is made for

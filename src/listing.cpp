@@ -152,13 +152,18 @@ void list_run(list_writer &w, const listing *rec, unsigned sec_idx, taddr addr,
     seen = true;
     // The piece's bytes end where the next one begins.
     size_t end = db->size;
-    for (uint32_t j = i + 1; j < rm->count; j++)
-      if (starts_piece(rm->entry[j].kind)) {
-        end = rm->entry[j].offset;
+    bool relocated = false;
+    for (uint32_t j = i + 1; j < rm->count; j++) {
+      const run_mark &n = rm->entry[j];
+      if (starts_piece(n.kind)) {
+        end = n.offset;
         break;
       }
+      if (n.offset == m.offset && n.relocs()) relocated = true;
+    }
     list_bytes(w, sec_idx, taddr(taddr_unsigned(taddr_unsigned(addr) + m.offset)),
                db->data + m.offset, end - m.offset);
+    if (relocated) w.put(" [R]", 4);
   }
 }
 

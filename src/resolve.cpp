@@ -267,23 +267,63 @@ void final_datadef(atom *a, section *sec) {
   a->type = ATOM_DATA;
 }
 
+// A pending instruction of a run, encoded at its place: its bytes go into
+// the run and its relocations, moved to offsets in the run, join the run's
+// list in offset order behind *tail.
+void final_pending(run_mark &m, data_block *rb, const listing *lst, section *sec, taddr at,
+                   reloc_node ***tail) {
+  auto *pi = static_cast<pending_instruction *>(m.what);
+  current_source = pi->source;
+  if (pi->source) pi->source->line = m.line;
+  current_listing = const_cast<listing *>(lst);
+  sec->pc = at;
+  data_block *db = eval_instruction(pi->ip, sec, at);
+  check_block(db);
+  current_listing = nullptr;
+  if (db->size != pi->size) internal_error(3, module_name);
+  memcpy(rb->data + m.offset, db->data, db->size);
+  m.what = db->relocs;
+  m.kind = MARK_ENCODED;
+  for (reloc_node *rn = db->relocs; rn; rn = rn->next) {
+    rn->reloc->byte_offset += m.offset;
+    **tail = rn;
+    *tail = &rn->next;
+  }
+  if (db->data != reinterpret_cast<uint8_t *>(db + 1)) free_mem(db->data);
+  free_mem(db);
+  // Its operands are not needed any more: their memory serves what follows.
+  discard_instruction(pi->ip);
+  free_mem(pi);
+}
+
 // A run of settled code holds the lines of many instructions: each gets its
-// line row and its listing address at its own offset.
-void final_run(const atom *run, section *sec, taddr start) {
-  const run_marks *rm = run->content.data->marks;
+// line row and its listing address at its own offset, and the ones waiting
+// for the final pass are encoded.
+void final_run(atom *run, section *sec, taddr start) {
+  data_block *rb = run->content.data;
+  run_marks *rm = rb->marks;
+  reloc_node **tail = &rb->relocs;
+  while (*tail) tail = &(*tail)->next;
+  const listing *lst = nullptr;
   for (uint32_t i = 0; i < rm->count; i++) {
-    const run_mark &m = rm->entry[i];
+    run_mark &m = rm->entry[i];
     taddr at = add_size(start, m.offset);
     if (m.kind == MARK_LINE && dwarf_version) {
       sec->pc = at;
       add_line_row(static_cast<const source *>(m.what), m.line, sec);
     } else if (m.kind == MARK_LISTING) {
       listing *rec = static_cast<listing *>(m.what);
+      lst = rec;
       if (rec->atom != run) continue;
       rec->sec = sec;
       rec->pc = add_size(start, rec->run_offset);
+    } else if (m.kind == MARK_PENDING) {
+      // The listing record marked at the same place is the line's.
+      bool listed = i && rm->entry[i - 1].kind == MARK_LISTING && rm->entry[i - 1].offset == m.offset;
+      final_pending(m, rb, listed ? lst : nullptr, sec, at, &tail);
     }
   }
+  *tail = nullptr;
   sec->pc = start;
 }
 

@@ -411,6 +411,20 @@ int instruction_settled(const instruction *ip) {
   return 1;
 }
 
+// Only a choice between a zero-page and an absolute form, and a long
+// branch, depend on the value.
+int instruction_size_final(const instruction *ip) {
+  if (ip->code < 0) return 0;
+  const mnemonic_encoding &row = mnemonic_table[ip->code].ext;
+  for (const operand *op : ip->operands) {
+    if (!op || !op->value) continue;
+    int m = op->mode;
+    if ((m == M_ABS || m == M_ABSX || m == M_ABSY) && row.zero_page_opcode) return 0;
+    if (m == M_REL && opt_branch) return 0;
+  }
+  return 1;
+}
+
 void discard_operand(operand *op) {
   if (op->value) discard_expr(op->value);
   op->value = nullptr;

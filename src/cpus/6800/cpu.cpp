@@ -357,6 +357,17 @@ int instruction_settled(const instruction *ip) {
   return 1;
 }
 
+// Only an address that may take the direct form depends on its value.
+int instruction_size_final(const instruction *ip) {
+  if (ip->code < 0) return 0;
+  const mnemonic &row = mnemonic_table[ip->code];
+  for (int i = 0; i < MAX_OPERANDS && ip->operands[i]; i++) {
+    const operand *op = ip->operands[i];
+    if (op->mode == MODE_ADDR && op->value && (row.ext.direct_cpus & cpu_selection)) return 0;
+  }
+  return 1;
+}
+
 void discard_operand(operand *op) {
   discard_expr(op->value);
   op->value = nullptr;

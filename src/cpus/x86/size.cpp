@@ -379,6 +379,9 @@ size_t instruction_size(instruction *ip, section *sec, taddr pc) {
   return size_t(size);
 }
 
+// Jumps relax and displacements shrink with their values: left to atoms.
+int instruction_size_final(const instruction *) { return 0; }
+
 int instruction_settled(const instruction *ip) {
   // Under -cpudebug the final pass traces every instruction.
   return (ip->encoding.flags & ENC_BYTES_FIXED) && !cpu_debug;

@@ -560,6 +560,10 @@ int instruction_settled(const instruction *ip) {
   return !en.faulted && !relocs;
 }
 
+// The layout, and so the size, follows from the row and the operand kinds
+// alone.
+int instruction_size_final(const instruction *ip) { return ip->code >= 0; }
+
 void discard_instruction(instruction *ip) {
   for (operand *op : ip->operands) {
     if (!op) continue;
