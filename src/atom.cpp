@@ -639,6 +639,38 @@ void mark_code_padding(const section *sec, atom *a) {
 #endif
 }
 
+// Alignment directives repeat the same few forms (compiler output aligns
+// every loop and function): a padding-only space, which nothing changes
+// after it is appended, is shared by every atom of the same form.
+void share_alignment_space(atom *a) {
+  space_block *sb = a->content.space;
+  const expr *count = sb->count_expr;
+  if (taddr_unsigned(a->align) <= 1 || sb->relocs || sb->flags || !count ||
+      count->type != EXPR_NUM || count->value != 0)
+    return;
+  // A constant fill is stored now, as the final pass would store it.
+  if (expr *fill = sb->fill_expr) {
+    if (fill->type != EXPR_NUM || sb->element_size > sizeof(taddr)) return;
+    store_taddr(sb->fill, fill->value, sb->element_size);
+    discard_expr(fill);
+    sb->fill_expr = nullptr;
+  }
+  constexpr int most_shared = 16;
+  static space_block *shared[most_shared];
+  static int shared_count;
+  for (int i = 0; i < shared_count; i++) {
+    const space_block *s = shared[i];
+    if (s->element_size == sb->element_size && s->max_padding == sb->max_padding &&
+        s->code_padding == sb->code_padding && !memcmp(s->fill, sb->fill, sizeof sb->fill)) {
+      discard_expr(sb->count_expr);
+      free_mem(sb);
+      a->content.space = shared[i];
+      return;
+    }
+  }
+  if (shared_count < most_shared) shared[shared_count++] = sb;
+}
+
 }  // namespace
 
 bool alignment_fits_addresses(taddr alignment) {
@@ -657,7 +689,10 @@ void append_atom(section *sec, atom *a) {
   // Padding toward an alignment the addresses cannot hold would run to the
   // end of the address space: the error, and the atom is not aligned.
   if (taddr_unsigned(a->align) > 1 && !alignment_fits_addresses(a->align)) a->align = 1;
-  if (a->type == ATOM_SPACE) mark_code_padding(sec, a);
+  if (a->type == ATOM_SPACE) {
+    mark_code_padding(sec, a);
+    share_alignment_space(a);
+  }
   stamp_atom(a);
   if (a->type == ATOM_LABEL && embed_label(sec, a)) return;
   bool settled = false;

@@ -379,8 +379,22 @@ size_t instruction_size(instruction *ip, section *sec, taddr pc) {
   return size_t(size);
 }
 
-// Jumps relax and displacements shrink with their values: left to atoms.
-int instruction_size_final(const instruction *) { return 0; }
+// A call to a target takes a field of one width at any distance, and so
+// does an address relative to %rip; jumps relax, and other displacements and
+// immediates shrink with their values. Under -cpudebug every sizing traces.
+int instruction_size_final(const instruction *ip) {
+  if (ip->code < 0 || cpu_debug) return 0;
+  if (ip->encoding.flags & ENC_SIZE_FIXED) return 1;
+  if (modifiers(ip) & JUMP_ROWS) return is_plain_jump(ip) && !(modifiers(ip) & MOD_JUMP);
+  for (const operand *op : ip->operands) {
+    if (!op) continue;
+    if (op->scale && op->scale->type != EXPR_NUM) return 0;
+    if (!op->value || op->value->type == EXPR_NUM) continue;
+    bool rip = op->base && op->base->type == BaseIndex && !op->index && !(op->flags & OPF_REGISTER);
+    if (!rip) return 0;
+  }
+  return 1;
+}
 
 int instruction_settled(const instruction *ip) {
   // Under -cpudebug the final pass traces every instruction.
