@@ -173,7 +173,7 @@ void dump_section(FILE *f, section *sec) {
   taddr pos = sec->org;
   for (atom *a = sec->first; a; a = a->next) {
     pos = atom_aligned_pc(a, pos);
-    if (a->type == ATOM_DATA && a->content.data->marks && mark_run_lines) {
+    if (a->type == ATOM_DATA && a->content.data->marks && mark_run_sources) {
       dump_run(f, a->content.data, pos);
       pos = add_taddr(pos, a->content.data->size);
       continue;
@@ -321,6 +321,7 @@ space_block *new_space_block(expr *count, size_t element_size, expr *fill) {
 // List and size
 
 int mark_run_lines;
+int mark_run_sources;
 
 // The instruction of the statement being assembled. Most instructions
 // settle at once and keep only their bytes, so make_instruction fills this
@@ -484,8 +485,10 @@ inline void add_mark(data_block *rb, run_mark_kind kind, void *what, int line, s
 void mark_line(atom *run, int line, size_t offset, run_mark_kind kind) {
   if (!mark_run_lines) return;
   data_block *rb = run->content.data;
-  add_mark(rb, kind, current_source, line, offset);
-  if (listing_on && current_listing) {
+  // An unlisted piece still ends the listed one before it.
+  bool listed = listing_on && current_listing;
+  if (mark_run_sources || !listed) add_mark(rb, kind, current_source, line, offset);
+  if (listed) {
     add_mark(rb, MARK_LISTING, current_listing, line, offset);
     if (!current_listing->atom) {
       current_listing->atom = run;

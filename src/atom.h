@@ -45,6 +45,10 @@ struct section {
 // then also marks where each instruction's bytes start in it, and from
 // which line they came, so that those readers see every line as before.
 extern int mark_run_lines;
+// Under mark_run_lines: each piece is also marked with its source and line
+// (line tables, the -Ftest dump, -debug). A listing alone finds its pieces
+// by its own marks.
+extern int mark_run_sources;
 
 extern section *section_list;
 extern section *section_list_tail;

@@ -150,12 +150,13 @@ void list_run(list_writer &w, const listing *rec, unsigned sec_idx, taddr addr,
       continue;
     }
     seen = true;
-    // The piece's bytes end where the next one begins.
+    // The piece's bytes end where the next one begins (whose listing mark
+    // follows its source mark, where pieces have both).
     size_t end = db->size;
     bool relocated = false;
     for (uint32_t j = i + 1; j < rm->count; j++) {
       const run_mark &n = rm->entry[j];
-      if (starts_piece(n.kind)) {
+      if (starts_piece(n.kind) || n.kind == MARK_LISTING) {
         end = n.offset;
         break;
       }

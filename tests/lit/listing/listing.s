@@ -73,3 +73,8 @@ start:	twice 5
 
 # FULL: fatal error 3003: write error
 # OPEN: fatal error 14: could not open <{{.*}}missing/x.lst> for output
+
+# The same listing beside an object file, as users write it (kept past the
+# last listed line, so that the lines above keep their numbers).
+# RUN: not %ruvo_x86 -quiet -Felf -I%S/Inputs -L %t.elf.lst -o %t.o %s 2> %t.err
+# RUN: FileCheck %s --strict-whitespace --match-full-lines < %t.elf.lst
