@@ -322,6 +322,7 @@ space_block *new_space_block(expr *count, size_t element_size, expr *fill) {
 
 int mark_run_lines;
 int mark_run_sources;
+int mark_run_rows;
 
 // The instruction of the statement being assembled. Most instructions
 // settle at once and keep only their bytes, so make_instruction fills this
@@ -460,9 +461,12 @@ constexpr size_t MAX_RUN_BYTES = UINT32_MAX;
 
 [[gnu::noinline]] run_marks *grow_marks(data_block *rb) {
   run_marks *rm = rb->marks;
-  uint32_t cap = rm ? 2 * rm->capacity : (mark_run_lines ? 16 : 1);
+  uint32_t cap = rm ? 2 * rm->capacity : (mark_run_sources || listing_wanted ? 16 : 1);
   rm = static_cast<run_marks *>(realloc_mem(rm, sizeof(run_marks) + (cap - 1) * sizeof(run_mark)));
-  if (!rb->marks) rm->count = 0;
+  if (!rb->marks) {
+    rm->count = 0;
+    rm->rows = nullptr;
+  }
   rm->capacity = cap;
   rb->marks = rm;
   return rm;
@@ -480,6 +484,54 @@ inline void add_mark(data_block *rb, run_mark_kind kind, void *what, int line, s
   m.kind = kind;
 }
 
+[[gnu::noinline]] void grow_rows(run_marks *rm, uint32_t need) {
+  run_rows *rows = rm->rows;
+  uint32_t cap = rows ? rows->capacity : 16;
+  while (cap < need) cap *= 2;
+  rows = static_cast<run_rows *>(realloc_mem(rows, offsetof(run_rows, bytes) + cap));
+  if (!rm->rows) {
+    rows->size = 0;
+    rows->last_offset = 0;
+    rows->last_line = 0;
+    rows->last_source = nullptr;
+  }
+  rows->capacity = cap;
+  rm->rows = rows;
+}
+
+// A line table row for the instruction at offset, in the run's compact rows.
+void add_row(data_block *rb, int line, size_t offset) {
+  run_marks *rm = rb->marks;
+  if (!rm) rm = grow_marks(rb);
+  constexpr uint32_t most = 10 + 10 + sizeof(void *);
+  if (!rm->rows || rm->rows->capacity - rm->rows->size < most) grow_rows(rm, (rm->rows ? rm->rows->size : 0) + most);
+  run_rows *rows = rm->rows;
+  uint8_t *p = rows->bytes + rows->size;
+  uint32_t step = uint32_t(offset) - rows->last_offset;
+  do {
+    uint8_t b = uint8_t(step & 0x7f);
+    step >>= 7;
+    *p++ = uint8_t(b | (step ? 0x80 : 0));
+  } while (step);
+  bool new_source = current_source != rows->last_source;
+  int64_t v = (int64_t(line) - rows->last_line) * 2 + (new_source ? 1 : 0);
+  for (;;) {
+    uint8_t b = uint8_t(v & 0x7f);
+    v >>= 7;
+    bool done = (v == 0 && !(b & 0x40)) || (v == -1 && (b & 0x40));
+    *p++ = uint8_t(b | (done ? 0 : 0x80));
+    if (done) break;
+  }
+  if (new_source) {
+    memcpy(p, &current_source, sizeof(void *));
+    p += sizeof(void *);
+    rows->last_source = current_source;
+  }
+  rows->last_offset = uint32_t(offset);
+  rows->last_line = line;
+  rows->size = uint32_t(p - rows->bytes);
+}
+
 // Where lines are read one by one, the run notes that its bytes from the
 // offset on are the current line's instruction.
 void mark_line(atom *run, int line, size_t offset, run_mark_kind kind) {
@@ -487,7 +539,8 @@ void mark_line(atom *run, int line, size_t offset, run_mark_kind kind) {
   data_block *rb = run->content.data;
   // An unlisted piece still ends the listed one before it.
   bool listed = listing_on && current_listing;
-  if (mark_run_sources || !listed) add_mark(rb, kind, current_source, line, offset);
+  if (mark_run_sources || (listing_wanted && !listed)) add_mark(rb, kind, current_source, line, offset);
+  if (mark_run_rows && kind == MARK_LINE) add_row(rb, line, offset);
   if (listed) {
     add_mark(rb, MARK_LISTING, current_listing, line, offset);
     if (!current_listing->atom) {

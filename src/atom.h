@@ -49,6 +49,8 @@ extern int mark_run_lines;
 // (line tables, the -Ftest dump, -debug). A listing alone finds its pieces
 // by its own marks.
 extern int mark_run_sources;
+// Line tables without source marks: rows kept in each run's run_rows.
+extern int mark_run_rows;
 
 extern section *section_list;
 extern section *section_list_tail;
@@ -129,9 +131,22 @@ struct run_mark {
   }
 };
 static_assert(sizeof(run_mark) == 16, "marks are kept for every label of a run");
+// Line table rows of a run's instructions, where nothing else needs a mark
+// per instruction: per row the offset's step (ULEB128), then the line's step
+// times two (SLEB128), plus one when the source changes, whose pointer
+// follows.
+struct run_rows {
+  uint32_t size;
+  uint32_t capacity;
+  uint32_t last_offset;
+  int32_t last_line;
+  const struct source *last_source;
+  uint8_t bytes[1];
+};
 struct run_marks {
   uint32_t count;
   uint32_t capacity;
+  run_rows *rows;     // under mark_run_rows; null elsewhere
   run_mark entry[1];  // count of them, by offset and in the order made
 };
 

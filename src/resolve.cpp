@@ -296,6 +296,39 @@ void final_pending(run_mark &m, data_block *rb, const listing *lst, section *sec
   free_mem(pi);
 }
 
+// The line table rows a run keeps in compact form, added at their addresses.
+void final_rows(const run_rows *rows, section *sec, taddr start) {
+  const uint8_t *p = rows->bytes, *end = rows->bytes + rows->size;
+  uint32_t offset = 0;
+  int64_t line = 0;
+  const source *src = nullptr;
+  while (p < end) {
+    uint32_t step = 0;
+    for (int shift = 0;; shift += 7) {
+      uint8_t b = *p++;
+      step |= uint32_t(b & 0x7f) << shift;
+      if (!(b & 0x80)) break;
+    }
+    int64_t v = 0;
+    int shift = 0;
+    uint8_t b;
+    do {
+      b = *p++;
+      v |= int64_t(b & 0x7f) << shift;
+      shift += 7;
+    } while (b & 0x80);
+    if (shift < 64 && (b & 0x40)) v -= int64_t(1) << shift;
+    offset += step;
+    line += v >> 1;
+    if (v & 1) {
+      memcpy(&src, p, sizeof(void *));
+      p += sizeof(void *);
+    }
+    sec->pc = add_size(start, offset);
+    add_line_row(src, int(line), sec);
+  }
+}
+
 // A run of settled code holds the lines of many instructions: each gets its
 // line row and its listing address at its own offset, and the ones waiting
 // for the final pass are encoded.
@@ -308,7 +341,7 @@ void final_run(atom *run, section *sec, taddr start) {
   for (uint32_t i = 0; i < rm->count; i++) {
     run_mark &m = rm->entry[i];
     taddr at = add_size(start, m.offset);
-    if (m.kind == MARK_LINE && dwarf_version) {
+    if (m.kind == MARK_LINE && dwarf_version && !mark_run_rows) {
       sec->pc = at;
       add_line_row(static_cast<const source *>(m.what), m.line, sec);
     } else if (m.kind == MARK_LISTING) {
@@ -324,6 +357,7 @@ void final_run(atom *run, section *sec, taddr start) {
     }
   }
   *tail = nullptr;
+  if (const run_rows *rows = rm->rows) final_rows(rows, sec, start);
   sec->pc = start;
 }
 

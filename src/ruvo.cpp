@@ -402,8 +402,9 @@ int ruvo_main(int argc, char **argv) {
   second_option_pass(argc, argv);
   addr_mask = mask_for_bytes(bytes_per_taddr);
   dependencies_only = dependency_mode && !depfile_name;
-  mark_run_sources = debug_mode || dwarf_version || strcmp(format_name, "test") == 0;
-  mark_run_lines = listing_wanted || mark_run_sources;
+  mark_run_sources = debug_mode || strcmp(format_name, "test") == 0;
+  mark_run_rows = dwarf_version && !mark_run_sources;
+  mark_run_lines = listing_wanted || mark_run_sources || mark_run_rows;
 
   if (!input_arg) report_general(GMSG_NO_INPUT);
   char *file_part = path_file_part(input_arg);
