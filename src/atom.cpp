@@ -1015,6 +1015,9 @@ atom *append_sleb128_atom(section *sec, int64_t value) {
 static operand operand_reads[MAX_OPERANDS];
 // Bit i: record i is kept; record i holds trees of a read that is not kept.
 static unsigned kept_reads, unkept_trees;
+// Operand texts read afresh for a row (not refitted), counted so that a
+// search whose rows were all decided by refitting can be told apart.
+static unsigned fresh_reads;
 static_assert(MAX_OPERANDS <= 32);
 
 // No message of this line has been printed, so none a read reports can be
@@ -1101,6 +1104,7 @@ static int read_row_operand(int i, int j, operand_type_t required, char **ops, i
   // Asked after the read alone: a message marks the line it was printed on,
   // and the read neither moves to another line nor another source.
   int errors = error_count, warnings = warning_count;
+  fresh_reads++;
   int r = parse_operand(ops[i], op_lens[i], rec, required);
   if ((r == 0 || r == 1) && errors == error_count && warnings == warning_count &&
       symbol_list == symbol_mark && no_message_on_line())
@@ -1143,6 +1147,41 @@ static unsigned next_row_to_try(unsigned first, const char *name, int len) {
   }
   e = row_skip_entry{key, idx};
   return idx;
+}
+#endif
+
+#if defined(REUSE_OPERAND_READS) && !HAVE_MNEMONIC_AVAILABLE
+// The row a statement's kept operand records matched, by the name's first
+// row and the records' classes: every row between the first and that one
+// was refused by refitting alone, which answers the same for every record
+// of a class, so any statement with those classes matches the same row.
+struct row_match_entry {
+  unsigned first;
+  unsigned row;
+  int n;
+  uint64_t cls[MAX_OPERANDS];
+};
+constexpr unsigned row_match_bits = 10;
+static row_match_entry row_matches[size_t(1) << row_match_bits];
+
+// The classes of all n kept records into cls and a slot for them; null when
+// a record is not kept or has no class.
+static row_match_entry *row_match_slot(unsigned first, int n, uint64_t *cls) {
+  if (n <= 0 || kept_reads != (1u << n) - 1) return nullptr;
+  uint64_t h = uint64_t(first) * 0x9E3779B97F4A7C15ull + uint64_t(n);
+  for (int i = 0; i < n; i++) {
+    cls[i] = refit_class(&operand_reads[i]);
+    if (!cls[i]) return nullptr;
+    h = (h ^ cls[i]) * 0x9E3779B97F4A7C15ull;
+  }
+  return &row_matches[size_t(h >> (64 - row_match_bits))];
+}
+
+static bool row_match_is(const row_match_entry &e, unsigned first, int n, const uint64_t *cls) {
+  if (e.first != first || e.n != n || !e.row) return false;
+  for (int i = 0; i < n; i++)
+    if (e.cls[i] != cls[i]) return false;
+  return true;
 }
 #endif
 
@@ -1199,8 +1238,19 @@ instruction *make_instruction(const char *name, int len, int n, char **ops, int 
   // A row the processor lacks whose operands fit: the instruction is one
   // this processor does not have, rather than one with wrong operands.
   int refused_fit = 0;
+#if defined(REUSE_OPERAND_READS) && !HAVE_MNEMONIC_AVAILABLE
+  // Once every operand is kept, the row the search stands at and their
+  // classes name the row it will end at.
+  row_match_entry *match_slot = nullptr;
+  uint64_t match_cls[MAX_OPERANDS] = {};
+  unsigned match_from = 0, fresh_at_key = 0;
+  bool match_keyed = false;
+#endif
   for (unsigned idx = unsigned(found.idx);;) {
     int refused = 0;
+#if defined(REUSE_OPERAND_READS) && !HAVE_MNEMONIC_AVAILABLE
+    unsigned fresh_before = fresh_reads;
+#endif
 #if HAVE_MNEMONIC_AVAILABLE
     refused = !mnemonic_available(int(idx));
     if (refused && !refused_fit) {
@@ -1230,11 +1280,30 @@ instruction *make_instruction(const char *name, int len, int n, char **ops, int 
           ip->operands[m] = op;
         }
         ip->code = int(idx);
+#if defined(REUSE_OPERAND_READS) && !HAVE_MNEMONIC_AVAILABLE
+        if (match_slot && fresh_before == fresh_at_key) {
+          match_slot->first = match_from;
+          match_slot->row = idx;
+          match_slot->n = n;
+          for (int i = 0; i < n; i++) match_slot->cls[i] = match_cls[i];
+        }
+#endif
         return ip;
       }
       drop_row_trial(n);
     }
 #if defined(REUSE_OPERAND_READS) && !HAVE_MNEMONIC_AVAILABLE
+    if (!match_keyed && n > 0 && kept_reads == (1u << n) - 1) {
+      match_keyed = true;
+      match_slot = row_match_slot(idx, n, match_cls);
+      if (match_slot && row_match_is(*match_slot, idx, n, match_cls)) {
+        idx = match_slot->row;
+        match_slot = nullptr;
+        continue;
+      }
+      match_from = idx;
+      fresh_at_key = fresh_reads;
+    }
     if (idx == unsigned(found.idx) && n > 0 && (kept_reads & 1u))
       idx = next_row_to_try(idx, name, len) - 1;
 #endif
