@@ -314,21 +314,24 @@ size_t instruction_size(instruction *ip, section *sec, taddr pc) {
   return choose_modes(ip, sec, pc, modes);
 }
 
-data_block *eval_instruction(instruction *ip, section *sec, taddr pc) {
+namespace {
+
+// Writes the instruction's bytes at pc to bytes (its size of them, at most
+// 8), adding its relocations to *relocs; the size.
+size_t encode_instruction(instruction *ip, section *sec, taddr pc, uint8_t *bytes,
+                          reloc_node **relocs) {
   const mnemonic_encoding &row = mnemonic_table[ip->code].ext;
   int modes[MAX_OPERANDS];
   size_t size = choose_modes(ip, sec, pc, modes);
-  data_block *db = new_data_block();
-  db->size = size;
-  db->data = static_cast<uint8_t *>(alloc_zeroed(size));
+  memset(bytes, 0, size);
   uint8_t opcode = chosen_opcode(row, modes);
-  db->data[0] = opcode;
-  uint8_t *out = db->data + 1;
+  bytes[0] = opcode;
+  uint8_t *out = bytes + 1;
   for (int i = 0; i < MAX_OPERANDS; i++) {
     const operand *op = ip->operands[i];
     if (!op || !op->value) continue;
     int mode = modes[i];
-    size_t offset = size_t(out - db->data);
+    size_t offset = size_t(out - bytes);
     taddr v = 0;
     // A branch field the linker fills, or a field already refused, gets no
     // range message.
@@ -346,14 +349,14 @@ data_block *eval_instruction(instruction *ip, section *sec, taddr pc) {
           // Measured from the field, as in every backend: the addend takes
           // away the bytes from the field to the end of the instruction.
           v = taddr(uint16_t(v) - uint16_t(size - offset));
-          add_reloc(&db->relocs, base, v, RELOC_PC, 0, 8, offset);
+          add_reloc(relocs, base, v, RELOC_PC, 0, 8, offset);
           relocated = true;
         } else {
           v = taddr(uint16_t(v) - uint16_t(pc) - uint16_t(size));
         }
       } else {
         bool wide = mode <= M_IND || mode == M_AINDX || mode == M_LONG;
-        reloc_node *node = add_reloc(&db->relocs, base, v, RELOC_ABS, 0, wide ? 16 : 8,
+        reloc_node *node = add_reloc(relocs, base, v, RELOC_ABS, 0, wide ? 16 : 8,
                                      mode == M_LONG ? 3 : offset);
         if (byte_select && node) node->reloc->mask = byte_select == EXPR_LOBYTE ? 0xFF : 0xFF00;
         v = selected_byte(v);
@@ -387,12 +390,29 @@ data_block *eval_instruction(instruction *ip, section *sec, taddr pc) {
       case M_REL:
       case M_IMM: *out++ = uint8_t(u); break;
       case M_BIT:
-        db->data[0] = uint8_t(db->data[0] | ((u & 7) << 4));
+        bytes[0] = uint8_t(bytes[0] | ((u & 7) << 4));
         break;
       default: break;
     }
   }
+  return size;
+}
+
+}  // namespace
+
+data_block *eval_instruction(instruction *ip, section *sec, taddr pc) {
+  uint8_t bytes[8];
+  reloc_node *relocs = nullptr;
+  size_t size = encode_instruction(ip, sec, pc, bytes, &relocs);
+  data_block *db = new_inline_data_block(size);
+  memcpy(db->data, bytes, size);
+  db->relocs = relocs;
   return db;
+}
+
+void store_settled_instruction(instruction *ip, section *sec, taddr pc, uint8_t *out) {
+  reloc_node *relocs = nullptr;
+  encode_instruction(ip, sec, pc, out, &relocs);
 }
 
 // Constant operands give the same bytes at any address, and the checks

@@ -318,6 +318,11 @@ data_block *eval_instruction(instruction *ip, section *sec, taddr pc) {
   return db;
 }
 
+void store_settled_instruction(instruction *ip, section *sec, taddr pc, uint8_t *out) {
+  reloc_node *relocs = nullptr;
+  build_instruction(ip, sec, pc, out, &relocs);
+}
+
 namespace {
 
 // A value the same at any address and whatever follows: a number alone

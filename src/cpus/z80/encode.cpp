@@ -3,6 +3,7 @@
 // switches to and the implied prefixes are worked out on every call, never
 // remembered.
 #include <cstdio>
+#include <cstring>
 
 #include "ruvo.h"
 #include "reloc.h"
@@ -537,6 +538,14 @@ data_block *eval_instruction(instruction *ip, section *sec, taddr pc) {
   encoder en{ip, sec, pc, db->data, l.size, &db->relocs, mnemonic_table[l.row].name, true, false, false};
   encode(en, l);
   return db;
+}
+
+void store_settled_instruction(instruction *ip, section *sec, taddr pc, uint8_t *out) {
+  layout l = lay_out(ip);
+  memset(out, 0, l.size);
+  reloc_node *relocs = nullptr;
+  encoder en{ip, sec, pc, out, l.size, &relocs, mnemonic_table[l.row].name, true, false, false};
+  encode(en, l);
 }
 
 // Settled: every value a number (no label, no pc), no relative branch, and
