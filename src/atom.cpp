@@ -596,6 +596,23 @@ void start_run(section *sec, atom *a, run_mark_kind kind) {
   mark_line(a, a->line, 0, kind);
 }
 
+// A label atom right before a run that has just started becomes the run's
+// first mark: the run moves into the label's atom (compiler output puts a
+// label after most jumps). The atom that now stands for both. Where lines
+// are read one by one the label stays an atom of its own.
+atom *absorb_label(section *sec, atom *prev, atom *run) {
+  if (mark_run_lines || !prev || prev->type != ATOM_LABEL || prev->next != run ||
+      sec->run != run || taddr_unsigned(prev->align) > 1 || taddr_unsigned(run->align) > 1)
+    return run;
+  symbol *label = prev->content.label;
+  int line = prev->line;
+  *prev = *run;
+  sec->last = sec->run = prev;
+  free_mem(run);
+  add_mark(prev->content.data, MARK_LABEL, label, line, 0);
+  return prev;
+}
+
 // A label right behind the run its section is building joins the run (an
 // atom of its own would end the run). 1 when the atom was taken and freed.
 int embed_label(section *sec, atom *a) {
@@ -765,6 +782,7 @@ void append_atom(section *sec, atom *a) {
   }
   if (a->align > 1 && (a->type == ATOM_INST || a->type == ATOM_SPACE || a->type == ATOM_DATADEF))
     take_label_out_of_run(sec, a);
+  atom *before = sec->last;
   if (atom *prev = sec->last) {
     prev->next = a;
     // A label on the line of an aligned item must land on the aligned address.
@@ -784,9 +802,13 @@ void append_atom(section *sec, atom *a) {
       a->content.data = db;
       a->type = ATOM_DATA;
       start_run(sec, a, MARK_LINE);
+      a = absorb_label(sec, before, a);
     }
   }
-  if (settled) start_run(sec, a, MARK_DATA);
+  if (settled) {
+    start_run(sec, a, MARK_DATA);
+    a = absorb_label(sec, before, a);
+  }
   if (a->type == ATOM_INST) a->content.inst = keep_instruction(a->content.inst);
   finish_atom(sec, a);
 }
