@@ -485,15 +485,26 @@ int setup_cpu() {
       {"es", &es_opcode},         {"fs", &fs_opcode},         {"gs", &gs_opcode},
       {"ss", &ss_opcode},         {"rep", &rep_opcode},       {"repne", &repne_opcode},
   };
+  // Rows of one name share its string: each name is compared once.
+  const char *name = nullptr;
+  const remembered *prefix = nullptr;
+  bool pop = false, mov = false, jmp = false;
   for (unsigned i = 0; i < mnemonic_count; i++) {
     const mnemonic &row = mnemonic_table[i];
+    if (row.name != name) {
+      name = row.name;
+      prefix = nullptr;
+      for (const remembered &r : prefixes)
+        if (!strcmp(name, r.name)) prefix = &r;
+      pop = !strcmp(name, "pop");
+      mov = !strcmp(name, "mov");
+      jmp = !strcmp(name, "jmp");
+    }
     uint8_t low = static_cast<uint8_t>(row.ext.opcode & 0xff);
-    for (const remembered &r : prefixes)
-      if (!strcmp(row.name, r.name)) *r.opcode = low;
-    if (!strcmp(row.name, "pop") && row.operand_type[0] == SegReg2) pop_segment_opcode = low;
-    if (!strcmp(row.name, "mov") && row.operand_type[1] == Acc) mov_moffs_opcode = low;
-    if (!strcmp(row.name, "jmp") && row.operand_type[0] == DISPLACEMENT_TYPES)
-      jmp_short_opcode = low;
+    if (prefix) *prefix->opcode = low;
+    if (pop && row.operand_type[0] == SegReg2) pop_segment_opcode = low;
+    if (mov && row.operand_type[1] == Acc) mov_moffs_opcode = low;
+    if (jmp && row.operand_type[0] == DISPLACEMENT_TYPES) jmp_short_opcode = low;
   }
   for (register_symbol *reg = register_table; reg->name; reg++) hash_register_symbol(reg);
   return 1;
