@@ -1189,7 +1189,7 @@ static row_match_entry row_matches[size_t(1) << row_match_bits];
 // The classes of all n kept records into cls and a slot for them; null when
 // a record is not kept or has no class.
 static row_match_entry *row_match_slot(unsigned first, int n, uint64_t *cls) {
-  if (n <= 0 || kept_reads != (1u << n) - 1) return nullptr;
+  if (n <= 0 || n > MAX_OPERANDS || kept_reads != (1u << n) - 1) return nullptr;
   uint64_t h = uint64_t(first) * 0x9E3779B97F4A7C15ull + uint64_t(n);
   for (int i = 0; i < n; i++) {
     cls[i] = refit_class(&operand_reads[i]);
@@ -1315,7 +1315,7 @@ instruction *make_instruction(const char *name, int len, int n, char **ops, int 
       drop_row_trial(n);
     }
 #if defined(REUSE_OPERAND_READS) && !HAVE_MNEMONIC_AVAILABLE
-    if (!match_keyed && n > 0 && kept_reads == (1u << n) - 1) {
+    if (!match_keyed && n > 0 && n <= MAX_OPERANDS && kept_reads == (1u << n) - 1) {
       match_keyed = true;
       match_slot = row_match_slot(idx, n, match_cls);
       if (match_slot && row_match_is(*match_slot, idx, n, match_cls)) {
