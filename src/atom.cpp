@@ -308,6 +308,11 @@ data_block *new_inline_data_block(size_t n) {
   return db;
 }
 
+void free_data_block(data_block *db) {
+  if (db->data != reinterpret_cast<uint8_t *>(db + 1)) free_mem(db->data);
+  free_mem(db);
+}
+
 space_block *new_space_block(expr *count, size_t element_size, expr *fill) {
   // Zeroed whole, so that the pattern of a fill expression reads as zeros
   // until the final pass stores it.
@@ -438,7 +443,7 @@ atom *open_run_for(const section *sec, size_t n) {
   atom *run = open_run(sec);
   if (!run || !n) return run;
   taddr pc = sec->pc;
-  if (sec->flags & SEC_IN_RORG) pc = taddr(taddr_unsigned(taddr_unsigned(pc) + taddr_unsigned(sec->rorg_shift)));
+  if (sec->flags & SEC_IN_RORG) pc = add_taddr(pc, sec->rorg_shift);
   uint64_t top = address_width_mask();
   uint64_t start = uint64_t(taddr_unsigned(pc)) & top;
   return start == 0 || n - 1 > top - start ? nullptr : run;
@@ -484,8 +489,10 @@ inline void add_mark(data_block *rb, run_mark_kind kind, void *what, int line, s
   m.kind = kind;
 }
 
-[[gnu::noinline]] void grow_rows(run_marks *rm, uint32_t need) {
+// Room for `more` bytes behind the rows held.
+[[gnu::noinline]] void grow_rows(run_marks *rm, uint32_t more) {
   run_rows *rows = rm->rows;
+  uint32_t need = (rows ? rows->size : 0) + more;
   uint32_t cap = rows ? rows->capacity : 16;
   while (cap < need) cap *= 2;
   rows = static_cast<run_rows *>(realloc_mem(rows, offsetof(run_rows, bytes) + cap));
@@ -504,24 +511,12 @@ void add_row(data_block *rb, int line, size_t offset) {
   run_marks *rm = rb->marks;
   if (!rm) rm = grow_marks(rb);
   constexpr uint32_t most = 10 + 10 + sizeof(void *);
-  if (!rm->rows || rm->rows->capacity - rm->rows->size < most) grow_rows(rm, (rm->rows ? rm->rows->size : 0) + most);
+  if (!rm->rows || rm->rows->capacity - rm->rows->size < most) grow_rows(rm, most);
   run_rows *rows = rm->rows;
   uint8_t *p = rows->bytes + rows->size;
-  uint32_t step = uint32_t(offset) - rows->last_offset;
-  do {
-    uint8_t b = uint8_t(step & 0x7f);
-    step >>= 7;
-    *p++ = uint8_t(b | (step ? 0x80 : 0));
-  } while (step);
+  p += write_uleb128(p, uint32_t(offset) - rows->last_offset);
   bool new_source = current_source != rows->last_source;
-  int64_t v = (int64_t(line) - rows->last_line) * 2 + (new_source ? 1 : 0);
-  for (;;) {
-    uint8_t b = uint8_t(v & 0x7f);
-    v >>= 7;
-    bool done = (v == 0 && !(b & 0x40)) || (v == -1 && (b & 0x40));
-    *p++ = uint8_t(b | (done ? 0 : 0x80));
-    if (done) break;
-  }
+  p += write_sleb128(p, (int64_t(line) - rows->last_line) * 2 + (new_source ? 1 : 0));
   if (new_source) {
     memcpy(p, &current_source, sizeof(void *));
     p += sizeof(void *);
@@ -570,9 +565,7 @@ int merge_into_run(section *sec, data_block *db, run_mark_kind kind) {
   mark_line(run, current_source ? current_source->line : 0, run->content.data->size, kind);
   memcpy(run_room(run, n), db->data, n);
   grow_run(sec, run, n);
-  // A block whose bytes are not inline holds them in an allocation of their own.
-  if (db->data != reinterpret_cast<uint8_t *>(db + 1)) free_mem(db->data);
-  free_mem(db);
+  free_data_block(db);
   return 1;
 }
 
@@ -588,8 +581,7 @@ void start_run(section *sec, atom *a, run_mark_kind kind) {
   if (db->data != reinterpret_cast<uint8_t *>(db + 1)) {
     data_block *inline_db = new_inline_data_block(db->size);
     memcpy(inline_db->data, db->data, db->size);
-    free_mem(db->data);
-    free_mem(db);
+    free_data_block(db);
     a->content.data = inline_db;
   }
   sec->run = a;
@@ -665,13 +657,14 @@ void finish_atom(section *sec, atom *a) {
   }
 }
 
-// The final bytes of an instruction the backend reports settled: nothing
-// later in the source can change them, and encoding them reports nothing.
-// Null when the instruction waits for the final pass. Where lines are read
-// one by one, settled code outside runs stays an instruction, as the final
-// pass reads those.
+// Whether the backend reports an instruction settled: nothing later in the
+// source can change its bytes, and encoding them reports nothing.
+inline bool is_settled(const instruction *ip) { return ip->code >= 0 && instruction_settled(ip); }
+
+// The final bytes of a settled instruction; null where it still waits for
+// the final pass: where lines are read one by one, settled code outside runs
+// stays an instruction, as the final pass reads those.
 data_block *settled_block(instruction *ip, section *sec, taddr pc, size_t size) {
-  if (ip->code < 0 || !instruction_settled(ip)) return nullptr;
   if (mark_run_lines && !section_takes_runs(sec)) return nullptr;
   data_block *db = eval_instruction(ip, sec, pc);
   if (db->size != size) internal_error(276, "atom");
@@ -797,7 +790,7 @@ void append_atom(section *sec, atom *a) {
   a->last_size = size_of_atom(a, sec, sec->pc);
   // An instruction whose bytes nothing later can change keeps only them; an
   // aligned one keeps its own alignment warning.
-  if (a->type == ATOM_INST && a->align <= 1) {
+  if (a->type == ATOM_INST && a->align <= 1 && is_settled(a->content.inst)) {
     if (data_block *db = settled_block(a->content.inst, sec, sec->pc, a->last_size)) {
       a->content.data = db;
       a->type = ATOM_DATA;
@@ -826,8 +819,10 @@ void append_inst_atom(section *sec, instruction *ip) {
   if (atom *run = sec ? open_run(sec) : nullptr; run && section_takes_runs(sec)) {
     taddr pc = sec->pc;
     size_t n = ip->code < 0 ? 0 : instruction_size(ip, sec, pc);
+    bool settled = is_settled(ip);
+    bool joins = open_run_for(sec, n) != nullptr;
 #if HAVE_STORE_SETTLED
-    if (ip->code >= 0 && open_run_for(sec, n) && instruction_settled(ip)) {
+    if (settled && joins) {
       mark_line(run, current_source ? current_source->line : 0, run->content.data->size, MARK_LINE);
       store_settled_instruction(ip, sec, pc, run_room(run, n));
       grow_run(sec, run, n);
@@ -837,8 +832,8 @@ void append_inst_atom(section *sec, instruction *ip) {
 #endif
     // One whose size is final keeps its place in the run and is encoded
     // there in the final pass.
-    if (ip->code >= 0 && n && !(sec->flags & SEC_UNALLOCATED) && open_run_for(sec, n) &&
-        !instruction_settled(ip) && instruction_size_final(ip)) {
+    if (!settled && joins && ip->code >= 0 && n && !(sec->flags & SEC_UNALLOCATED) &&
+        instruction_size_final(ip)) {
       int line = current_source ? current_source->line : 0;
       data_block *rb = run->content.data;
       mark_line(run, line, rb->size, MARK_LINE);
@@ -851,7 +846,7 @@ void append_inst_atom(section *sec, instruction *ip) {
       grow_run(sec, run, n);
       return;
     }
-    data_block *db = settled_block(ip, sec, pc, n);
+    data_block *db = settled ? settled_block(ip, sec, pc, n) : nullptr;
     if (db && merge_into_run(sec, db, MARK_LINE)) return;
     // Linked and finished as append_atom would have done.
     atom *a = db ? make_data_atom(db, instruction_alignment) : make_inst_atom(keep_instruction(ip));
@@ -1004,23 +999,20 @@ atom *append_bytes_atom(section *sec, const uint8_t *bytes, size_t n) {
   return a;
 }
 
+static atom *append_byte_atoms(section *sec, const uint8_t *bytes, size_t n) {
+  atom *last = nullptr;
+  for (size_t i = 0; i < n; i++) last = append_value_atom(sec, 1, 1, taddr(bytes[i]));
+  return last;
+}
+
 atom *append_uleb128_atom(section *sec, uint64_t value) {
-  for (;;) {
-    uint8_t byte = uint8_t(value & 0x7f);
-    value >>= 7;
-    if (value == 0) return append_value_atom(sec, 1, 1, taddr(byte));
-    append_value_atom(sec, 1, 1, taddr(byte | 0x80));
-  }
+  uint8_t bytes[10];
+  return append_byte_atoms(sec, bytes, write_uleb128(bytes, value));
 }
 
 atom *append_sleb128_atom(section *sec, int64_t value) {
-  for (;;) {
-    uint8_t byte = uint8_t(uint64_t(value) & 0x7f);
-    value >>= 7;  // arithmetic: keeps the sign
-    if ((value == 0 && !(byte & 0x40)) || (value == -1 && (byte & 0x40)))
-      return append_value_atom(sec, 1, 1, taddr(byte));
-    append_value_atom(sec, 1, 1, taddr(byte | 0x80));
-  }
+  uint8_t bytes[10];
+  return append_byte_atoms(sec, bytes, write_sleb128(bytes, value));
 }
 
 // Instructions

@@ -249,6 +249,9 @@ data_block *new_data_block();
 // A data block of n bytes that follow its header, as runs of settled code
 // take them.
 data_block *new_inline_data_block(size_t n);
+// Frees a block and its bytes, which either follow its header or are an
+// allocation of their own (not its relocations or marks).
+void free_data_block(data_block *db);
 space_block *new_space_block(expr *count, size_t element_size, expr *fill);
 
 // True when the object's addresses can hold the alignment; otherwise general

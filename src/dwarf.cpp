@@ -340,32 +340,12 @@ void put_row_byte(dwarf_state *dw, uint8_t b) { put_row_bytes(dw, &b, 1); }
 
 void put_row_uleb(dwarf_state *dw, uint64_t value) {
   uint8_t bytes[10];
-  size_t n = 0;
-  for (;;) {
-    uint8_t byte = uint8_t(value & 0x7f);
-    value >>= 7;
-    if (value == 0) {
-      bytes[n++] = byte;
-      break;
-    }
-    bytes[n++] = uint8_t(byte | 0x80);
-  }
-  put_row_bytes(dw, bytes, n);
+  put_row_bytes(dw, bytes, write_uleb128(bytes, value));
 }
 
 void put_row_sleb(dwarf_state *dw, int64_t value) {
   uint8_t bytes[10];
-  size_t n = 0;
-  for (;;) {
-    uint8_t byte = uint8_t(uint64_t(value) & 0x7f);
-    value >>= 7;  // arithmetic: keeps the sign
-    if ((value == 0 && !(byte & 0x40)) || (value == -1 && (byte & 0x40))) {
-      bytes[n++] = byte;
-      break;
-    }
-    bytes[n++] = uint8_t(byte | 0x80);
-  }
-  put_row_bytes(dw, bytes, n);
+  put_row_bytes(dw, bytes, write_sleb128(bytes, value));
 }
 
 }  // namespace

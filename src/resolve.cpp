@@ -270,12 +270,12 @@ void final_datadef(atom *a, section *sec) {
 // A pending instruction of a run, encoded at its place: its bytes go into
 // the run and its relocations, moved to offsets in the run, join the run's
 // list in offset order behind *tail.
-void final_pending(run_mark &m, data_block *rb, const listing *lst, section *sec, taddr at,
+void final_pending(run_mark &m, data_block *rb, listing *lst, section *sec, taddr at,
                    reloc_node ***tail) {
   auto *pi = static_cast<pending_instruction *>(m.what);
   current_source = pi->source;
   if (pi->source) pi->source->line = m.line;
-  current_listing = const_cast<listing *>(lst);
+  current_listing = lst;
   sec->pc = at;
   data_block *db = eval_instruction(pi->ip, sec, at);
   check_block(db);
@@ -289,8 +289,7 @@ void final_pending(run_mark &m, data_block *rb, const listing *lst, section *sec
     **tail = rn;
     *tail = &rn->next;
   }
-  if (db->data != reinterpret_cast<uint8_t *>(db + 1)) free_mem(db->data);
-  free_mem(db);
+  free_data_block(db);
   // Its operands are not needed any more: their memory serves what follows.
   discard_instruction(pi->ip);
   free_mem(pi);
@@ -337,7 +336,6 @@ void final_run(atom *run, section *sec, taddr start) {
   run_marks *rm = rb->marks;
   reloc_node **tail = &rb->relocs;
   while (*tail) tail = &(*tail)->next;
-  const listing *lst = nullptr;
   for (uint32_t i = 0; i < rm->count; i++) {
     run_mark &m = rm->entry[i];
     taddr at = add_size(start, m.offset);
@@ -346,17 +344,16 @@ void final_run(atom *run, section *sec, taddr start) {
       add_line_row(static_cast<const source *>(m.what), m.line, sec);
     } else if (m.kind == MARK_LISTING) {
       listing *rec = static_cast<listing *>(m.what);
-      lst = rec;
       if (rec->atom != run) continue;
       rec->sec = sec;
       rec->pc = add_size(start, rec->run_offset);
     } else if (m.kind == MARK_PENDING) {
       // The listing record marked at the same place is the line's.
-      bool listed = i && rm->entry[i - 1].kind == MARK_LISTING && rm->entry[i - 1].offset == m.offset;
-      final_pending(m, rb, listed ? lst : nullptr, sec, at, &tail);
+      const run_mark *before = i ? &rm->entry[i - 1] : nullptr;
+      bool listed = before && before->kind == MARK_LISTING && before->offset == m.offset;
+      final_pending(m, rb, listed ? static_cast<listing *>(before->what) : nullptr, sec, at, &tail);
     }
   }
-  *tail = nullptr;
   if (const run_rows *rows = rm->rows) final_rows(rows, sec, start);
   sec->pc = start;
 }

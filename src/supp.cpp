@@ -362,6 +362,32 @@ uint64_t read_value(int big_endian, const uint8_t *buf, size_t n) {
   return v;
 }
 
+size_t write_uleb128(uint8_t *out, uint64_t value) {
+  size_t n = 0;
+  for (;;) {
+    uint8_t byte = uint8_t(value & 0x7f);
+    value >>= 7;
+    if (value == 0) {
+      out[n++] = byte;
+      return n;
+    }
+    out[n++] = uint8_t(byte | 0x80);
+  }
+}
+
+size_t write_sleb128(uint8_t *out, int64_t value) {
+  size_t n = 0;
+  for (;;) {
+    uint8_t byte = uint8_t(uint64_t(value) & 0x7f);
+    value >>= 7;  // arithmetic: keeps the sign
+    if ((value == 0 && !(byte & 0x40)) || (value == -1 && (byte & 0x40))) {
+      out[n++] = byte;
+      return n;
+    }
+    out[n++] = uint8_t(byte | 0x80);
+  }
+}
+
 uint8_t *write_value(int big_endian, uint8_t *buf, size_t n, uint64_t value) {
   if (n > 8) internal_error(170, "supp");
   for (size_t i = 0; i < n; i++) {

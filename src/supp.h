@@ -54,6 +54,9 @@ int bits_overflow(int is_signed, int bits, uint64_t value);
 int count_ones(taddr value);
 // Low n bytes of the value in the build's target byte order.
 void store_taddr(uint8_t *buf, taddr value, size_t n);
+// The value's ULEB128 or SLEB128 bytes (at most 10) written to out; their count.
+size_t write_uleb128(uint8_t *out, uint64_t value);
+size_t write_sleb128(uint8_t *out, int64_t value);
 
 // Floating point.
 uint8_t *write_ieee32(int big_endian, uint8_t *buf, floatval value);
