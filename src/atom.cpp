@@ -590,14 +590,24 @@ void start_run(section *sec, atom *a, run_mark_kind kind) {
 
 // A label atom right before a run that has just started becomes the run's
 // first mark: the run moves into the label's atom (compiler output puts a
-// label after most jumps). The atom that now stands for both. Where lines
-// are read one by one the label stays an atom of its own.
+// label after most jumps). The atom that now stands for both. Where atoms
+// are dumped one by one (-Ftest, -debug) the label stays an atom of its own.
 atom *absorb_label(section *sec, atom *prev, atom *run) {
-  if (mark_run_lines || !prev || prev->type != ATOM_LABEL || prev->next != run ||
+  if (mark_run_sources || !prev || prev->type != ATOM_LABEL || prev->next != run ||
       sec->run != run || taddr_unsigned(prev->align) > 1 || taddr_unsigned(run->align) > 1)
     return run;
   symbol *label = prev->content.label;
   int line = prev->line;
+  if (listing_wanted) {
+    // The run's line now starts in the label's atom. A line that held only
+    // the label lists no bytes: its record no longer names an atom (it would
+    // name the run, whose pieces are other lines').
+    bool run_listed = listing_on && current_listing;
+    listing *label_line = prev->listing;
+    if (label_line && label_line->atom == prev && !(run_listed && label_line == current_listing))
+      label_line->atom = nullptr;
+    if (run_listed && current_listing->atom == run) current_listing->atom = prev;
+  }
   *prev = *run;
   sec->last = sec->run = prev;
   free_mem(run);

@@ -21,6 +21,24 @@ namespace {
 
 int listing_title_room;
 
+// The blocks records are cut from, each starting with the link to the one
+// before; bytes free behind record_next up to record_end.
+constexpr size_t record_block_size = size_t(1) << 20;
+struct record_block {
+  record_block *prev;
+};
+record_block *record_blocks;
+char *record_next, *record_end;
+
+void free_listing_records() {
+  while (record_blocks) {
+    record_block *prev = record_blocks->prev;
+    free_mem(record_blocks);
+    record_blocks = prev;
+  }
+  record_next = record_end = nullptr;
+}
+
 // The two upper-case hex digits of every byte.
 struct hex_pair_table {
   char text[512];
@@ -34,11 +52,15 @@ struct hex_pair_table {
 constexpr hex_pair_table hex_pairs{};
 
 // The listing's lines, formatted by hand into a buffer that goes out in
-// large writes: the printf family would cost more than the assembly itself.
+// large writes: the printf family would cost more than the assembly itself,
+// and a listing of a large source is many megabytes (a system call for
+// every few kilobytes would be felt too).
+char list_buffer[size_t(1) << 16];
 struct list_writer {
   FILE *f;
   size_t n = 0;
-  char buf[4096];
+  char *const buf = list_buffer;
+  static constexpr size_t cap = sizeof list_buffer;
 
   explicit list_writer(FILE *out) : f(out) {}
   ~list_writer() { flush(); }
@@ -48,14 +70,14 @@ struct list_writer {
   }
   // Room for at least k more characters.
   void room(size_t k) {
-    if (n + k > sizeof buf) flush();
+    if (n + k > cap) flush();
   }
   void put(char c) {
     room(1);
     buf[n++] = c;
   }
   void put(const char *text, size_t len) {
-    if (len > sizeof buf) {
+    if (len > cap) {
       flush();
       fwrite(text, 1, len, f);
       return;
@@ -194,6 +216,20 @@ void list_atoms(list_writer &w, const listing *rec) {
 
 }  // namespace
 
+listing *new_listing_record(size_t size) {
+  size = (size + 7) & ~size_t(7);
+  if (size_t(record_end - record_next) < size) {
+    auto *b = static_cast<record_block *>(alloc_mem(record_block_size));
+    b->prev = record_blocks;
+    record_blocks = b;
+    record_next = reinterpret_cast<char *>(b) + ((sizeof(record_block) + 7) & ~size_t(7));
+    record_end = reinterpret_cast<char *>(b) + record_block_size;
+  }
+  auto *rec = reinterpret_cast<listing *>(record_next);
+  record_next += size;
+  return rec;
+}
+
 void listing_switch(int on) { listing_on = on && listing_wanted ? 1 : 0; }
 void directive_list(char *) { listing_switch(1); }
 void directive_nolist(char *) { listing_switch(0); }
@@ -277,9 +313,9 @@ void emit_listing(const char *name) {
     listing *next = rec->next;
     for (atom *a = rec->atom; a && (a == rec->atom || a->listing == rec); a = a->next)
       if (a->listing == rec) a->listing = nullptr;
-    free_mem(rec);
     rec = next;
   }
+  free_listing_records();
   listing_list = listing_tail = current_listing = nullptr;
 }
 

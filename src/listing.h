@@ -24,6 +24,13 @@ struct listing {
   char txt[120];
 };
 
+// Room for a record of size bytes (8-byte aligned, not cleared). Records
+// are kept in large blocks of their own and freed all at once when the
+// listing is written: taken from the pools they would share pages with the
+// symbols and atoms made from the same lines, and every later walk over
+// those would touch twice the memory.
+listing *new_listing_record(size_t size);
+
 // The record messages and appended atoms are attributed to.
 extern listing *current_listing;
 // Records in reading order; the line reader appends one per line read while

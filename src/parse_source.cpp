@@ -339,7 +339,7 @@ void make_listing_record(source *src, const char *line, size_t len) {
   // bytes, and a NUL where the text is shorter than the field.
   if (len > sizeof(listing::txt)) len = sizeof(listing::txt);
   size_t head = offsetof(listing, txt);
-  listing *l = static_cast<listing *>(alloc_mem(head + len + (len < sizeof(listing::txt))));
+  listing *l = new_listing_record(head + len + (len < sizeof(listing::txt)));
   memset(static_cast<void *>(l), 0, head);
   l->src = src;
   l->line = src->line;
