@@ -108,6 +108,22 @@ struct list_writer {
     memcpy(buf + n, digits + k, size_t(len));
     n += size_t(len);
   }
+  // Unchecked writes, each behind one room() for the whole piece: a line of
+  // the listing is written in a few of these.
+  void raw(const char *text, size_t len) {
+    memcpy(buf + n, text, len);
+    n += len;
+  }
+  void raw_pair(uint32_t v) {  // v below 100, as two digits
+    memcpy(buf + n, decimal_pairs + 2 * v, 2);
+    n += 2;
+  }
+  void raw_hex8(uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+      memcpy(buf + n, hex_pairs.text + 2 * ((v >> shift) & 0xff), 2);
+      n += 2;
+    }
+  }
   // Upper-case hex of exactly digits digits, a byte a step.
   void hex(uint32_t v, int digits) {
     room(size_t(digits));
@@ -130,13 +146,16 @@ void list_bytes(list_writer &w, unsigned sec_idx, taddr addr, const uint8_t *dat
   size_t shown = size < 32 ? size : 32;
   for (size_t row = 0; row < shown; row += 16) {
     taddr at = taddr(taddr_unsigned(taddr_unsigned(addr) + row));
-    w.put("\n               S", 17);
-    w.dec(sec_idx, 2);
-    w.put(':');
-    w.hex(uint32_t(uint64_t(taddr_unsigned(at))), 8);
-    w.put(": ", 2);
+    w.room(17 + 10 + 1 + 8 + 2 + 3 * 16);
+    w.raw("\n               S", 17);
+    if (sec_idx < 100)
+      w.raw_pair(sec_idx);
+    else
+      w.dec(sec_idx, 2);
+    w.buf[w.n++] = ':';
+    w.raw_hex8(uint32_t(uint64_t(taddr_unsigned(at))));
+    w.raw(": ", 2);
     size_t end = shown - row < 16 ? shown : row + 16;
-    w.room(3 * 16);
     for (size_t i = row; i < end; i++) {
       w.buf[w.n] = ' ';
       memcpy(w.buf + w.n + 1, hex_pairs.text + 2 * data[i], 2);
@@ -261,6 +280,24 @@ void emit_listing(const char *name) {
     for (const listing *rec = listing_list; rec; rec = rec->next) {
       unsigned id = rec->src ? rec->src->id : 0;
       if (id > max_id) max_id = id;
+      if (id < 100 && rec->line >= 0 && !rec->error) {
+        // The common head, "F%02u:%04d" and no message, in one piece.
+        w.room(4 + 10 + 7 + sizeof(listing::txt));
+        w.buf[w.n++] = 'F';
+        w.raw_pair(id);
+        w.buf[w.n++] = ':';
+        if (rec->line < 10000) {
+          w.raw_pair(uint32_t(rec->line) / 100);
+          w.raw_pair(uint32_t(rec->line) % 100);
+        } else {
+          w.dec(uint32_t(rec->line), 4);
+        }
+        w.raw("       ", 7);
+        w.raw(rec->txt, rec->txt_len);
+        list_atoms(w, rec);
+        w.put('\n');
+        continue;
+      }
       w.put('F');
       w.dec(id, 2);
       w.put(':');
