@@ -110,11 +110,35 @@ constexpr int name_length(const char *s) {
   return n;
 }
 
+// The keys of a table's names, and an open-addressed index of them: every
+// operand text is looked up several times per statement.
 template <typename Row, size_t N>
 struct name_keys {
+  static constexpr unsigned slot_bits = 7;
+  static constexpr unsigned slot_mask = (1u << slot_bits) - 1;
+  static_assert(N <= slot_mask / 2, "the index stays at most half full");
   uint64_t key[N];
-  constexpr explicit name_keys(const Row (&rows)[N]) : key{} {
-    for (size_t i = 0; i < N; i++) key[i] = pack_name(rows[i].name, name_length(rows[i].name));
+  uint8_t slot[slot_mask + 1];  // row index + 1 of a key placed there; 0: free
+
+  static constexpr unsigned home(uint64_t k) {
+    return unsigned((k * 0x9E3779B97F4A7C15ull) >> (64 - slot_bits));
+  }
+  constexpr explicit name_keys(const Row (&rows)[N]) : key{}, slot{} {
+    for (size_t i = 0; i < N; i++) {
+      key[i] = pack_name(rows[i].name, name_length(rows[i].name));
+      unsigned h = home(key[i]);
+      while (slot[h] && key[slot[h] - 1] != key[i]) h = (h + 1) & slot_mask;
+      // A name given twice keeps its first row, as a scan from the start would.
+      if (!slot[h]) slot[h] = uint8_t(i + 1);
+    }
+  }
+  // The index of the row named k, or -1.
+  int find(uint64_t k) const {
+    for (unsigned h = home(k);; h = (h + 1) & slot_mask) {
+      unsigned s = slot[h];
+      if (!s) return -1;
+      if (key[s - 1] == k) return int(s - 1);
+    }
   }
 };
 
@@ -137,10 +161,8 @@ const register_row *swapped_index_register(const register_row *r) {
 // The row for the len characters at s, which name a register exactly.
 const register_row *find_register_row(const char *s, int len) {
   uint64_t key = text_key(s, len);
-  if (!key) return nullptr;
-  for (size_t i = 0; i < sizeof register_table / sizeof register_table[0]; i++)
-    if (register_keys.key[i] == key) return swapped_index_register(&register_table[i]);
-  return nullptr;
+  int i = key ? register_keys.find(key) : -1;
+  return i < 0 ? nullptr : swapped_index_register(&register_table[i]);
 }
 
 bool is_blank_char(char c) { return c == ' ' || c == '\t'; }
@@ -335,10 +357,8 @@ bool data_position(int required) { return required == CLS_DATA; }
 
 const condition_row *find_condition(const char *s, int len) {
   uint64_t key = text_key(s, len);
-  if (!key) return nullptr;
-  for (size_t i = 0; i < sizeof condition_table / sizeof condition_table[0]; i++)
-    if (condition_keys.key[i] == key) return &condition_table[i];
-  return nullptr;
+  int i = key ? condition_keys.find(key) : -1;
+  return i < 0 ? nullptr : &condition_table[i];
 }
 
 // Reads the operand text s..end (no blanks at either end); the key of what
