@@ -829,16 +829,23 @@ void append_inst_atom(section *sec, instruction *ip) {
   if (atom *run = sec ? open_run(sec) : nullptr; run && section_takes_runs(sec)) {
     taddr pc = sec->pc;
     size_t n = ip->code < 0 ? 0 : instruction_size(ip, sec, pc);
-    bool settled = is_settled(ip);
     bool joins = open_run_for(sec, n) != nullptr;
+    bool settled;
 #if HAVE_STORE_SETTLED
-    if (settled && joins) {
-      mark_line(run, current_source ? current_source->line : 0, run->content.data->size, MARK_LINE);
-      store_settled_instruction(ip, sec, pc, run_room(run, n));
-      grow_run(sec, run, n);
-      release_instruction(ip);
-      return;
+    if (joins && ip->code >= 0) {
+      size_t at = run->content.data->size;
+      if (store_settled_instruction(ip, sec, pc, run_room(run, n))) {
+        mark_line(run, current_source ? current_source->line : 0, at, MARK_LINE);
+        grow_run(sec, run, n);
+        release_instruction(ip);
+        return;
+      }
+      settled = false;
+    } else {
+      settled = is_settled(ip);
     }
+#else
+    settled = is_settled(ip);
 #endif
     // One whose size is final keeps its place in the run and is encoded
     // there in the final pass.

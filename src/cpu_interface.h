@@ -144,10 +144,13 @@ int instruction_settled(const instruction *ip);
 // run of settled code and encode it there in the final pass.
 int instruction_size_final(const instruction *ip);
 #if HAVE_STORE_SETTLED
-// The bytes eval_instruction would give a settled instruction (its size as
-// the last instruction_size gave), written to out: no block is made for
-// bytes that go straight into a run.
-void store_settled_instruction(instruction *ip, section *sec, taddr pc, uint8_t *out);
+// For an instruction with a row: when it is settled (as instruction_settled
+// answers), the bytes eval_instruction would give it (its size as the last
+// instruction_size gave) are written to out and the answer is 1; no block
+// is made for bytes that go straight into a run. Otherwise 0, and what out
+// holds is of no meaning. Asked in place of instruction_settled where the
+// bytes have room, so that a backend that finds out by encoding encodes once.
+int store_settled_instruction(instruction *ip, section *sec, taddr pc, uint8_t *out);
 #endif
 // Frees an instruction together with the operands and expressions it owns.
 void discard_instruction(instruction *ip);

@@ -410,9 +410,11 @@ data_block *eval_instruction(instruction *ip, section *sec, taddr pc) {
   return db;
 }
 
-void store_settled_instruction(instruction *ip, section *sec, taddr pc, uint8_t *out) {
+int store_settled_instruction(instruction *ip, section *sec, taddr pc, uint8_t *out) {
+  if (!instruction_settled(ip)) return 0;
   reloc_node *relocs = nullptr;
   encode_instruction(ip, sec, pc, out, &relocs);
+  return 1;
 }
 
 // Constant operands give the same bytes at any address, and the checks

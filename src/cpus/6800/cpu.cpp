@@ -318,9 +318,11 @@ data_block *eval_instruction(instruction *ip, section *sec, taddr pc) {
   return db;
 }
 
-void store_settled_instruction(instruction *ip, section *sec, taddr pc, uint8_t *out) {
+int store_settled_instruction(instruction *ip, section *sec, taddr pc, uint8_t *out) {
+  if (!instruction_settled(ip)) return 0;
   reloc_node *relocs = nullptr;
   build_instruction(ip, sec, pc, out, &relocs);
+  return 1;
 }
 
 namespace {

@@ -501,12 +501,14 @@ data_block *eval_instruction(instruction *ip, section *sec, taddr pc) {
   return write_instruction(ip, sec, pc, size_t(size));
 }
 
-void store_settled_instruction(instruction *ip, section *sec, taddr pc, uint8_t *out) {
+int store_settled_instruction(instruction *ip, section *sec, taddr pc, uint8_t *out) {
+  if (!instruction_settled(ip)) return 0;
   int size = ip->encoding.built ? ip->encoding.last_size : build_instruction(ip, sec, pc, 1);
   // Settled bytes depend on no symbol: nothing is relocated.
   reloc_node *relocs = nullptr;
   store_instruction(ip, sec, pc, size_t(size), out, &relocs);
   if (relocs) internal_error(5, "cpus/x86/encode");
+  return 1;
 }
 
 namespace {

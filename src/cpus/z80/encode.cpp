@@ -97,6 +97,9 @@ int value_bytes(int type) {
   }
 }
 
+// The longest instruction that is settled before the final pass.
+constexpr size_t max_settled_size = 16;
+
 struct layout {
   int row;
   size_t size;
@@ -540,33 +543,49 @@ data_block *eval_instruction(instruction *ip, section *sec, taddr pc) {
   return db;
 }
 
-void store_settled_instruction(instruction *ip, section *sec, taddr pc, uint8_t *out) {
-  layout l = lay_out(ip);
-  memset(out, 0, l.size);
-  reloc_node *relocs = nullptr;
-  encoder en{ip, sec, pc, out, l.size, &relocs, mnemonic_table[l.row].name, true, false, false};
-  encode(en, l);
+namespace {
+
+// Whether ip can be settled before it is encoded, and its layout then.
+bool settled_layout(const instruction *ip, layout *l) {
+  if (ip->code < 0) return false;
+  for (int i = 0; i < MAX_OPERANDS; i++) {
+    const operand *op = op_at(ip, i);
+    if (op && op->value && op->value->type != EXPR_NUM) return false;
+  }
+  *l = lay_out(ip);
+  if (mnemonic_table[l->row].ext.encoding_class == 6) return false;
+  // The call of an emulation names a routine, and the conditional call's
+  // jump may name the pc: neither is known here.
+  if (emulated(l->row) || rabbit_conditional_call(ip, l->row)) return false;
+  return l->size <= max_settled_size;
 }
+
+// Encodes ip into out (zeroed, room for l.size bytes) without a message:
+// settled when that reports nothing and relocates nothing.
+bool encode_settled(const instruction *ip, const layout &l, section *sec, taddr pc, uint8_t *out) {
+  reloc_node *relocs = nullptr;
+  encoder en{ip, sec, pc, out, l.size, &relocs, mnemonic_table[l.row].name, false, false, false};
+  encode(en, l);
+  return !en.faulted && !relocs;
+}
+
+}  // namespace
 
 // Settled: every value a number (no label, no pc), no relative branch, and
 // an encoding that reports nothing; the bytes are then the same anywhere.
 int instruction_settled(const instruction *ip) {
-  if (ip->code < 0) return 0;
-  for (int i = 0; i < MAX_OPERANDS; i++) {
-    const operand *op = op_at(ip, i);
-    if (op && op->value && op->value->type != EXPR_NUM) return 0;
-  }
-  layout l = lay_out(ip);
-  if (mnemonic_table[l.row].ext.encoding_class == 6) return 0;
-  // The call of an emulation names a routine, and the conditional call's
-  // jump may name the pc: neither is known here.
-  if (emulated(l.row) || rabbit_conditional_call(ip, l.row)) return 0;
-  uint8_t scratch[16] = {};
-  if (l.size > sizeof scratch) return 0;
-  reloc_node *relocs = nullptr;
-  encoder en{ip, nullptr, 0, scratch, l.size, &relocs, mnemonic_table[l.row].name, false, false, false};
-  encode(en, l);
-  return !en.faulted && !relocs;
+  layout l;
+  if (!settled_layout(ip, &l)) return 0;
+  uint8_t scratch[max_settled_size] = {};
+  return encode_settled(ip, l, nullptr, 0, scratch);
+}
+
+// Found out and written by one encoding.
+int store_settled_instruction(instruction *ip, section *sec, taddr pc, uint8_t *out) {
+  layout l;
+  if (!settled_layout(ip, &l)) return 0;
+  memset(out, 0, l.size);
+  return encode_settled(ip, l, sec, pc, out);
 }
 
 // The layout, and so the size, follows from the row and the operand kinds
