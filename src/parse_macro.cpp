@@ -523,7 +523,8 @@ section *lookup_structure(const char *name, int len) {
                      : memcmp(own, name, size_t(len)) == 0))
       report_general(GMSG_STRUCT_RECURSION);
   }
-  if (!structure_hash || len < 0) return nullptr;
+  // Asked for every statement's word: without structures, no name is hashed.
+  if (!structure_hash || !structure_hash->count || len < 0) return nullptr;
   hash_data d;
   return hash_lookup_len(structure_hash, name, size_t(len), &d) ? static_cast<section *>(d.ptr)
                                                                 : nullptr;
