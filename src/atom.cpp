@@ -2,6 +2,7 @@
 // sizing, the appenders, make_instruction and the debug dumps.
 #include "atom.h"
 
+#include <bit>
 #include <cctype>
 #include <cstdint>
 #include <cstring>
@@ -187,10 +188,17 @@ void dump_section(FILE *f, section *sec) {
 
 // Atom makers
 
+void set_atom_align(atom *a, taddr align) {
+  uint64_t v = uint64_t(taddr_unsigned(align));
+  // Every alignment is a power of two (or 0) by the time it reaches an atom.
+  if (v & (v - 1)) internal_error(279, "atom");
+  a->align_bits = v ? uint8_t(std::countr_zero(v) + 1) : 0;
+}
+
 static atom *new_atom(atom_type type, taddr align) {
   atom *a = static_cast<atom *>(alloc_zeroed(sizeof(atom)));
   a->type = type;
-  a->align = align;
+  set_atom_align(a, align);
   return a;
 }
 
@@ -594,7 +602,7 @@ void start_run(section *sec, atom *a, run_mark_kind kind) {
 // are dumped one by one (-Ftest, -debug) the label stays an atom of its own.
 atom *absorb_label(section *sec, atom *prev, atom *run) {
   if (mark_run_sources || !prev || prev->type != ATOM_LABEL || prev->next != run ||
-      sec->run != run || taddr_unsigned(prev->align) > 1 || taddr_unsigned(run->align) > 1)
+      sec->run != run || taddr_unsigned(atom_align(prev)) > 1 || taddr_unsigned(atom_align(run)) > 1)
     return run;
   symbol *label = prev->content.label;
   int line = prev->line;
@@ -619,7 +627,7 @@ atom *absorb_label(section *sec, atom *prev, atom *run) {
 // atom of its own would end the run). 1 when the atom was taken and freed.
 int embed_label(section *sec, atom *a) {
   atom *run = open_run(sec);
-  if (!run || a->align > 1) return 0;
+  if (!run || atom_align(a) > 1) return 0;
   add_mark(run->content.data, MARK_LABEL, a->content.label, a->line, run->content.data->size);
   free_mem(a);
   return 1;
@@ -658,7 +666,7 @@ void stamp_atom(atom *a) {
 // What every appended atom that stays an atom gets last.
 void finish_atom(section *sec, atom *a) {
   sec->pc = add_taddr(sec->pc, a->last_size);
-  if (a->align > sec->align) sec->align = a->align;
+  if (atom_align(a) > sec->align) sec->align = atom_align(a);
   if (listing_on && current_listing) {
     a->listing = current_listing;
     if (!current_listing->atom) current_listing->atom = a;
@@ -704,7 +712,7 @@ namespace {
 void mark_code_padding(const section *sec, atom *a) {
 #if HAVE_CODE_PADDING
   space_block *sb = a->content.space;
-  if (sb->fill_expr || taddr_unsigned(a->align) <= 1 || !sec->attr) return;
+  if (sb->fill_expr || taddr_unsigned(atom_align(a)) <= 1 || !sec->attr) return;
   if (!strchr(sec->attr, 'c') && !strchr(sec->attr, 'x')) return;
   for (uint8_t b : sb->fill)
     if (b) return;
@@ -721,7 +729,7 @@ void mark_code_padding(const section *sec, atom *a) {
 void share_alignment_space(atom *a) {
   space_block *sb = a->content.space;
   const expr *count = sb->count_expr;
-  if (taddr_unsigned(a->align) <= 1 || sb->relocs || sb->flags || !count ||
+  if (taddr_unsigned(atom_align(a)) <= 1 || sb->relocs || sb->flags || !count ||
       count->type != EXPR_NUM || count->value != 0)
     return;
   // A constant fill is stored now, as the final pass would store it.
@@ -764,7 +772,7 @@ void append_atom(section *sec, atom *a) {
   }
   // Padding toward an alignment the addresses cannot hold would run to the
   // end of the address space: the error, and the atom is not aligned.
-  if (taddr_unsigned(a->align) > 1 && !alignment_fits_addresses(a->align)) a->align = 1;
+  if (taddr_unsigned(atom_align(a)) > 1 && !alignment_fits_addresses(atom_align(a))) set_atom_align(a, 1);
   if (a->type == ATOM_SPACE) {
     mark_code_padding(sec, a);
     share_alignment_space(a);
@@ -772,7 +780,7 @@ void append_atom(section *sec, atom *a) {
   stamp_atom(a);
   if (a->type == ATOM_LABEL && embed_label(sec, a)) return;
   bool settled = false;
-  if (a->type == ATOM_DATADEF && a->align <= 1) {
+  if (a->type == ATOM_DATADEF && atom_align(a) <= 1) {
     if (data_block *db = settled_data(a->content.datadef, sec, sec->pc)) {
       if (merge_into_run(sec, db, MARK_DATA)) {
         free_mem(a);
@@ -783,7 +791,7 @@ void append_atom(section *sec, atom *a) {
       settled = true;
     }
   }
-  if (a->align > 1 && (a->type == ATOM_INST || a->type == ATOM_SPACE || a->type == ATOM_DATADEF))
+  if (atom_align(a) > 1 && (a->type == ATOM_INST || a->type == ATOM_SPACE || a->type == ATOM_DATADEF))
     take_label_out_of_run(sec, a);
   atom *before = sec->last;
   if (atom *prev = sec->last) {
@@ -791,7 +799,7 @@ void append_atom(section *sec, atom *a) {
     // A label on the line of an aligned item must land on the aligned address.
     if (prev->type == ATOM_LABEL && prev->line == a->line &&
         (a->type == ATOM_INST || a->type == ATOM_SPACE || a->type == ATOM_DATADEF))
-      prev->align = a->align;
+      set_atom_align(prev, atom_align(a));
   } else {
     sec->first = a;
   }
@@ -800,7 +808,7 @@ void append_atom(section *sec, atom *a) {
   a->last_size = size_of_atom(a, sec, sec->pc);
   // An instruction whose bytes nothing later can change keeps only them; an
   // aligned one keeps its own alignment warning.
-  if (a->type == ATOM_INST && a->align <= 1 && is_settled(a->content.inst)) {
+  if (a->type == ATOM_INST && atom_align(a) <= 1 && is_settled(a->content.inst)) {
     if (data_block *db = settled_block(a->content.inst, sec, sec->pc, a->last_size)) {
       a->content.data = db;
       a->type = ATOM_DATA;
@@ -818,7 +826,7 @@ void append_atom(section *sec, atom *a) {
 
 void directive_even(char *s) {
   atom *a = make_space_atom(num_leaf(0), 1, nullptr);
-  a->align = 2;
+  set_atom_align(a, 2);
   append_atom(active_section, a);
   check_eol(s);
 }

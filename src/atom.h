@@ -219,7 +219,6 @@ union atom_content {
 // The narrow fields come last so that the record packs without holes.
 struct atom {
   atom *next;
-  taddr align;  // 0 or 1: none; else a power of two
   size_t last_size;
   struct source *source;
   struct listing *listing;
@@ -227,7 +226,17 @@ struct atom {
   int line;
   uint16_t changes;  // slow resolve passes that changed the size (at most 999)
   atom_type type;
+  // The alignment as its exponent plus one (0 for none): programs have an
+  // atom for most jumps and data lines, and a full-width field would cost
+  // every one of them another word. Read and set through atom_align.
+  uint8_t align_bits;
 };
+
+// An atom's alignment: 0 or 1 for none, else a power of two.
+inline taddr atom_align(const atom *a) {
+  return a->align_bits ? taddr(taddr_unsigned(1) << (a->align_bits - 1)) : taddr(0);
+}
+void set_atom_align(atom *a, taddr align);
 
 // Makers: a new unlinked atom, alignment 1 unless given.
 atom *make_label_atom(symbol *sym);

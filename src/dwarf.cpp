@@ -366,7 +366,7 @@ void dwarf_add_row(dwarf_state *dw, section *sec, int file, int line) {
 
     // Every address range starts at a multiple of twice the address size.
     atom *pad = make_space_atom(num_leaf(0), 1, nullptr);
-    pad->align = 2 * A;
+    set_atom_align(pad, 2 * A);
     append_atom(dw->aranges, pad);
     put_address(dw->aranges, size_t(A), A, start);
 

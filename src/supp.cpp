@@ -543,8 +543,8 @@ void file_put_space(FILE *f, const space_block *sb) {
 namespace {
 
 taddr_unsigned padding_before(const atom *a, taddr pc) {
-  if (a->align == 0) return 0;
-  return taddr_unsigned(align_padding(pc, a->align));
+  if (atom_align(a) == 0) return 0;
+  return taddr_unsigned(align_padding(pc, atom_align(a)));
 }
 
 // An alignment space that may pad at most max_padding bytes pads nothing
@@ -558,7 +558,7 @@ bool padding_exceeds_limit(const space_block *sb, taddr_unsigned padding) {
 const atom *padding_owner(const atom *a) {
   if (a->type != ATOM_LABEL) return a;
   const atom *n = a->next;
-  if (n && n->type == ATOM_SPACE && n->align == a->align && n->line == a->line &&
+  if (n && n->type == ATOM_SPACE && atom_align(n) == atom_align(a) && n->line == a->line &&
       n->source == a->source && n->content.space->count == 0)
     return n;
   return a;

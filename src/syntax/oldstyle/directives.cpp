@@ -113,7 +113,7 @@ void dir_align(char *s) {
     return;
   }
   atom *a = make_space_atom(num_leaf(0), 1, nullptr);
-  a->align = taddr(taddr_unsigned(taddr_unsigned(1) << n));
+  set_atom_align(a, taddr(taddr_unsigned(taddr_unsigned(1) << n)));
   append(a);
   check_eol(s);
 }

@@ -383,7 +383,7 @@ void instance_data(atom *a, char *s, char *end) {
     else
       memcpy(db->data, bytes + width - size, size);
   }
-  append_atom(get_default_section(), make_data_atom(db, a->align));
+  append_atom(get_default_section(), make_data_atom(db, atom_align(a)));
 }
 
 void instantiate_structure(section *model, char *s) {
@@ -404,7 +404,7 @@ void instantiate_structure(section *model, char *s) {
       operand *op = make_operand();
       if (parse_operand(s, int(text_end - s), op, DATA_OPERAND_TYPE) > 0) {
         atom *d = make_datadef_atom(a->content.datadef->bits, op);
-        d->align = a->align;
+        set_atom_align(d, atom_align(a));
         append_atom(sec, d);
       } else {
         free_mem(op);

@@ -214,7 +214,7 @@ void data_items(char *s, int bits, int floating, int unaligned) {
       operand *op = make_operand();
       if (parse_operand(s, int(end - s), op, data_operand_type(bits | (floating ? 0x100 : 0))) > 0) {
         atom *a = make_datadef_atom(size_t(bits), op);
-        if (!align_data || unaligned) a->align = 1;
+        if (!align_data || unaligned) set_atom_align(a, 1);
         append_atom(active_section, a);
       } else {
         free_mem(op);
@@ -291,7 +291,7 @@ void align_common(char *s, int power_of_two, size_t element_size) {
     alignment = n;
   }
   atom *a = make_space_atom(num_leaf(0), element_size, fill);
-  a->align = alignment;
+  set_atom_align(a, alignment);
   a->content.space->max_padding = max_padding;
   append_atom(active_section, a);
   check_eol(s);
@@ -381,8 +381,8 @@ void local_common(char *s, int exported) {
   atom *label = make_label_atom(sym);
   atom *space = make_space_atom(num_leaf(size), 1, nullptr);
   if (alignment) {
-    label->align = alignment;
-    space->align = alignment;
+    set_atom_align(label, alignment);
+    set_atom_align(space, alignment);
   }
   append_atom(sec, label);
   append_atom(sec, space);

@@ -347,9 +347,9 @@ TEST_F(Atoms, LabelTakesAlignmentOfItemOnItsLine) {
     append_atom(s, label);
     src.line = c.item_line;
     atom *item = c.space ? make_space_atom(num_leaf(1), 1, nullptr) : make_data_atom(new_data_block(), 8);
-    item->align = 8;
+    set_atom_align(item, 8);
     append_atom(s, item);
-    EXPECT_EQ(label->align, c.expected) << c.label_line << " " << c.item_line << " " << c.space;
+    EXPECT_EQ(atom_align(label), c.expected) << c.label_line << " " << c.item_line << " " << c.space;
     EXPECT_EQ(atom_aligned_pc(label, 1), c.expected == 8 ? 8 : 1);
   }
 }
@@ -576,7 +576,7 @@ TEST_F(Atoms, SpaceFillWiderThanAddressOrEmpty) {
 TEST_F(Atoms, MakerDefaults) {
   atom *t = make_text_atom(nullptr);
   EXPECT_STREQ(t->content.text, "\n");
-  EXPECT_EQ(t->align, 1);
+  EXPECT_EQ(atom_align(t), 1);
   EXPECT_EQ(t->next, nullptr);
   space_block *sb = make_space_atom(num_leaf(1), 4, nullptr)->content.space;
   EXPECT_EQ(sb->count, 0u);
@@ -589,12 +589,12 @@ TEST_F(Atoms, MakerDefaults) {
   instruction_alignment = 4;
   atom *inst = make_inst_atom(nullptr);
   instruction_alignment = 1;
-  EXPECT_EQ(inst->align, 4);
+  EXPECT_EQ(atom_align(inst), 4);
   data_block *db = new_data_block();
   EXPECT_EQ(db->size, 0u);
   EXPECT_EQ(db->data, nullptr);
   EXPECT_EQ(db->relocs, nullptr);
-  EXPECT_EQ(make_data_atom(db, 16)->align, 16);
+  EXPECT_EQ(atom_align(make_data_atom(db, 16)), 16);
   atom *as = make_assert_atom(nullptr, "x > 1", nullptr);
   EXPECT_STREQ(as->content.assertion->expr_text, "x > 1");
   EXPECT_EQ(as->content.assertion->message, nullptr);
@@ -621,7 +621,7 @@ TEST_F(Atoms, CopyAtom) {
   EXPECT_EQ(cd->content.datadef->bits, 16u);
   atom *cv = copy_atom(data);
   EXPECT_EQ(cv->content.data, data->content.data);
-  EXPECT_EQ(cv->align, 2);
+  EXPECT_EQ(atom_align(cv), 2);
   EXPECT_EQ(cv->last_size, 2u);
   EXPECT_EQ(cv->source, nullptr);
   EXPECT_EQ(cv->line, 0);
@@ -657,7 +657,7 @@ TEST_F(Atoms, ValueAndBytesAppenders) {
   section *s = create_section(".bytes", "adrw", 1);
   const uint8_t raw[] = {1, 2, 3};
   atom *a = append_bytes_atom(s, raw, 3);
-  EXPECT_EQ(a->align, 1);
+  EXPECT_EQ(atom_align(a), 1);
   EXPECT_NE(a->content.data->data, raw);
   EXPECT_EQ(bytes_of(s), (std::vector<uint8_t>{1, 2, 3}));
 }

@@ -482,16 +482,16 @@ TEST_F(FinalPass, AutoAlignmentWarnings) {
   data(sec, 2, 4, 2);  // padded: data warning
   data(sec, 1, 1, 3);
   atom *alone = label(sec, "alone");  // a label by itself gives none
-  alone->align = 8;
+  set_atom_align(alone, 8);
   alone->line = 4;
   data(sec, 1, 1, 5);
   atom *with_data = label(sec, "with_data");  // speaks for the data of its line
-  with_data->align = 4;
+  set_atom_align(with_data, 4);
   with_data->line = 6;
   data(sec, 1, 1, 6);
   space(sec, "1");
   atom *padded_space = space(sec, "1");
-  padded_space->align = 8;
+  set_atom_align(padded_space, 8);
   resolve_section(sec);
   std::string err = run_final();
   EXPECT_EQ(warning_count, 2) << err;

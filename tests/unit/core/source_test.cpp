@@ -372,7 +372,7 @@ TEST_F(Source, IncbinRanges) {
     ASSERT_NE(sec->last, before) << c.offset << "," << c.length;
     atom *a = sec->last;
     ASSERT_EQ(a->type, ATOM_DATA);
-    EXPECT_EQ(a->align, 1);
+    EXPECT_EQ(atom_align(a), 1);
     ASSERT_EQ(a->content.data->size, size_t(c.added));
     EXPECT_EQ(std::string(reinterpret_cast<char *>(a->content.data->data), size_t(c.added)),
               std::string("0123456789").substr(size_t(c.offset), size_t(c.added)));

@@ -595,7 +595,7 @@ namespace {
 atom padded_atom(atom_type type, taddr align, space_block *sb) {
   atom a{};
   a.type = type;
-  a.align = align;
+  set_atom_align(&a, align);
   a.content.space = sb;
   return a;
 }
