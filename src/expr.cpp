@@ -338,7 +338,7 @@ eval_info walk_leaf(expr *p, section *sec, taddr pc, bool quiet) {
   switch (p->type) {
     case EXPR_NUM: e.value = p->value; break;
     case EXPR_HUGE: e.value = huge_leaf_value(p->huge_value, quiet); break;
-    case EXPR_FLOAT: e.value = float_leaf_value(p->float_value, quiet); break;
+    case EXPR_FLOAT: e.value = float_leaf_value(expr_float(p), quiet); break;
     default: return walk_symbol(p->symbol, sec, pc, quiet);
   }
   return e;
@@ -454,7 +454,7 @@ hugeint as_huge(const expr *p) {
 
 floatval as_float(const expr *p) {
   if (!p) return 0;
-  if (p->type == EXPR_FLOAT) return p->float_value;
+  if (p->type == EXPR_FLOAT) return expr_float(p);
   if (p->type == EXPR_HUGE) return huge_to_float(p->huge_value);
   return static_cast<floatval>(p->value);
 }
@@ -574,7 +574,7 @@ void fold_float(expr *p) {
     p->value = result != 0 ? -1 : 0;
   } else {
     p->type = EXPR_FLOAT;
-    p->float_value = result;
+    set_expr_float(p, result);
   }
 }
 
@@ -858,8 +858,9 @@ expr *read_number(char *start, char *digits, int radix) {
   }
   if (!p && parse_number_type == EXPR_FLOAT) {
     if (radix == 10) {
-      p = new_leaf(EXPR_FLOAT);
-      end = read_float_digits(digits, &p->float_value);
+      floatval v;
+      end = read_float_digits(digits, &v);
+      p = float_leaf(v);
     } else {
       parse_number_type = EXPR_HUGE;
     }
@@ -872,8 +873,9 @@ expr *read_number(char *start, char *digits, int radix) {
       value = huge_add_int64(huge_mul_uint64(value, static_cast<uint64_t>(radix)), d);
     if (radix == 10 && looks_floating(end)) {
       parse_number_type = EXPR_FLOAT;
-      p = new_leaf(EXPR_FLOAT);
-      end = read_float_digits(digits, &p->float_value);
+      floatval v;
+      end = read_float_digits(digits, &v);
+      p = float_leaf(v);
     } else {
       p = new_leaf(EXPR_HUGE);
       p->huge_value = value;
@@ -1077,7 +1079,7 @@ expr *huge_leaf(hugeint value) {
 
 expr *float_leaf(floatval value) {
   expr *p = new_leaf(EXPR_FLOAT);
-  p->float_value = value;
+  set_expr_float(p, value);
   return p;
 }
 
@@ -1142,7 +1144,7 @@ void take_const_leaf(expr *p, const expr *leaf) {
   else if (leaf->type == EXPR_HUGE)
     p->huge_value = leaf->huge_value;
   else
-    p->float_value = leaf->float_value;
+    set_expr_float(p, expr_float(leaf));
 }
 
 // One node of fold_constants, its left operand folded already.
@@ -1277,7 +1279,7 @@ int float_of_leaf(expr *p, floatval *out) {
   switch (p->type) {
     case EXPR_NUM: *out = static_cast<floatval>(p->value); return 1;
     case EXPR_HUGE: *out = huge_to_float(p->huge_value); return 1;
-    case EXPR_FLOAT: *out = p->float_value; return 1;
+    case EXPR_FLOAT: *out = expr_float(p); return 1;
     default: break;
   }
   symbol *sym = p->symbol;
@@ -1335,7 +1337,7 @@ int huge_of_leaf(expr *p, hugeint *out) {
   switch (p->type) {
     case EXPR_NUM: *out = huge_from_int64(p->value); return 1;
     case EXPR_HUGE: *out = p->huge_value; return 1;
-    case EXPR_FLOAT: *out = float_to_huge(p->float_value); return 1;
+    case EXPR_FLOAT: *out = float_to_huge(expr_float(p)); return 1;
     default: break;
   }
   symbol *sym = p->symbol;
@@ -1419,7 +1421,7 @@ void dump_expr(FILE *f, expr *tree) {
               static_cast<unsigned long long>(tree->huge_value.lo));
       break;
     case EXPR_FLOAT:
-      fprintf(f, "%.8g", static_cast<double>(tree->float_value));
+      fprintf(f, "%.8g", static_cast<double>(expr_float(tree)));
       break;
     default:
       fputs("complex expression", f);

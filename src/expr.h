@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "cpu.h"  // fixes the taddr width and the build's HAVE_* points
 #include "core_types.h"
@@ -57,10 +58,20 @@ struct expr {
   union {
     taddr value;           // EXPR_NUM
     hugeint huge_value;    // EXPR_HUGE
-    floatval float_value;  // EXPR_FLOAT
+    // EXPR_FLOAT: a floatval's bytes, through expr_float and set_expr_float.
+    // A floatval member would align every node to 16 bytes and make it 48
+    // bytes long; unsettled code keeps a tree for most of its lines.
+    alignas(8) unsigned char float_bytes[sizeof(floatval)];
     struct symbol *symbol; // EXPR_SYM
   };
 };
+
+inline floatval expr_float(const expr *p) {
+  floatval v;
+  memcpy(&v, p->float_bytes, sizeof v);
+  return v;
+}
+inline void set_expr_float(expr *p, floatval v) { memcpy(p->float_bytes, &v, sizeof v); }
 
 // Parser state: one parse runs to its end before another starts.
 extern char *expr_cursor;

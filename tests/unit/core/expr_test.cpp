@@ -235,7 +235,7 @@ TEST_F(ExprTest, FloatClassFolding) {
   expr *t = B(EXPR_MUL, F(1.5L), N(2));
   fold_constants(t);
   ASSERT_EQ(t->type, EXPR_FLOAT);
-  EXPECT_EQ(t->float_value, 3.0L);
+  EXPECT_EQ(expr_float(t), 3.0L);
 
   t = B(EXPR_LT, F(1.5L), N(2));
   fold_constants(t);
@@ -247,7 +247,7 @@ TEST_F(ExprTest, FloatClassFolding) {
   fold_constants(t);
   EXPECT_EQ(m.errors(), 1);
   ASSERT_EQ(t->type, EXPR_FLOAT);
-  EXPECT_EQ(t->float_value, 0.0L);
+  EXPECT_EQ(expr_float(t), 0.0L);
 
   // No remainder of floats: the node stays, and evaluation truncates leaves.
   t = B(EXPR_MOD, F(1.5L), N(2));
@@ -271,7 +271,7 @@ TEST_F(ExprTest, FloatClassFolding) {
   t = B(EXPR_ADD, H(1, 0), F(0.5L));
   fold_constants(t);
   ASSERT_EQ(t->type, EXPR_FLOAT);
-  EXPECT_EQ(t->float_value, ldexpl(1.0L, 64) + 0.5L);
+  EXPECT_EQ(expr_float(t), ldexpl(1.0L, 64) + 0.5L);
 }
 
 TEST_F(ExprTest, WideLeavesWarnAndSaturate) {
@@ -518,7 +518,7 @@ TEST_F(ExprTest, NumbersInEveryRadixAndClass) {
       EXPECT_EQ(t->huge_value.lo, c.lo);
     }
     if (c.want_type == EXPR_FLOAT) {
-      EXPECT_NEAR(double(t->float_value), double(c.fval), 1e-12);
+      EXPECT_NEAR(double(expr_float(t)), double(c.fval), 1e-12);
     }
     EXPECT_STREQ(expr_cursor, c.rest);
   }
@@ -905,7 +905,7 @@ TEST_F(ExprTest, CloneAndDiscard) {
   EXPECT_NE(c->left, t->left);
   EXPECT_EQ(c->left->left->symbol, a);
   EXPECT_EQ(c->left->right->huge_value.hi, 2u);
-  EXPECT_EQ(c->right->float_value, 0.5L);
+  EXPECT_EQ(expr_float(c->right), 0.5L);
   EXPECT_EQ(clone_expr(nullptr), nullptr);
   discard_expr(t);
   discard_expr(nullptr);
