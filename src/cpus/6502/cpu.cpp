@@ -2,6 +2,7 @@
 // direct-page statement, operand parsing by addressing mode, sizing and
 // encoding of instructions and data elements, and the byte-select hooks.
 #include <cstring>
+#include <initializer_list>
 
 #include "ruvo.h"
 #include "m6502.h"
@@ -231,81 +232,247 @@ operand *make_operand() {
   return op;
 }
 
-int parse_operand(char *text, int len, operand *op, operand_type_t required) {
-  // The record keeps what a failed row of this statement read into it.
-  if (op->value) discard_expr(op->value);
-  op->value = nullptr;
-  op->mode = -1;
-  int mode = required & MODE_MASK;
-  char *end = text + len;
-  char *p = skip_blanks(text);
+namespace {
+
+// Where a mode's expression begins in an operand text: a function of the
+// mode and the text's shape alone, so that two modes that begin at the same
+// place read the same expression.
+enum read_start : uint8_t {
+  FROM_NOTHING,     // the record holds no read
+  FROM_REFUSED,     // the mode refuses the text before anything is read
+  FROM_REGISTER,    // no expression: the accumulator and register modes
+  FROM_TEXT,        // the text itself
+  FROM_HASH,        // after its "#"
+  FROM_PAREN,       // inside its parentheses
+  FROM_PAREN_HASH,  // after its "(#"
+};
+
+// The shape of an operand text, as far as the modes' starts depend on it.
+constexpr uint8_t SHAPE_KNOWN = 0x01;
+constexpr uint8_t SHAPE_PAREN = 0x02;       // wholly in parentheses
+constexpr uint8_t SHAPE_HASH = 0x04;        // "#" first
+constexpr uint8_t SHAPE_PAREN_HASH = 0x08;  // "(" and then "#"
+constexpr uint8_t SHAPE_BARE_A = 0x10;      // an "a" alone where the expression begins
+
+uint8_t text_shape(char *p, char *end, int len) {
+  uint8_t shape = SHAPE_KNOWN;
+  if (*p == '#') shape |= SHAPE_HASH;
+  // p is past the blanks: a text not opening with "(" is not parenthesized.
+  if (*p == '(' && len > 0 && is_parenthesized(p, end)) {
+    shape |= SHAPE_PAREN;
+    if (*skip_blanks(p + 1) == '#') shape |= SHAPE_PAREN_HASH;
+  }
+  return shape;
+}
+
+constexpr read_start start_of(int mode, uint8_t shape) {
+  if (mode == M_DATA) return FROM_TEXT;
   bool indirect = mode >= M_IND && mode <= M_AINDX;
-  if (len > 0 && mode != M_DATA && is_parenthesized(p, end)) {
-    p = skip_blanks(p + 1);
-    if (mode == M_IMM) {
-      if (*p != '#') return 0;
-      p = skip_blanks(p + 1);
-    } else if (!indirect) {
-      return 0;
-    }
-  } else if (mode == M_IMM) {
-    if (*p != '#') return 0;
-    p = skip_blanks(p + 1);
-  } else if (mode == M_BIT) {
-    if (*p == '#') p = skip_blanks(p + 1);
-  } else if (indirect) {
-    return 0;
+  if (shape & SHAPE_PAREN) {
+    if (mode == M_IMM) return shape & SHAPE_PAREN_HASH ? FROM_PAREN_HASH : FROM_REFUSED;
+    return indirect ? FROM_PAREN : FROM_REFUSED;
   }
-  op->dp = dp_base;
-  if (mode <= M_DATA) {
-    if ((required & NOT_A) && lower(*p) == 'a') {
-      char *q = skip_blanks(p + 1);
-      if (q >= end || !*q) return 0;
-    }
-    op->value = read_expr(&p);
-  }
-  auto refuse = [op]() {
-    if (op->value) discard_expr(op->value);
-    op->value = nullptr;
-    return 0;
-  };
+  if (mode == M_IMM) return shape & SHAPE_HASH ? FROM_HASH : FROM_REFUSED;
+  if (mode == M_BIT) return shape & SHAPE_HASH ? FROM_HASH : FROM_TEXT;
+  if (indirect) return FROM_REFUSED;
+  return mode <= M_DATA ? FROM_TEXT : FROM_REGISTER;
+}
+
+// An "a" alone, which a slot with NOT_A does not take for an address.
+bool bare_a(char *p, char *end) {
+  if (lower(*p) != 'a') return false;
+  char *q = skip_blanks(p + 1);
+  return q >= end || !*q;
+}
+
+enum read_end { END_FITS, END_GARBAGE, END_REFUSED, END_NO_PAREN };
+
+// What a mode makes of the text after its expression (from p): fits, fits
+// with trailing garbage, refuses, or lacks its ")". Only p and the mode
+// decide, so that every mode that began at the same place can be asked.
+read_end end_of_read(int mode, char *p, char *end, int len) {
   switch (mode) {
     case M_INDX:
     case M_AINDX:
       p = skip_blanks(p);
-      if (*p != ',') return refuse();
+      if (*p != ',') return END_REFUSED;
       p = skip_blanks(p + 1);
-      if (lower(*p) != 'x') return refuse();
+      if (lower(*p) != 'x') return END_REFUSED;
       p++;
       break;
     case M_ACC:
       if (len == 1 && lower(*p) == 'a')
         p++;
       else if (len != 0)
-        return 0;
+        return END_REFUSED;
       break;
     case M_RX:
     case M_RY:
-      if (lower(*p) != (mode == M_RX ? 'x' : 'y')) return 0;
+      if (lower(*p) != (mode == M_RX ? 'x' : 'y')) return END_REFUSED;
       p++;
       break;
     default: break;
   }
-  if (indirect) {
+  if (mode >= M_IND && mode <= M_AINDX) {
     p = skip_blanks(p);
     // "(address,x)" is another mode, not an unclosed "(address)".
-    if (*p == ',' && (mode == M_IND || mode == M_ZIND)) return refuse();
-    if (*p != ')') {
-      report_cpu(CMSG_MISSING_PAREN);
-      refuse();
-      return -1;
-    }
+    if (*p == ',' && (mode == M_IND || mode == M_ZIND)) return END_REFUSED;
+    if (*p != ')') return END_NO_PAREN;
     p++;
   }
   p = skip_blanks(p);
-  if (p < end && *p) report_cpu(CMSG_TRAILING_GARBAGE);
+  return p < end && *p ? END_GARBAGE : END_FITS;
+}
+
+// The modes of the rows' slots, by their bit in a record's fits and
+// refuses; the modes no slot has are always read again. Modes that treat
+// the text after the expression alike stand together.
+constexpr int refit_modes[] = {M_ABS, M_ZP,    M_REL, M_IMM, M_BIT, M_IND,
+                               M_ZIND, M_INDX, M_AINDX, M_ACC, M_RX, M_RY};
+constexpr int refit_mode_count = sizeof refit_modes / sizeof refit_modes[0];
+static_assert(refit_mode_count <= 12);
+
+constexpr int8_t refit_index_of(int mode) {
+  for (int k = 0; k < refit_mode_count; k++)
+    if (refit_modes[k] == mode) return int8_t(k);
+  return -1;
+}
+
+// The start of every mode for every shape (its PAREN, HASH and PAREN_HASH
+// bits), and which slot modes begin at each start: asked for every row and
+// every read.
+constexpr int shape_index(uint8_t shape) { return (shape >> 1) & 7; }
+struct start_tables {
+  uint8_t start[8][M_RY + 1];
+  uint16_t same_start[8][FROM_PAREN_HASH + 1];
+  int8_t index[M_RY + 1];
+};
+constexpr start_tables make_start_tables() {
+  start_tables t{};
+  for (int sh = 0; sh < 8; sh++) {
+    uint8_t shape = uint8_t(SHAPE_KNOWN | sh << 1);
+    for (int m = 0; m <= M_RY; m++) t.start[sh][m] = start_of(m, shape);
+    for (int k = 0; k < refit_mode_count; k++)
+      t.same_start[sh][start_of(refit_modes[k], shape)] |= uint16_t(1u << k);
+  }
+  for (int m = 0; m <= M_RY; m++) t.index[m] = refit_index_of(m);
+  return t;
+}
+constexpr start_tables starts = make_start_tables();
+static_assert(starts.start[shape_index(SHAPE_PAREN)][M_INDX] == FROM_PAREN);
+static_assert(starts.start[shape_index(SHAPE_HASH)][M_BIT] == FROM_HASH);
+
+constexpr uint16_t refit_bits(std::initializer_list<int> modes) {
+  uint16_t bits = 0;
+  for (int m : modes) bits = uint16_t(bits | 1u << refit_index_of(m));
+  return bits;
+}
+
+// Records, for every slot mode that begins where this read began, whether
+// the rest of the text fits it or refuses it. end_of_read looks at the mode
+// only to tell the groups spread here apart.
+void record_read(operand *op, read_start from, char *after, char *end, int len) {
+  uint16_t same = starts.same_start[shape_index(op->shape)][from];
+  uint16_t fits = 0, refuses = 0;
+  auto spread = [&](uint16_t group, int mode) {
+    if (!(same & group)) return;
+    read_end e = end_of_read(mode, after, end, len);
+    if (e == END_FITS) fits = uint16_t(fits | (same & group));
+    else if (e == END_REFUSED) refuses = uint16_t(refuses | (same & group));
+  };
+  switch (from) {
+    case FROM_REGISTER:
+      spread(refit_bits({M_ACC}), M_ACC);
+      spread(refit_bits({M_RX}), M_RX);
+      spread(refit_bits({M_RY}), M_RY);
+      break;
+    case FROM_PAREN:
+      spread(refit_bits({M_IND, M_ZIND}), M_IND);
+      spread(refit_bits({M_INDX, M_AINDX}), M_INDX);
+      break;
+    default: spread(refit_bits({M_ABS, M_ZP, M_REL, M_IMM, M_BIT}), M_ABS); break;
+  }
+  op->read_from = from;
+  op->fits = fits;
+  op->refuses = refuses;
+}
+
+}  // namespace
+
+int parse_operand(char *text, int len, operand *op, operand_type_t required) {
+  // Whatever tree the record still names is not this read's to free: the
+  // core frees the trees of rows that failed, and a matched statement's
+  // belong to its instruction.
+  op->value = nullptr;
+  op->mode = -1;
+  op->read_from = FROM_NOTHING;
+  int mode = required & MODE_MASK;
+  char *end = text + len;
+  char *p = skip_blanks(text);
+  // A data element is never fitted to another mode: its text's shape is
+  // not looked at.
+  op->shape = mode == M_DATA ? 0 : text_shape(p, end, len);
+  read_start from = mode <= M_RY ? read_start(starts.start[shape_index(op->shape)][mode])
+                                 : start_of(mode, op->shape);
+  if (from == FROM_REFUSED) return 0;
+  if (from == FROM_HASH || from == FROM_PAREN) {
+    p = skip_blanks(p + 1);
+  } else if (from == FROM_PAREN_HASH) {
+    p = skip_blanks(skip_blanks(p + 1) + 1);
+  }
+  op->dp = dp_base;
+  if (from != FROM_REGISTER) {
+    if (bare_a(p, end)) {
+      op->shape |= SHAPE_BARE_A;
+      if (required & NOT_A) return 0;
+    }
+    op->value = read_expr(&p);
+  }
+  // A refused read keeps its tree: the statement's next row may begin its
+  // expression at the same place and take it.
+  read_end e;
+  if (mode == M_DATA) {
+    e = end_of_read(mode, p, end, len);
+  } else {
+    record_read(op, from, p, end, len);
+    // The record has this mode's answer unless the text ends badly for it.
+    int k = mode <= M_RY ? starts.index[mode] : -1;
+    unsigned bit = k < 0 ? 0 : 1u << k;
+    e = op->fits & bit ? END_FITS : op->refuses & bit ? END_REFUSED : end_of_read(mode, p, end, len);
+  }
+  switch (e) {
+    case END_REFUSED: return 0;
+    case END_NO_PAREN:
+      report_cpu(CMSG_MISSING_PAREN);
+      discard_operand(op);
+      return -1;
+    case END_GARBAGE: report_cpu(CMSG_TRAILING_GARBAGE); break;
+    case END_FITS: break;
+  }
   op->mode = mode;
   return 1;
+}
+
+int refit_operand(operand *op, operand_type_t required) {
+  if (!(op->shape & SHAPE_KNOWN)) return -2;
+  int mode = required & MODE_MASK;
+  if (mode > M_RY) return -2;
+  read_start from = read_start(starts.start[shape_index(op->shape)][mode]);
+  if (from == FROM_REFUSED) return 0;
+  if (from != op->read_from || starts.index[mode] < 0) return -2;
+  if ((required & NOT_A) && from != FROM_REGISTER && (op->shape & SHAPE_BARE_A)) return 0;
+  unsigned bit = 1u << starts.index[mode];
+  if (op->fits & bit) {
+    op->mode = mode;
+    return 1;
+  }
+  return op->refuses & bit ? 0 : -2;
+}
+
+uint64_t refit_class(const operand *op) {
+  if (!(op->shape & SHAPE_KNOWN)) return 0;
+  return uint64_t(op->fits) | uint64_t(op->refuses) << 12 | uint64_t(op->shape) << 24 |
+         uint64_t(op->read_from) << 29;
 }
 
 size_t instruction_size(instruction *ip, section *sec, taddr pc) {
