@@ -62,6 +62,16 @@ inline taddr selected_byte(taddr v) {
   return v;
 }
 
+// compute_expr, with the number most operands are taken at once: sizing
+// and encoding ask for every operand several times.
+inline int value_now(expr *value, taddr *v, section *sec, taddr pc) {
+  if (value->type == EXPR_NUM) {
+    *v = value->value;
+    return 1;
+  }
+  return compute_expr(value, v, sec, pc);
+}
+
 // The value of a non-constant operand and its base; the byte selection of
 // the tree is left in byte_select. A rewritten x/256 (or x%256, x&255) only
 // has its selected value when computed after locate_base.
@@ -76,7 +86,7 @@ base_kind locate_operand(expr *value, symbol **base, taddr *v, section *sec, tad
 // is already known: a constant, or a label of an absolute section.
 bool known_address(const operand *op, section *sec, taddr pc, uint16_t *out) {
   taddr v = 0;
-  if (compute_expr(op->value, &v, sec, pc)) {
+  if (value_now(op->value, &v, sec, pc)) {
     *out = uint16_t(v);
     return true;
   }
@@ -93,7 +103,7 @@ bool known_address(const operand *op, section *sec, taddr pc, uint16_t *out) {
 bool needs_long_branch(const mnemonic_encoding &row, const operand *op, section *sec, taddr pc) {
   if ((row.opcode & 0x1F) != 0x10) return false;
   taddr v = 0;
-  if (compute_expr(op->value, &v, sec, pc)) return false;
+  if (value_now(op->value, &v, sec, pc)) return false;
   symbol *base = nullptr;
   if (locate_operand(op->value, &base, &v, sec, pc) != BASE_SYMBOL || byte_select ||
       base->type != SYM_LAB || (base->flags & WEAK) || base->section != sec)
@@ -503,7 +513,7 @@ size_t encode_instruction(instruction *ip, section *sec, taddr pc, uint8_t *byte
     // A branch field the linker fills, or a field already refused, gets no
     // range message.
     bool relocated = false;
-    if (!compute_expr(op->value, &v, sec, pc)) {
+    if (!value_now(op->value, &v, sec, pc)) {
       symbol *base = nullptr;
       base_kind kind = locate_operand(op->value, &base, &v, sec, pc);
       if (kind == BASE_ABSOLUTE && mode != M_BIT) {
