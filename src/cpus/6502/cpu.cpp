@@ -150,6 +150,37 @@ size_t choose_modes(const instruction *ip, section *sec, taddr pc, int modes[MAX
   return size;
 }
 
+// The modes instruction_size last chose, for the settled check and the
+// stored bytes the core asks for right after it. Valid while the same
+// instruction has the same row and no record was read, fitted or discarded
+// since (record_serial); the bytes also want the same section and pc.
+struct chosen_modes {
+  const instruction *ip;
+  unsigned serial;
+  int code;
+  section *sec;
+  taddr pc;
+  int modes[MAX_OPERANDS];
+  size_t size;
+};
+chosen_modes last_chosen;
+unsigned record_serial;
+
+// The bytes of the instruction instruction_settled last found settled, valid
+// as last_chosen is.
+struct settled_bytes {
+  const instruction *ip;
+  unsigned serial;
+  int code;
+  size_t size;
+  uint8_t bytes[8];
+};
+settled_bytes last_settled;
+
+inline bool chosen_for(const instruction *ip) {
+  return last_chosen.ip == ip && last_chosen.serial == record_serial && last_chosen.code == ip->code;
+}
+
 // The message a field of this mode with the value u reports, or -1.
 int field_message(int mode, uint16_t u, uint16_t dp, uint8_t opcode) {
   switch (mode) {
@@ -186,6 +217,38 @@ uint8_t *store16(uint8_t *p, taddr v) {
   return p + 2;
 }
 
+// Writes the field of an operand of this mode and value at out (a bit
+// number goes into the opcode, bytes[0]); the end of the field.
+uint8_t *store_field(int mode, taddr v, uint16_t dp, uint8_t *bytes, uint8_t *out) {
+  uint16_t u = uint16_t(v);
+  switch (mode) {
+    case M_ABS:
+    case M_IND:
+    case M_AINDX: return store16(out, v);
+    case M_ABSX:
+    case M_ABSY: return store16(out, v);
+    case M_INDX:
+    case M_INDY:
+    case M_ZIND:
+    case M_ZP:
+    case M_ZPX:
+    case M_ZPY:
+      if (in_direct_page(u, dp)) u = uint16_t(u - dp);
+      *out++ = uint8_t(u);
+      return out;
+    case M_LONG:
+      *out++ = 0x03;
+      *out++ = 0x4C;
+      return store16(out, v);
+    case M_REL:
+    case M_IMM: *out++ = uint8_t(u); return out;
+    case M_BIT:
+      bytes[0] = uint8_t(bytes[0] | ((u & 7) << 4));
+      return out;
+    default: return out;
+  }
+}
+
 }  // namespace
 
 int parse_cpu_option(char *opt) {
@@ -218,7 +281,8 @@ int setup_cpu() { return 1; }
 
 // "setdp expression": the base of the direct page for the operands after it.
 char *parse_cpu_statement(char *s) {
-  if (!(*s == '.' || *s == '_' || is_letter(*s))) return s;
+  // Asked for every statement: most are told apart by their first letter.
+  if (lower(*s) != 's') return s;
   char *p = s + 1;
   while (*p == '_' || is_letter(*p) || is_digit(*p)) p++;
   if (p - s != 5) return s;
@@ -413,6 +477,7 @@ int parse_operand(char *text, int len, operand *op, operand_type_t required) {
   // Whatever tree the record still names is not this read's to free: the
   // core frees the trees of rows that failed, and a matched statement's
   // belong to its instruction.
+  record_serial++;
   op->value = nullptr;
   op->mode = -1;
   op->read_from = FROM_NOTHING;
@@ -464,6 +529,7 @@ int parse_operand(char *text, int len, operand *op, operand_type_t required) {
 }
 
 int refit_operand(operand *op, operand_type_t required) {
+  record_serial++;
   if (!(op->shape & SHAPE_KNOWN)) return -2;
   int mode = required & MODE_MASK;
   if (mode > M_RY) return -2;
@@ -487,8 +553,14 @@ uint64_t refit_class(const operand *op) {
 
 size_t instruction_size(instruction *ip, section *sec, taddr pc) {
   merge_index_registers(ip);
-  int modes[MAX_OPERANDS];
-  return choose_modes(ip, sec, pc, modes);
+  chosen_modes &c = last_chosen;
+  c.size = choose_modes(ip, sec, pc, c.modes);
+  c.ip = ip;
+  c.serial = record_serial;
+  c.code = ip->code;
+  c.sec = sec;
+  c.pc = pc;
+  return c.size;
 }
 
 namespace {
@@ -496,10 +568,17 @@ namespace {
 // Writes the instruction's bytes at pc to bytes (its size of them, at most
 // 8), adding its relocations to *relocs; the size.
 size_t encode_instruction(instruction *ip, section *sec, taddr pc, uint8_t *bytes,
-                          reloc_node **relocs) {
+                          reloc_node **relocs, bool just_sized) {
   const mnemonic_encoding &row = mnemonic_table[ip->code].ext;
-  int modes[MAX_OPERANDS];
-  size_t size = choose_modes(ip, sec, pc, modes);
+  int chosen[MAX_OPERANDS];
+  const int *modes = chosen;
+  size_t size;
+  if (just_sized && chosen_for(ip) && last_chosen.sec == sec && last_chosen.pc == pc) {
+    modes = last_chosen.modes;
+    size = last_chosen.size;
+  } else {
+    size = choose_modes(ip, sec, pc, chosen);
+  }
   memset(bytes, 0, size);
   uint8_t opcode = chosen_opcode(row, modes);
   bytes[0] = opcode;
@@ -544,33 +623,7 @@ size_t encode_instruction(instruction *ip, section *sec, taddr pc, uint8_t *byte
       int message = field_message(mode, u, op->dp, opcode);
       if (message >= 0) report_cpu(message);
     }
-    switch (mode) {
-      case M_ABS:
-      case M_IND:
-      case M_AINDX: out = store16(out, v); break;
-      case M_ABSX:
-      case M_ABSY: out = store16(out, v); break;
-      case M_INDX:
-      case M_INDY:
-      case M_ZIND:
-      case M_ZP:
-      case M_ZPX:
-      case M_ZPY:
-        if (in_direct_page(u, op->dp)) u = uint16_t(u - op->dp);
-        *out++ = uint8_t(u);
-        break;
-      case M_LONG:
-        *out++ = 0x03;
-        *out++ = 0x4C;
-        out = store16(out, v);
-        break;
-      case M_REL:
-      case M_IMM: *out++ = uint8_t(u); break;
-      case M_BIT:
-        bytes[0] = uint8_t(bytes[0] | ((u & 7) << 4));
-        break;
-      default: break;
-    }
+    out = store_field(mode, v, op->dp, bytes, out);
   }
   return size;
 }
@@ -580,7 +633,7 @@ size_t encode_instruction(instruction *ip, section *sec, taddr pc, uint8_t *byte
 data_block *eval_instruction(instruction *ip, section *sec, taddr pc) {
   uint8_t bytes[8];
   reloc_node *relocs = nullptr;
-  size_t size = encode_instruction(ip, sec, pc, bytes, &relocs);
+  size_t size = encode_instruction(ip, sec, pc, bytes, &relocs, false);
   data_block *db = new_inline_data_block(size);
   memcpy(db->data, bytes, size);
   db->relocs = relocs;
@@ -588,8 +641,13 @@ data_block *eval_instruction(instruction *ip, section *sec, taddr pc) {
 }
 
 void store_settled_instruction(instruction *ip, section *sec, taddr pc, uint8_t *out) {
+  const settled_bytes &b = last_settled;
+  if (b.ip == ip && b.serial == record_serial && b.code == ip->code) {
+    memcpy(out, b.bytes, b.size);
+    return;
+  }
   reloc_node *relocs = nullptr;
-  encode_instruction(ip, sec, pc, out, &relocs);
+  encode_instruction(ip, sec, pc, out, &relocs, true);
 }
 
 // Constant operands give the same bytes at any address, and the checks
@@ -597,13 +655,34 @@ void store_settled_instruction(instruction *ip, section *sec, taddr pc, uint8_t 
 int instruction_settled(const instruction *ip) {
   for (const operand *op : ip->operands)
     if (op && op->value && op->value->type != EXPR_NUM) return 0;
-  int modes[MAX_OPERANDS];
-  choose_modes(ip, nullptr, 0, modes);
+  // Number operands take the same modes at any address.
+  int chosen[MAX_OPERANDS];
+  const int *modes = chosen;
+  if (chosen_for(ip))
+    modes = last_chosen.modes;
+  else
+    choose_modes(ip, nullptr, 0, chosen);
   uint8_t opcode = chosen_opcode(mnemonic_table[ip->code].ext, modes);
+  // The bytes too, which store_settled_instruction takes from here when it
+  // comes right after instruction_size and this.
+  settled_bytes &b = last_settled;
+  b.ip = nullptr;
+  uint8_t *bytes = b.bytes;
+  memset(bytes, 0, sizeof b.bytes);
+  bytes[0] = opcode;
+  uint8_t *out = bytes + 1;
   for (int i = 0; i < MAX_OPERANDS; i++) {
     const operand *op = ip->operands[i];
-    if (op && op->value && field_message(modes[i], uint16_t(op->value->value), op->dp, opcode) >= 0)
-      return 0;
+    if (!op || !op->value) continue;
+    taddr v = op->value->value;
+    if (field_message(modes[i], uint16_t(v), op->dp, opcode) >= 0) return 0;
+    out = store_field(modes[i], v, op->dp, bytes, out);
+  }
+  if (modes == last_chosen.modes) {
+    b.ip = ip;
+    b.serial = record_serial;
+    b.code = ip->code;
+    b.size = last_chosen.size;
   }
   return 1;
 }
@@ -623,11 +702,13 @@ int instruction_size_final(const instruction *ip) {
 }
 
 void discard_operand(operand *op) {
+  record_serial++;
   if (op->value) discard_expr(op->value);
   op->value = nullptr;
 }
 
 void discard_instruction(instruction *ip) {
+  record_serial++;
   for (operand *&op : ip->operands) {
     if (!op) continue;
     discard_operand(op);
