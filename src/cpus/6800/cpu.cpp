@@ -135,7 +135,12 @@ placed_operand place_operand(const operand *op, const mnemonic_encoding &enc, se
       break;
     default: return out;
   }
-  if (!relocs) return out;
+  if (!relocs) {
+    // Sizing: a constant's bytes are already known, and are what the final
+    // encoding writes when it reports nothing.
+    if (constant) out.value = taddr_unsigned(v);
+    return out;
+  }
 
   int select = 0;
   bool relocated = false;
@@ -215,6 +220,25 @@ size_t build_instruction(const instruction *ip, section *sec, taddr pc, uint8_t 
 }
 
 bool is_register_letter(char c, char upper) { return c == upper || c == upper + ('a' - 'A'); }
+
+}  // namespace
+
+namespace {
+
+// The bytes instruction_size last wrote, which are an instruction's when
+// all its values are numbers: store_settled_instruction, which the core
+// asks for right after it, takes them. Valid while the same instruction has
+// the same row and no record was read, fitted or discarded since
+// (record_serial).
+struct sized_bytes {
+  const instruction *ip;
+  unsigned serial;
+  int code;
+  size_t size;
+  uint8_t bytes[MAX_INSTRUCTION_BYTES];
+};
+sized_bytes last_sized;
+unsigned record_serial;
 
 }  // namespace
 
@@ -327,6 +351,7 @@ int parse_operand(char *text, int len, operand *op, operand_type_t required) {
   // Whatever tree the record still names is not this read's to free: the
   // core frees the trees of rows that failed, and a matched statement's
   // belong to its instruction.
+  record_serial++;
   op->value = nullptr;
   char *p = text;
   char *end = text + len;
@@ -367,6 +392,7 @@ int parse_operand(char *text, int len, operand *op, operand_type_t required) {
 }
 
 int refit_operand(operand *op, operand_type_t required) {
+  record_serial++;
   if (!(op->shape & SHAPE_KNOWN)) return -2;
   uint8_t lead = op->shape & LEAD_MASK;
   read_start from = start_for(required, lead);
@@ -386,7 +412,12 @@ uint64_t refit_class(const operand *op) {
 }
 
 size_t instruction_size(instruction *ip, section *sec, taddr pc) {
-  return build_instruction(ip, sec, pc, nullptr, nullptr);
+  sized_bytes &b = last_sized;
+  b.size = build_instruction(ip, sec, pc, b.bytes, nullptr);
+  b.ip = ip;
+  b.serial = record_serial;
+  b.code = ip->code;
+  return b.size;
 }
 
 data_block *eval_instruction(instruction *ip, section *sec, taddr pc) {
@@ -400,6 +431,11 @@ data_block *eval_instruction(instruction *ip, section *sec, taddr pc) {
 }
 
 void store_settled_instruction(instruction *ip, section *sec, taddr pc, uint8_t *out) {
+  const sized_bytes &b = last_sized;
+  if (b.ip == ip && b.serial == record_serial && b.code == ip->code) {
+    memcpy(out, b.bytes, b.size);
+    return;
+  }
   reloc_node *relocs = nullptr;
   build_instruction(ip, sec, pc, out, &relocs);
 }
@@ -455,11 +491,13 @@ int instruction_size_final(const instruction *ip) {
 }
 
 void discard_operand(operand *op) {
+  record_serial++;
   discard_expr(op->value);
   op->value = nullptr;
 }
 
 void discard_instruction(instruction *ip) {
+  record_serial++;
   for (operand *op : ip->operands) {
     if (!op) continue;
     discard_operand(op);
