@@ -196,8 +196,9 @@ size_t build_instruction(const instruction *ip, section *sec, taddr pc, uint8_t 
   const mnemonic_encoding &enc = row.ext;
   size_t size = enc.prebyte ? 2 : 1;
   uint8_t opcode = enc.opcode;
-  uint8_t operand_bytes[MAX_INSTRUCTION_BYTES];
-  size_t n = 0;
+  // The operand bytes go straight to their place after the opcode.
+  uint8_t scratch[MAX_INSTRUCTION_BYTES];
+  uint8_t *q = (bytes ? bytes : scratch) + size;
   for (int i = 0; i < MAX_OPERANDS && ip->operands[i]; i++) {
     placed_operand p = place_operand(ip->operands[i], enc, sec, pc, size, relocs);
     if (p.mode == MODE_DIR) {
@@ -206,15 +207,13 @@ size_t build_instruction(const instruction *ip, section *sec, taddr pc, uint8_t 
       if (relocs && row.operand_type[i] == MODE_ADDR && !(enc.direct_cpus & cpu_selection))
         report_general(GMSG_NOT_SUPPORTED_ON_CPU);
     }
-    if (p.size == 2) operand_bytes[n++] = uint8_t(p.value >> 8);
-    if (p.size) operand_bytes[n++] = uint8_t(p.value);
+    if (p.size == 2) *q++ = uint8_t(p.value >> 8);
+    if (p.size) *q++ = uint8_t(p.value);
     size += p.size;
   }
   if (bytes) {
-    uint8_t *q = bytes;
-    if (enc.prebyte) *q++ = enc.prebyte;
-    *q++ = opcode;
-    memcpy(q, operand_bytes, n);
+    if (enc.prebyte) bytes[0] = enc.prebyte;
+    bytes[enc.prebyte ? 1 : 0] = opcode;
   }
   return size;
 }
