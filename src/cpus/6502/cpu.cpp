@@ -2,6 +2,7 @@
 // direct-page statement, operand parsing by addressing mode, sizing and
 // encoding of instructions and data elements, and the byte-select hooks.
 #include <cstring>
+#include <initializer_list>
 
 #include "ruvo.h"
 #include "m6502.h"
@@ -61,6 +62,16 @@ inline taddr selected_byte(taddr v) {
   return v;
 }
 
+// compute_expr, with the number most operands are taken at once: sizing
+// and encoding ask for every operand several times.
+inline int value_now(expr *value, taddr *v, section *sec, taddr pc) {
+  if (value->type == EXPR_NUM) {
+    *v = value->value;
+    return 1;
+  }
+  return compute_expr(value, v, sec, pc);
+}
+
 // The value of a non-constant operand and its base; the byte selection of
 // the tree is left in byte_select. A rewritten x/256 (or x%256, x&255) only
 // has its selected value when computed after locate_base.
@@ -75,7 +86,7 @@ base_kind locate_operand(expr *value, symbol **base, taddr *v, section *sec, tad
 // is already known: a constant, or a label of an absolute section.
 bool known_address(const operand *op, section *sec, taddr pc, uint16_t *out) {
   taddr v = 0;
-  if (compute_expr(op->value, &v, sec, pc)) {
+  if (value_now(op->value, &v, sec, pc)) {
     *out = uint16_t(v);
     return true;
   }
@@ -92,7 +103,7 @@ bool known_address(const operand *op, section *sec, taddr pc, uint16_t *out) {
 bool needs_long_branch(const mnemonic_encoding &row, const operand *op, section *sec, taddr pc) {
   if ((row.opcode & 0x1F) != 0x10) return false;
   taddr v = 0;
-  if (compute_expr(op->value, &v, sec, pc)) return false;
+  if (value_now(op->value, &v, sec, pc)) return false;
   symbol *base = nullptr;
   if (locate_operand(op->value, &base, &v, sec, pc) != BASE_SYMBOL || byte_select ||
       base->type != SYM_LAB || (base->flags & WEAK) || base->section != sec)
@@ -175,6 +186,38 @@ uint8_t *store16(uint8_t *p, taddr v) {
   return p + 2;
 }
 
+// Writes the field of an operand of this mode and value at out (a bit
+// number goes into the opcode, bytes[0]); the end of the field.
+uint8_t *store_field(int mode, taddr v, uint16_t dp, uint8_t *bytes, uint8_t *out) {
+  uint16_t u = uint16_t(v);
+  switch (mode) {
+    case M_ABS:
+    case M_IND:
+    case M_AINDX: return store16(out, v);
+    case M_ABSX:
+    case M_ABSY: return store16(out, v);
+    case M_INDX:
+    case M_INDY:
+    case M_ZIND:
+    case M_ZP:
+    case M_ZPX:
+    case M_ZPY:
+      if (in_direct_page(u, dp)) u = uint16_t(u - dp);
+      *out++ = uint8_t(u);
+      return out;
+    case M_LONG:
+      *out++ = 0x03;
+      *out++ = 0x4C;
+      return store16(out, v);
+    case M_REL:
+    case M_IMM: *out++ = uint8_t(u); return out;
+    case M_BIT:
+      bytes[0] = uint8_t(bytes[0] | ((u & 7) << 4));
+      return out;
+    default: return out;
+  }
+}
+
 }  // namespace
 
 int parse_cpu_option(char *opt) {
@@ -207,7 +250,8 @@ int setup_cpu() { return 1; }
 
 // "setdp expression": the base of the direct page for the operands after it.
 char *parse_cpu_statement(char *s) {
-  if (!(*s == '.' || *s == '_' || is_letter(*s))) return s;
+  // Asked for every statement: most are told apart by their first letter.
+  if (lower(*s) != 's') return s;
   char *p = s + 1;
   while (*p == '_' || is_letter(*p) || is_digit(*p)) p++;
   if (p - s != 5) return s;
@@ -231,81 +275,247 @@ operand *make_operand() {
   return op;
 }
 
-int parse_operand(char *text, int len, operand *op, operand_type_t required) {
-  // The record keeps what a failed row of this statement read into it.
-  if (op->value) discard_expr(op->value);
-  op->value = nullptr;
-  op->mode = -1;
-  int mode = required & MODE_MASK;
-  char *end = text + len;
-  char *p = skip_blanks(text);
+namespace {
+
+// Where a mode's expression begins in an operand text: a function of the
+// mode and the text's shape alone, so that two modes that begin at the same
+// place read the same expression.
+enum read_start : uint8_t {
+  FROM_NOTHING,     // the record holds no read
+  FROM_REFUSED,     // the mode refuses the text before anything is read
+  FROM_REGISTER,    // no expression: the accumulator and register modes
+  FROM_TEXT,        // the text itself
+  FROM_HASH,        // after its "#"
+  FROM_PAREN,       // inside its parentheses
+  FROM_PAREN_HASH,  // after its "(#"
+};
+
+// The shape of an operand text, as far as the modes' starts depend on it.
+constexpr uint8_t SHAPE_KNOWN = 0x01;
+constexpr uint8_t SHAPE_PAREN = 0x02;       // wholly in parentheses
+constexpr uint8_t SHAPE_HASH = 0x04;        // "#" first
+constexpr uint8_t SHAPE_PAREN_HASH = 0x08;  // "(" and then "#"
+constexpr uint8_t SHAPE_BARE_A = 0x10;      // an "a" alone where the expression begins
+
+uint8_t text_shape(char *p, char *end, int len) {
+  uint8_t shape = SHAPE_KNOWN;
+  if (*p == '#') shape |= SHAPE_HASH;
+  // p is past the blanks: a text not opening with "(" is not parenthesized.
+  if (*p == '(' && len > 0 && is_parenthesized(p, end)) {
+    shape |= SHAPE_PAREN;
+    if (*skip_blanks(p + 1) == '#') shape |= SHAPE_PAREN_HASH;
+  }
+  return shape;
+}
+
+constexpr read_start start_of(int mode, uint8_t shape) {
+  if (mode == M_DATA) return FROM_TEXT;
   bool indirect = mode >= M_IND && mode <= M_AINDX;
-  if (len > 0 && mode != M_DATA && is_parenthesized(p, end)) {
-    p = skip_blanks(p + 1);
-    if (mode == M_IMM) {
-      if (*p != '#') return 0;
-      p = skip_blanks(p + 1);
-    } else if (!indirect) {
-      return 0;
-    }
-  } else if (mode == M_IMM) {
-    if (*p != '#') return 0;
-    p = skip_blanks(p + 1);
-  } else if (mode == M_BIT) {
-    if (*p == '#') p = skip_blanks(p + 1);
-  } else if (indirect) {
-    return 0;
+  if (shape & SHAPE_PAREN) {
+    if (mode == M_IMM) return shape & SHAPE_PAREN_HASH ? FROM_PAREN_HASH : FROM_REFUSED;
+    return indirect ? FROM_PAREN : FROM_REFUSED;
   }
-  op->dp = dp_base;
-  if (mode <= M_DATA) {
-    if ((required & NOT_A) && lower(*p) == 'a') {
-      char *q = skip_blanks(p + 1);
-      if (q >= end || !*q) return 0;
-    }
-    op->value = read_expr(&p);
-  }
-  auto refuse = [op]() {
-    if (op->value) discard_expr(op->value);
-    op->value = nullptr;
-    return 0;
-  };
+  if (mode == M_IMM) return shape & SHAPE_HASH ? FROM_HASH : FROM_REFUSED;
+  if (mode == M_BIT) return shape & SHAPE_HASH ? FROM_HASH : FROM_TEXT;
+  if (indirect) return FROM_REFUSED;
+  return mode <= M_DATA ? FROM_TEXT : FROM_REGISTER;
+}
+
+// An "a" alone, which a slot with NOT_A does not take for an address.
+bool bare_a(char *p, char *end) {
+  if (lower(*p) != 'a') return false;
+  char *q = skip_blanks(p + 1);
+  return q >= end || !*q;
+}
+
+enum read_end { END_FITS, END_GARBAGE, END_REFUSED, END_NO_PAREN };
+
+// What a mode makes of the text after its expression (from p): fits, fits
+// with trailing garbage, refuses, or lacks its ")". Only p and the mode
+// decide, so that every mode that began at the same place can be asked.
+read_end end_of_read(int mode, char *p, char *end, int len) {
   switch (mode) {
     case M_INDX:
     case M_AINDX:
       p = skip_blanks(p);
-      if (*p != ',') return refuse();
+      if (*p != ',') return END_REFUSED;
       p = skip_blanks(p + 1);
-      if (lower(*p) != 'x') return refuse();
+      if (lower(*p) != 'x') return END_REFUSED;
       p++;
       break;
     case M_ACC:
       if (len == 1 && lower(*p) == 'a')
         p++;
       else if (len != 0)
-        return 0;
+        return END_REFUSED;
       break;
     case M_RX:
     case M_RY:
-      if (lower(*p) != (mode == M_RX ? 'x' : 'y')) return 0;
+      if (lower(*p) != (mode == M_RX ? 'x' : 'y')) return END_REFUSED;
       p++;
       break;
     default: break;
   }
-  if (indirect) {
+  if (mode >= M_IND && mode <= M_AINDX) {
     p = skip_blanks(p);
     // "(address,x)" is another mode, not an unclosed "(address)".
-    if (*p == ',' && (mode == M_IND || mode == M_ZIND)) return refuse();
-    if (*p != ')') {
-      report_cpu(CMSG_MISSING_PAREN);
-      refuse();
-      return -1;
-    }
+    if (*p == ',' && (mode == M_IND || mode == M_ZIND)) return END_REFUSED;
+    if (*p != ')') return END_NO_PAREN;
     p++;
   }
   p = skip_blanks(p);
-  if (p < end && *p) report_cpu(CMSG_TRAILING_GARBAGE);
+  return p < end && *p ? END_GARBAGE : END_FITS;
+}
+
+// The modes of the rows' slots, by their bit in a record's fits and
+// refuses; the modes no slot has are always read again. Modes that treat
+// the text after the expression alike stand together.
+constexpr int refit_modes[] = {M_ABS, M_ZP,    M_REL, M_IMM, M_BIT, M_IND,
+                               M_ZIND, M_INDX, M_AINDX, M_ACC, M_RX, M_RY};
+constexpr int refit_mode_count = sizeof refit_modes / sizeof refit_modes[0];
+static_assert(refit_mode_count <= 12);
+
+constexpr int8_t refit_index_of(int mode) {
+  for (int k = 0; k < refit_mode_count; k++)
+    if (refit_modes[k] == mode) return int8_t(k);
+  return -1;
+}
+
+// The start of every mode for every shape (its PAREN, HASH and PAREN_HASH
+// bits), and which slot modes begin at each start: asked for every row and
+// every read.
+constexpr int shape_index(uint8_t shape) { return (shape >> 1) & 7; }
+struct start_tables {
+  uint8_t start[8][M_RY + 1];
+  uint16_t same_start[8][FROM_PAREN_HASH + 1];
+  int8_t index[M_RY + 1];
+};
+constexpr start_tables make_start_tables() {
+  start_tables t{};
+  for (int sh = 0; sh < 8; sh++) {
+    uint8_t shape = uint8_t(SHAPE_KNOWN | sh << 1);
+    for (int m = 0; m <= M_RY; m++) t.start[sh][m] = start_of(m, shape);
+    for (int k = 0; k < refit_mode_count; k++)
+      t.same_start[sh][start_of(refit_modes[k], shape)] |= uint16_t(1u << k);
+  }
+  for (int m = 0; m <= M_RY; m++) t.index[m] = refit_index_of(m);
+  return t;
+}
+constexpr start_tables starts = make_start_tables();
+static_assert(starts.start[shape_index(SHAPE_PAREN)][M_INDX] == FROM_PAREN);
+static_assert(starts.start[shape_index(SHAPE_HASH)][M_BIT] == FROM_HASH);
+
+constexpr uint16_t refit_bits(std::initializer_list<int> modes) {
+  uint16_t bits = 0;
+  for (int m : modes) bits = uint16_t(bits | 1u << refit_index_of(m));
+  return bits;
+}
+
+// Records, for every slot mode that begins where this read began, whether
+// the rest of the text fits it or refuses it. end_of_read looks at the mode
+// only to tell the groups spread here apart.
+void record_read(operand *op, read_start from, char *after, char *end, int len) {
+  uint16_t same = starts.same_start[shape_index(op->shape)][from];
+  uint16_t fits = 0, refuses = 0;
+  auto spread = [&](uint16_t group, int mode) {
+    if (!(same & group)) return;
+    read_end e = end_of_read(mode, after, end, len);
+    if (e == END_FITS) fits = uint16_t(fits | (same & group));
+    else if (e == END_REFUSED) refuses = uint16_t(refuses | (same & group));
+  };
+  switch (from) {
+    case FROM_REGISTER:
+      spread(refit_bits({M_ACC}), M_ACC);
+      spread(refit_bits({M_RX}), M_RX);
+      spread(refit_bits({M_RY}), M_RY);
+      break;
+    case FROM_PAREN:
+      spread(refit_bits({M_IND, M_ZIND}), M_IND);
+      spread(refit_bits({M_INDX, M_AINDX}), M_INDX);
+      break;
+    default: spread(refit_bits({M_ABS, M_ZP, M_REL, M_IMM, M_BIT}), M_ABS); break;
+  }
+  op->read_from = from;
+  op->fits = fits;
+  op->refuses = refuses;
+}
+
+}  // namespace
+
+int parse_operand(char *text, int len, operand *op, operand_type_t required) {
+  // Whatever tree the record still names is not this read's to free: the
+  // core frees the trees of rows that failed, and a matched statement's
+  // belong to its instruction.
+  op->value = nullptr;
+  op->mode = -1;
+  op->read_from = FROM_NOTHING;
+  int mode = required & MODE_MASK;
+  char *end = text + len;
+  char *p = skip_blanks(text);
+  // A data element is never fitted to another mode: its text's shape is
+  // not looked at.
+  op->shape = mode == M_DATA ? 0 : text_shape(p, end, len);
+  read_start from = mode <= M_RY ? read_start(starts.start[shape_index(op->shape)][mode])
+                                 : start_of(mode, op->shape);
+  if (from == FROM_REFUSED) return 0;
+  if (from == FROM_HASH || from == FROM_PAREN) {
+    p = skip_blanks(p + 1);
+  } else if (from == FROM_PAREN_HASH) {
+    p = skip_blanks(skip_blanks(p + 1) + 1);
+  }
+  op->dp = dp_base;
+  if (from != FROM_REGISTER) {
+    if (bare_a(p, end)) {
+      op->shape |= SHAPE_BARE_A;
+      if (required & NOT_A) return 0;
+    }
+    op->value = read_expr(&p);
+  }
+  // A refused read keeps its tree: the statement's next row may begin its
+  // expression at the same place and take it.
+  read_end e;
+  if (mode == M_DATA) {
+    e = end_of_read(mode, p, end, len);
+  } else {
+    record_read(op, from, p, end, len);
+    // The record has this mode's answer unless the text ends badly for it.
+    int k = mode <= M_RY ? starts.index[mode] : -1;
+    unsigned bit = k < 0 ? 0 : 1u << k;
+    e = op->fits & bit ? END_FITS : op->refuses & bit ? END_REFUSED : end_of_read(mode, p, end, len);
+  }
+  switch (e) {
+    case END_REFUSED: return 0;
+    case END_NO_PAREN:
+      report_cpu(CMSG_MISSING_PAREN);
+      discard_operand(op);
+      return -1;
+    case END_GARBAGE: report_cpu(CMSG_TRAILING_GARBAGE); break;
+    case END_FITS: break;
+  }
   op->mode = mode;
   return 1;
+}
+
+int refit_operand(operand *op, operand_type_t required) {
+  if (!(op->shape & SHAPE_KNOWN)) return -2;
+  int mode = required & MODE_MASK;
+  if (mode > M_RY) return -2;
+  read_start from = read_start(starts.start[shape_index(op->shape)][mode]);
+  if (from == FROM_REFUSED) return 0;
+  if (from != op->read_from || starts.index[mode] < 0) return -2;
+  if ((required & NOT_A) && from != FROM_REGISTER && (op->shape & SHAPE_BARE_A)) return 0;
+  unsigned bit = 1u << starts.index[mode];
+  if (op->fits & bit) {
+    op->mode = mode;
+    return 1;
+  }
+  return op->refuses & bit ? 0 : -2;
+}
+
+uint64_t refit_class(const operand *op) {
+  if (!(op->shape & SHAPE_KNOWN)) return 0;
+  return uint64_t(op->fits) | uint64_t(op->refuses) << 12 | uint64_t(op->shape) << 24 |
+         uint64_t(op->read_from) << 29;
 }
 
 size_t instruction_size(instruction *ip, section *sec, taddr pc) {
@@ -336,7 +546,7 @@ size_t encode_instruction(instruction *ip, section *sec, taddr pc, uint8_t *byte
     // A branch field the linker fills, or a field already refused, gets no
     // range message.
     bool relocated = false;
-    if (!compute_expr(op->value, &v, sec, pc)) {
+    if (!value_now(op->value, &v, sec, pc)) {
       symbol *base = nullptr;
       base_kind kind = locate_operand(op->value, &base, &v, sec, pc);
       if (kind == BASE_ABSOLUTE && mode != M_BIT) {
@@ -367,33 +577,7 @@ size_t encode_instruction(instruction *ip, section *sec, taddr pc, uint8_t *byte
       int message = field_message(mode, u, op->dp, opcode);
       if (message >= 0) report_cpu(message);
     }
-    switch (mode) {
-      case M_ABS:
-      case M_IND:
-      case M_AINDX: out = store16(out, v); break;
-      case M_ABSX:
-      case M_ABSY: out = store16(out, v); break;
-      case M_INDX:
-      case M_INDY:
-      case M_ZIND:
-      case M_ZP:
-      case M_ZPX:
-      case M_ZPY:
-        if (in_direct_page(u, op->dp)) u = uint16_t(u - op->dp);
-        *out++ = uint8_t(u);
-        break;
-      case M_LONG:
-        *out++ = 0x03;
-        *out++ = 0x4C;
-        out = store16(out, v);
-        break;
-      case M_REL:
-      case M_IMM: *out++ = uint8_t(u); break;
-      case M_BIT:
-        bytes[0] = uint8_t(bytes[0] | ((u & 7) << 4));
-        break;
-      default: break;
-    }
+    out = store_field(mode, v, op->dp, bytes, out);
   }
   return size;
 }
@@ -410,27 +594,43 @@ data_block *eval_instruction(instruction *ip, section *sec, taddr pc) {
   return db;
 }
 
-int store_settled_instruction(instruction *ip, section *sec, taddr pc, uint8_t *out) {
-  if (!instruction_settled(ip)) return 0;
-  reloc_node *relocs = nullptr;
-  encode_instruction(ip, sec, pc, out, &relocs);
-  return 1;
+namespace {
+
+// For an instruction whose values are all numbers: its bytes, written to
+// out (room for its size, at most 8), when no field of them reports
+// anything; false otherwise. Number operands take the same modes and bytes
+// at any address.
+bool settled_bytes(const instruction *ip, uint8_t *out) {
+  for (const operand *op : ip->operands)
+    if (op && op->value && op->value->type != EXPR_NUM) return false;
+  int modes[MAX_OPERANDS];
+  size_t size = choose_modes(ip, nullptr, 0, modes);
+  uint8_t opcode = chosen_opcode(mnemonic_table[ip->code].ext, modes);
+  memset(out, 0, size);
+  out[0] = opcode;
+  uint8_t *p = out + 1;
+  for (int i = 0; i < MAX_OPERANDS; i++) {
+    const operand *op = ip->operands[i];
+    if (!op || !op->value) continue;
+    taddr v = op->value->value;
+    if (field_message(modes[i], uint16_t(v), op->dp, opcode) >= 0) return false;
+    p = store_field(modes[i], v, op->dp, out, p);
+  }
+  return true;
+}
+
+}  // namespace
+
+// Found out and written by one choice of the modes.
+int store_settled_instruction(instruction *ip, section *, taddr, uint8_t *out) {
+  return settled_bytes(ip, out);
 }
 
 // Constant operands give the same bytes at any address, and the checks
 // eval_instruction makes on them can be made now.
 int instruction_settled(const instruction *ip) {
-  for (const operand *op : ip->operands)
-    if (op && op->value && op->value->type != EXPR_NUM) return 0;
-  int modes[MAX_OPERANDS];
-  choose_modes(ip, nullptr, 0, modes);
-  uint8_t opcode = chosen_opcode(mnemonic_table[ip->code].ext, modes);
-  for (int i = 0; i < MAX_OPERANDS; i++) {
-    const operand *op = ip->operands[i];
-    if (op && op->value && field_message(modes[i], uint16_t(op->value->value), op->dp, opcode) >= 0)
-      return 0;
-  }
-  return 1;
+  uint8_t scratch[8];
+  return settled_bytes(ip, scratch);
 }
 
 // Only a choice between a zero-page and an absolute form, and a long

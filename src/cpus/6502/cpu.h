@@ -13,7 +13,7 @@
 #define DATA_OPERAND_TYPE 16
 #define HAVE_PARSE_INSTRUCTION 0
 #define HAVE_OBJECT_FORMATS 0
-#define HAVE_OPERAND_REFIT 0
+#define HAVE_OPERAND_REFIT 1
 #define HAVE_CODE_PADDING 0
 #define HAVE_STORE_SETTLED 1
 
@@ -36,4 +36,12 @@ struct operand {
   int mode;     // -1 until parse_operand matched it
   expr *value;  // null for the register and accumulator modes
   uint16_t dp;  // direct-page base in force where the operand was read
+  // How the text read, so that the statement's next rows are fitted without
+  // reading it again (cpu.cpp): where the expression began, the shape of
+  // the text, and per mode that begins there whether the rest fits or
+  // refuses (bits by refit index; neither: read again).
+  uint8_t read_from;
+  uint8_t shape;
+  uint16_t fits;
+  uint16_t refuses;
 };

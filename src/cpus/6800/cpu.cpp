@@ -112,7 +112,11 @@ placed_operand place_operand(const operand *op, const mnemonic_encoding &enc, se
                              taddr pc, size_t offset, reloc_node **relocs) {
   placed_operand out{op->mode, 0, 0};
   taddr v = 0;
-  bool constant = !op->value || compute_expr(op->value, &v, sec, pc);
+  // Most values are a number, which compute_expr would give as it is: taken
+  // here at once, as sizing and encoding ask for every operand.
+  bool constant = !op->value ||
+                  (op->value->type == EXPR_NUM ? (v = op->value->value, true)
+                                               : compute_expr(op->value, &v, sec, pc) != 0);
   switch (out.mode) {
     case MODE_IMM8:
     case MODE_DIR:
@@ -187,8 +191,9 @@ size_t build_instruction(const instruction *ip, section *sec, taddr pc, uint8_t 
   const mnemonic_encoding &enc = row.ext;
   size_t size = enc.prebyte ? 2 : 1;
   uint8_t opcode = enc.opcode;
-  uint8_t operand_bytes[MAX_INSTRUCTION_BYTES];
-  size_t n = 0;
+  // The operand bytes go straight to their place after the opcode.
+  uint8_t scratch[MAX_INSTRUCTION_BYTES];
+  uint8_t *q = (bytes ? bytes : scratch) + size;
   for (int i = 0; i < MAX_OPERANDS && ip->operands[i]; i++) {
     placed_operand p = place_operand(ip->operands[i], enc, sec, pc, size, relocs);
     if (p.mode == MODE_DIR) {
@@ -197,15 +202,13 @@ size_t build_instruction(const instruction *ip, section *sec, taddr pc, uint8_t 
       if (relocs && row.operand_type[i] == MODE_ADDR && !(enc.direct_cpus & cpu_selection))
         report_general(GMSG_NOT_SUPPORTED_ON_CPU);
     }
-    if (p.size == 2) operand_bytes[n++] = uint8_t(p.value >> 8);
-    if (p.size) operand_bytes[n++] = uint8_t(p.value);
+    if (p.size == 2) *q++ = uint8_t(p.value >> 8);
+    if (p.size) *q++ = uint8_t(p.value);
     size += p.size;
   }
   if (bytes) {
-    uint8_t *q = bytes;
-    if (enc.prebyte) *q++ = enc.prebyte;
-    *q++ = opcode;
-    memcpy(q, operand_bytes, n);
+    if (enc.prebyte) bytes[0] = enc.prebyte;
+    bytes[enc.prebyte ? 1 : 0] = opcode;
   }
   return size;
 }
@@ -244,64 +247,141 @@ operand *make_operand() {
   return op;
 }
 
-int parse_operand(char *text, int len, operand *op, operand_type_t required) {
-  // The record is cleared once per statement: a tree in it is what an
-  // earlier row of this statement read and did not take.
-  discard_operand(op);
-  char *p = text;
-  char *end = text + len;
-  int mode = required;
+namespace {
+
+// Where a mode's expression begins in an operand text: a function of the
+// mode and the text's first character alone, so that two modes that begin
+// at the same place read the same expression and take the same rest.
+enum read_start : uint8_t {
+  FROM_NOTHING,   // the record holds no read
+  FROM_REFUSED,   // the mode refuses the text before anything is read
+  FROM_REGISTER,  // no expression: the register modes
+  FROM_TEXT,      // the text itself
+  FROM_ANGLE,     // after its "<" or ">"
+  FROM_HASH,      // after its "#" and the blanks after it
+};
+
+// What a record knows of its text: the first character (LEAD_* in the low
+// bits), and the answers of the modes that begin where the read began.
+constexpr uint8_t LEAD_OTHER = 0, LEAD_HASH = 1, LEAD_LESS = 2, LEAD_GREATER = 3;
+constexpr uint8_t LEAD_MASK = 0x03;
+constexpr uint8_t SHAPE_KNOWN = 0x04;
+constexpr uint8_t SHAPE_TO_END = 0x08;   // the expression took the whole rest
+constexpr uint8_t SHAPE_X_ALONE = 0x10;  // the text is the register X
+constexpr uint8_t SHAPE_Y_ALONE = 0x20;
+
+uint8_t lead_of(const char *p, const char *end) {
+  if (p >= end) return LEAD_OTHER;
+  return *p == '#' ? LEAD_HASH : *p == '<' ? LEAD_LESS : *p == '>' ? LEAD_GREATER : LEAD_OTHER;
+}
+
+constexpr read_start start_of(int mode, uint8_t lead) {
   // An immediate fits no other mode: refused before the expression reader
   // would report the "#".
-  if (p < end && *p == '#' && required != MODE_IMM8 && required != MODE_IMM16 &&
-      required != MODE_DATA)
-    return 0;
-  switch (required) {
+  if (lead == LEAD_HASH && mode != MODE_IMM8 && mode != MODE_IMM16 && mode != MODE_DATA)
+    return FROM_REFUSED;
+  switch (mode) {
     case MODE_IMM8:
-    case MODE_IMM16:
-      if (p == end || *p != '#') return 0;
-      p = skip_blanks(p + 1);
-      break;
-    case MODE_ADDR:
-      if (p < end && *p == '<') {
-        mode = MODE_DIR;
-        p++;
-      } else if (p < end && *p == '>') {
-        mode = MODE_EXT;
-        p++;
-      }
-      break;
+    case MODE_IMM16: return lead == LEAD_HASH ? FROM_HASH : FROM_REFUSED;
+    case MODE_ADDR: return lead == LEAD_LESS || lead == LEAD_GREATER ? FROM_ANGLE : FROM_TEXT;
     case MODE_EXT:
-      if (p < end && *p == '<') return 0;
-      if (p < end && *p == '>') p++;
-      break;
+      return lead == LEAD_LESS ? FROM_REFUSED : lead == LEAD_GREATER ? FROM_ANGLE : FROM_TEXT;
     case MODE_DIR:
-      if (p < end && *p == '>') return 0;
-      if (p < end && *p == '<') p++;
-      break;
+      return lead == LEAD_GREATER ? FROM_REFUSED : lead == LEAD_LESS ? FROM_ANGLE : FROM_TEXT;
     case MODE_REL:
-    case MODE_DATA: break;
+    case MODE_DATA: return FROM_TEXT;
     case MODE_X:
-    case MODE_Y:
+    case MODE_Y: return FROM_REGISTER;
+    default: return FROM_REFUSED;
+  }
+}
+
+// start_of for every lead and mode, asked for every row and every read.
+struct start_table {
+  uint8_t start[LEAD_MASK + 1][MODE_DATA + 1];
+};
+constexpr start_table make_start_table() {
+  start_table t{};
+  for (int lead = 0; lead <= LEAD_MASK; lead++)
+    for (int m = 0; m <= MODE_DATA; m++) t.start[lead][m] = start_of(m, uint8_t(lead));
+  return t;
+}
+constexpr start_table starts = make_start_table();
+
+inline read_start start_for(int mode, uint8_t lead) {
+  return mode >= 0 && mode <= MODE_DATA ? read_start(starts.start[lead][mode]) : FROM_REFUSED;
+}
+
+// The mode a record that fits required takes: "<" and ">" choose the form
+// of an address.
+int16_t fitted_mode(int required, uint8_t lead) {
+  if (required == MODE_ADDR && lead == LEAD_LESS) return MODE_DIR;
+  if (required == MODE_ADDR && lead == LEAD_GREATER) return MODE_EXT;
+  return int16_t(required);
+}
+
+}  // namespace
+
+int parse_operand(char *text, int len, operand *op, operand_type_t required) {
+  // Whatever tree the record still names is not this read's to free: the
+  // core frees the trees of rows that failed, and a matched statement's
+  // belong to its instruction.
+  op->value = nullptr;
+  char *p = text;
+  char *end = text + len;
+  uint8_t lead = lead_of(p, end);
+  op->read_from = FROM_NOTHING;
+  op->shape = uint8_t(SHAPE_KNOWN | lead);
+  read_start from = start_for(required, lead);
+  switch (from) {
+    case FROM_REFUSED:
+    case FROM_NOTHING: return 0;
+    case FROM_REGISTER:
       // The register alone: "xyz" is no register.
-      if (len != 1 || !is_register_letter(*p, required == MODE_X ? 'X' : 'Y')) return 0;
+      op->read_from = FROM_REGISTER;
+      if (len == 1 && is_register_letter(*p, 'X')) op->shape |= SHAPE_X_ALONE;
+      if (len == 1 && is_register_letter(*p, 'Y')) op->shape |= SHAPE_Y_ALONE;
+      if (!(op->shape & (required == MODE_X ? SHAPE_X_ALONE : SHAPE_Y_ALONE))) return 0;
       op->mode = int16_t(required);
-      op->value = nullptr;
       return 1;
-    default: return 0;
+    case FROM_HASH: p = skip_blanks(p + 1); break;
+    case FROM_ANGLE: p++; break;
+    case FROM_TEXT: break;
   }
   op->value = read_expr(&p);
   // The reader also takes the blanks after the expression, which may lie
   // past the operand's end.
   while (p > end && (p[-1] == ' ' || p[-1] == '\t')) p--;
+  op->read_from = from;
   if (p != end) {
-    // Text the expression did not take belongs to no operand of this row.
+    // Text the expression did not take belongs to no operand of this row,
+    // nor of any row that begins reading at the same place.
     discard_expr(op->value);
     op->value = nullptr;
     return 0;
   }
-  op->mode = int16_t(mode);
+  op->shape |= SHAPE_TO_END;
+  op->mode = fitted_mode(required, lead);
   return 1;
+}
+
+int refit_operand(operand *op, operand_type_t required) {
+  if (!(op->shape & SHAPE_KNOWN)) return -2;
+  uint8_t lead = op->shape & LEAD_MASK;
+  read_start from = start_for(required, lead);
+  if (from == FROM_REFUSED) return 0;
+  if (from != op->read_from) return -2;
+  uint8_t need = from != FROM_REGISTER ? SHAPE_TO_END
+                 : required == MODE_X  ? SHAPE_X_ALONE
+                                       : SHAPE_Y_ALONE;
+  if (!(op->shape & need)) return 0;
+  op->mode = fitted_mode(required, lead);
+  return 1;
+}
+
+uint64_t refit_class(const operand *op) {
+  if (!(op->shape & SHAPE_KNOWN)) return 0;
+  return uint64_t(op->shape) | uint64_t(op->read_from) << 8;
 }
 
 size_t instruction_size(instruction *ip, section *sec, taddr pc) {

@@ -13,7 +13,7 @@
 #define DATA_OPERAND_TYPE 9
 #define HAVE_PARSE_INSTRUCTION 0
 #define HAVE_OBJECT_FORMATS 0
-#define HAVE_OPERAND_REFIT 0
+#define HAVE_OPERAND_REFIT 1
 #define HAVE_CODE_PADDING 0
 #define HAVE_STORE_SETTLED 1
 
@@ -52,5 +52,10 @@ struct mnemonic_encoding {
 
 struct operand {
   int16_t mode;  // -1 in a fresh record
+  // How the text read, so that the statement's next rows are fitted without
+  // reading it again (cpu.cpp): where the expression began and what the
+  // text holds for the modes that begin there.
+  uint8_t read_from;
+  uint8_t shape;
   expr *value;
 };
