@@ -143,13 +143,19 @@ char *scan_statement_label(char *s, label_scan *out) {
   }
   out->start = p;
   out->is_pc = false;
+  out->is_local = false;
   char *end = nullptr;
-  if (find_local_label(p, &out->local)) {
-    out->is_local = true;
-    end = out->local.end;
-  } else {
-    out->is_local = false;
-    end = skip_ident(p);
+  // The name is scanned once: a local label shows in its first character
+  // or the one after its name, and otherwise the name is skip_ident's.
+  if (char c = *p; is_id_char(c) || c == '.') {
+    char *w = p + 1;
+    while (is_id_char(*w)) w++;
+    if ((c == '.' || *w == '$' || *w == '.') && find_local_label(p, &out->local)) {
+      out->is_local = true;
+      end = out->local.end;
+    } else if (is_id_start(c) && !(w == p + 1 && is_id_lone_forbidden(c))) {
+      end = w;
+    }
   }
   if (end) {
     out->end = end;
