@@ -573,6 +573,15 @@ char *find_operand_end(char *s) {
   char last = 0;
   s = cut_at_expr_blanks(s);
   for (;;) {
+    // Most of an operand is names and digits: a run of them is one table
+    // look a character.
+    if (char_classes.cls[uint8_t(*s)] & char_class_table::operand_plain) {
+      do s++;
+      while (char_classes.cls[uint8_t(*s)] & char_class_table::operand_plain);
+      last = s[-1];
+      s = cut_at_expr_blanks(s);
+      continue;
+    }
     char c = *s;
     if (c == '\0') {
       if (depth > 0) report_syntax(OMSG_MISSING_CLOSING_PARENS);

@@ -18,6 +18,9 @@
 struct char_class_table {
   uint8_t cls[256];
   static constexpr uint8_t id_start = 1, id_inner = 2, blank = 4, hex = 8;
+  // Nothing find_operand_end looks at: not a blank, NUL, ',', ';', a
+  // parenthesis or a quote.
+  static constexpr uint8_t operand_plain = 16;
   constexpr char_class_table() : cls() {
     for (int c = 0; c < 256; c++) {
       bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -26,6 +29,9 @@ struct char_class_table {
       if (letter || digit || c == '_') cls[c] |= id_inner;
       if (c == ' ' || (c >= '\t' && c <= '\r')) cls[c] |= blank;
       if (digit || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')) cls[c] |= hex;
+      if (!(cls[c] & blank) && c != 0 && c != ',' && c != ';' && c != '(' && c != ')' &&
+          c != '\'' && c != '"')
+        cls[c] |= operand_plain;
     }
   }
 };
