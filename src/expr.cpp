@@ -1109,6 +1109,13 @@ expr *clone_expr(expr *tree) {
 }
 
 void discard_expr(expr *tree) {
+  // Most operands have no tree or a single leaf (and most have no scale):
+  // they need no nesting count.
+  if (!tree) return;
+  if (!tree->left && !tree->right) {
+    free_mem(tree);
+    return;
+  }
   nesting_guard guard;
   while (tree) {
     discard_expr(tree->right);
@@ -1393,6 +1400,38 @@ void end_settled_evaluations() { settled = false; }
 expr_type widest_leaf_type(expr *p) {
   serial_scope serial(wide_serial);
   return widest_in(p);
+}
+
+int compute_expr_or_base(expr *tree, taddr *out, base_kind *kind, symbol **base, section *sec,
+                         taddr pc) {
+  if (!tree) internal_error(925, module_name);
+  if (tree->type == EXPR_NUM) {
+    *out = tree->value;
+    return 1;
+  }
+#if HAVE_BYTE_OPERATORS
+  constexpr bool byte_select = true;
+#else
+  constexpr bool byte_select = false;
+#endif
+  // A settled evaluation without a section has a serial for each question;
+  // a byte selection is searched for by a walk of its own.
+  if (byte_select || (settled && !sec)) {
+    if (compute_expr(tree, out, sec, pc)) return 1;
+    *kind = locate_base(tree, base, sec, pc);
+    return 0;
+  }
+  // One walk answers both: the quiet walk of locate_base would find the same
+  // value, base and kind, and compute_expr's reported what there is.
+  serial_scope serial(walk_serial);
+  eval_info e = tree->type == EXPR_SYM ? walk_symbol(tree->symbol, sec, pc, false)
+                                       : walk(tree, sec, pc, false);
+  *out = e.value;
+  if (e.cnst) return 1;
+  base_result b = located(tree, e, sec, pc);
+  *base = b.base;
+  *kind = b.kind;
+  return 0;
 }
 
 int compute_expr_float(expr *p, floatval *out) {

@@ -447,9 +447,10 @@ namespace {
 uint64_t displacement_value(instruction *ip, operand *op, section *sec, taddr pc, int bits,
                             size_t offset, size_t size, reloc_node **relocs) {
   taddr v = 0;
-  if (!op->value || compute_expr(op->value, &v, sec, pc)) return uint64_t(v);
   symbol *base = nullptr;
-  if (locate_base(op->value, &base, sec, pc) != BASE_SYMBOL) {
+  base_kind kind = BASE_ILLEGAL;
+  if (!op->value || compute_expr_or_base(op->value, &v, &kind, &base, sec, pc)) return uint64_t(v);
+  if (kind != BASE_SYMBOL) {
     report_general(GMSG_ILLEGAL_RELOC);
     return uint64_t(v);
   }
@@ -469,9 +470,10 @@ uint64_t displacement_value(instruction *ip, operand *op, section *sec, taddr pc
 uint64_t immediate_value(operand *op, section *sec, taddr pc, int bits, size_t offset,
                          reloc_node **relocs) {
   taddr v = 0;
-  if (!op->value || compute_expr(op->value, &v, sec, pc)) return uint64_t(v);
   symbol *base = nullptr;
-  if (locate_base(op->value, &base, sec, pc) == BASE_SYMBOL)
+  base_kind kind = BASE_ILLEGAL;
+  if (!op->value || compute_expr_or_base(op->value, &v, &kind, &base, sec, pc)) return uint64_t(v);
+  if (kind == BASE_SYMBOL)
     add_reloc(relocs, base, v, RELOC_ABS, 0, size_t(bits), offset);
   else
     report_general(GMSG_ILLEGAL_RELOC);

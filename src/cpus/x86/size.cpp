@@ -172,9 +172,9 @@ void size_jump(instruction *ip, operand *op, section *sec, taddr pc, int final) 
   bool local = false;
   int64_t d = 0;
   if (!op->value) return;
-  if (!compute_expr(op->value, &v, sec, pc)) {
-    symbol *base = nullptr;
-    base_kind kind = locate_base(op->value, &base, sec, pc);
+  symbol *base = nullptr;
+  base_kind kind = BASE_ILLEGAL;
+  if (!compute_expr_or_base(op->value, &v, &kind, &base, sec, pc)) {
     if (kind != BASE_SYMBOL) {
       if (final) report_general(GMSG_ILLEGAL_RELOC);
       return;
