@@ -155,8 +155,23 @@ void size_scale(operand *op, section *sec, taddr pc, int final);
 // Address width of a memory operand: its registers', else the code mode's.
 int address_bits(const operand *op, int mode);
 // Bytes of an operand's immediate or displacement field, of an opcode.
-int operand_bytes(uint32_t t);
-int opcode_bytes(uint32_t opcode);
+// Inline: every sizing adds them up for every operand.
+inline int operand_bytes(uint32_t t) {
+  if (t & IMMEDIATE_TYPES) {
+    if (t & (Imm8 | Imm8S)) return 1;
+    if (t & Imm16) return 2;
+    if (t & Imm64) return 8;
+    return 4;
+  }
+  if (t & DISPLACEMENT_TYPES) {
+    if (t & Disp8) return 1;
+    if (t & Disp16) return 2;
+    if (t & Disp64) return 8;
+    return 4;
+  }
+  return 0;
+}
+inline int opcode_bytes(uint32_t opcode) { return opcode > 0xffff ? 3 : opcode > 0xff ? 2 : 1; }
 // A jump or call whose only operand is a target without registers, segment
 // or suffix: sized and built by the sizing of its displacement alone.
 bool is_plain_jump(const instruction *ip);

@@ -20,10 +20,6 @@ int prefix_group(uint8_t p) {
   return -1;
 }
 
-uint8_t *store_sized_value(uint8_t *pos, uint64_t value, int bits) {
-  return write_value(0, pos, size_t(bits / 8), value);
-}
-
 namespace {
 
 // 1 when the slot was empty; a filled slot takes the new byte.

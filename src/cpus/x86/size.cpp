@@ -243,24 +243,6 @@ void size_scale(operand *op, section *sec, taddr pc, int final) {
   }
 }
 
-int operand_bytes(uint32_t t) {
-  if (t & IMMEDIATE_TYPES) {
-    if (t & (Imm8 | Imm8S)) return 1;
-    if (t & Imm16) return 2;
-    if (t & Imm64) return 8;
-    return 4;
-  }
-  if (t & DISPLACEMENT_TYPES) {
-    if (t & Disp8) return 1;
-    if (t & Disp16) return 2;
-    if (t & Disp64) return 8;
-    return 4;
-  }
-  return 0;
-}
-
-int opcode_bytes(uint32_t opcode) { return opcode > 0xffff ? 3 : opcode > 0xff ? 2 : 1; }
-
 void print_size(const instruction *ip, taddr pc, int size) {
   printf("%08lx: (%u) %s", static_cast<unsigned long>(pc), unsigned(size), row_of(ip).name);
 }
