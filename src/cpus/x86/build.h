@@ -135,9 +135,18 @@ constexpr refused_size_row refused_sizes_64[] = {
     {0x0fb5, NO_EXTENSION, "q"},
 };
 
+// The low six bits of the opcodes above, one bit each: most rows of 64-bit
+// code are passed by this one test instead of a walk of the table.
+constexpr uint64_t refused_size_opcode_bits = [] {
+  uint64_t bits = 0;
+  for (const refused_size_row &r : refused_sizes_64) bits |= uint64_t(1) << (r.opcode & 63);
+  return bits;
+}();
+
 inline bool forbids_suffix(const mnemonic &row, int c, int mode) {
   if (row.ext.opcode_modifier & suffix_bit(c)) return true;
   if (mode != CODE_MODE_64 || !c || (row.ext.opcode_modifier & MOD_EXT_BYTE)) return false;
+  if (!((refused_size_opcode_bits >> (row.ext.opcode & 63)) & 1)) return false;
   for (const refused_size_row &r : refused_sizes_64)
     if (r.opcode == row.ext.opcode && r.digit == row.ext.extension_opcode &&
         strchr(r.suffixes, c))
