@@ -978,21 +978,32 @@ bool is_decimal(char c) { return c >= '0' && c <= '9'; }
 
 // A plain decimal number, negated or not, that a delimiter ends is by far the
 // commonest operand: it is read without the descent through every
-// precedence level, into the tree that the descent would build. Null (the
-// cursor unmoved) for anything else.
+// precedence level, into the tree that the descent would build. So is a
+// hexadecimal one written with a two-character prefix (the fill bytes of
+// compiler alignments, masks). Null (the cursor unmoved) for anything else.
 expr *read_plain_number() {
   char *s = expr_cursor;
   bool negative = *s == '-';
   if (negative) s++;
   if (!is_decimal(*s) || (*s == '0' && is_decimal(s[1]))) return nullptr;
   int radix = 0;
-  if (scan_radix_prefix(s, &radix) != s || radix != 10) return nullptr;
+  char *digits = scan_radix_prefix(s, &radix);
+  bool hex = radix == 16 && digits == s + 2;
+  if (!hex && (digits != s || radix != 10)) return nullptr;
   const taddr_unsigned limit = std::numeric_limits<taddr_unsigned>::max();
   // Below this no digit can overflow: the exact test is left for the rest.
   constexpr taddr_unsigned safe = (std::numeric_limits<taddr_unsigned>::max() - 9) / 10;
   taddr_unsigned value = 0;
-  char *end = s;
-  for (; is_decimal(*end); end++) {
+  char *end = digits;
+  if (hex) {
+    // A value too wide for taddr is the descent's (a huge number).
+    for (int d; (d = digit_value(*end, 16)) >= 0; end++) {
+      if (value > (limit >> 4)) return nullptr;
+      value = static_cast<taddr_unsigned>(value << 4 | static_cast<taddr_unsigned>(d));
+    }
+    if (end == digits) return nullptr;
+  }
+  for (; !hex && is_decimal(*end); end++) {
     auto d = static_cast<taddr_unsigned>(*end - '0');
     if (value > safe && value > (limit - d) / 10) return nullptr;
     value = static_cast<taddr_unsigned>(value * 10 + d);
