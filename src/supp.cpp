@@ -152,16 +152,6 @@ void remember_chunk(uintptr_t key, size_t cls) {
 // with any other allocation. Where it cannot be reserved, or once it is
 // used up, chunks come from the heap and are found through the set above.
 constexpr size_t arena_reserve = size_t(1) << (sizeof(void *) >= 8 ? 34 : 28);
-// The stretch is made writable two chunks at a time, from a start aligned to
-// that: each such granule can then be one 2 MB page of the processor.
-constexpr size_t arena_granule = 2 * pool_chunk_size;
-// Once a run has taken this many chunks it is a long one: the rest of the
-// stretch is offered to the kernel for large pages. Its tens of thousands
-// of small-page faults would cost more than the assembling of many lines,
-// and the labels, atoms and expressions spread over it would miss the
-// translation cache on every lookup. A short run never pays for the
-// clearing of whole large pages it would barely use.
-constexpr size_t arena_large_page_chunks = 16;
 uintptr_t arena_base;
 size_t arena_chunks;  // chunks the stretch holds; 0: none reserved
 size_t arena_used;    // chunks handed out, from the start
@@ -172,17 +162,17 @@ bool arena_tried;
 void reserve_arena() {
   arena_tried = true;
 #if RUVO_HAVE_MMAP
-  void *p = mmap(nullptr, arena_reserve + arena_granule, PROT_NONE,
+  void *p = mmap(nullptr, arena_reserve + pool_chunk_size, PROT_NONE,
                  MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (p == MAP_FAILED) return;
   size_t chunks = arena_reserve / pool_chunk_size;
   arena_class = static_cast<uint8_t *>(calloc(chunks, 1));
   if (!arena_class) {
-    munmap(p, arena_reserve + arena_granule);
+    munmap(p, arena_reserve + pool_chunk_size);
     return;
   }
   uintptr_t start = reinterpret_cast<uintptr_t>(p);
-  arena_base = (start + arena_granule - 1) & ~uintptr_t(arena_granule - 1);
+  arena_base = (start + pool_chunk_size - 1) & ~uintptr_t(pool_chunk_size - 1);
   arena_chunks = chunks;
 #endif
 }
@@ -193,20 +183,8 @@ void *arena_chunk(size_t cls) {
   if (arena_used >= arena_chunks) return nullptr;
   void *chunk = reinterpret_cast<void *>(arena_base + arena_used * pool_chunk_size);
 #if RUVO_HAVE_MMAP
-#ifdef MADV_HUGEPAGE
-  if (arena_used == arena_large_page_chunks) {
-    // Only advice: where the kernel has no large pages the run goes on as before.
-    madvise(chunk, arena_chunks * pool_chunk_size - arena_used * pool_chunk_size,
-            MADV_HUGEPAGE);
-  }
-#endif
   // Refused when a data-size limit is reached: the heap would be refused too.
-  // The granule's second chunk became writable with its first.
-  if (arena_used % (arena_granule / pool_chunk_size) == 0) {
-    size_t n = arena_chunks - arena_used < arena_granule / pool_chunk_size ? pool_chunk_size
-                                                                         : arena_granule;
-    if (mprotect(chunk, n, PROT_READ | PROT_WRITE) != 0) out_of_memory();
-  }
+  if (mprotect(chunk, pool_chunk_size, PROT_READ | PROT_WRITE) != 0) out_of_memory();
 #endif
   arena_class[arena_used++] = uint8_t(cls);
   arena_bytes = arena_used * pool_chunk_size;
