@@ -353,7 +353,8 @@ static char *long_scratch_qualifiers[MAX_QUALIFIERS];
 char *copy_qualifier(instruction *ip, int i, const char *text, size_t len) {
   if (ip != &scratch_instruction) return copy_string_n(text, len);
   if (len < SCRATCH_QUALIFIER_BYTES) {
-    memcpy(scratch_qualifiers[i], text, len);
+    // A suffix letter, mostly: a library call would cost more than the copy.
+    for (size_t k = 0; k < len; k++) scratch_qualifiers[i][k] = text[k];
     scratch_qualifiers[i][len] = '\0';
     return scratch_qualifiers[i];
   }
@@ -435,7 +436,11 @@ size_t run_capacity(size_t bytes) {
 // checked one by one in the final pass (uninitialised contents), and not for
 // instructions aligned one by one.
 bool section_takes_runs(const section *sec) {
-  return instruction_alignment <= 1 && !strchr(sec->attr, 'u');
+  if (instruction_alignment > 1) return false;
+  // Asked for every instruction; the attributes are a few letters.
+  for (const char *a = sec->attr; *a; a++)
+    if (*a == 'u') return false;
+  return true;
 }
 
 // The run the section is building, when it is still the section's last atom.

@@ -980,21 +980,32 @@ bool is_decimal(char c) { return c >= '0' && c <= '9'; }
 
 // A plain decimal number, negated or not, that a delimiter ends is by far the
 // commonest operand: it is read without the descent through every
-// precedence level, into the tree that the descent would build. Null (the
-// cursor unmoved) for anything else.
+// precedence level, into the tree that the descent would build. So is a
+// hexadecimal one written with a two-character prefix (the fill bytes of
+// compiler alignments, masks). Null (the cursor unmoved) for anything else.
 expr *read_plain_number() {
   char *s = expr_cursor;
   bool negative = *s == '-';
   if (negative) s++;
   if (!is_decimal(*s) || (*s == '0' && is_decimal(s[1]))) return nullptr;
   int radix = 0;
-  if (scan_radix_prefix(s, &radix) != s || radix != 10) return nullptr;
+  char *digits = scan_radix_prefix(s, &radix);
+  bool hex = radix == 16 && digits == s + 2;
+  if (!hex && (digits != s || radix != 10)) return nullptr;
   const taddr_unsigned limit = std::numeric_limits<taddr_unsigned>::max();
   // Below this no digit can overflow: the exact test is left for the rest.
   constexpr taddr_unsigned safe = (std::numeric_limits<taddr_unsigned>::max() - 9) / 10;
   taddr_unsigned value = 0;
-  char *end = s;
-  for (; is_decimal(*end); end++) {
+  char *end = digits;
+  if (hex) {
+    // A value too wide for taddr is the descent's (a huge number).
+    for (int d; (d = digit_value(*end, 16)) >= 0; end++) {
+      if (value > (limit >> 4)) return nullptr;
+      value = static_cast<taddr_unsigned>(value << 4 | static_cast<taddr_unsigned>(d));
+    }
+    if (end == digits) return nullptr;
+  }
+  for (; !hex && is_decimal(*end); end++) {
     auto d = static_cast<taddr_unsigned>(*end - '0');
     if (value > safe && value > (limit - d) / 10) return nullptr;
     value = static_cast<taddr_unsigned>(value * 10 + d);
@@ -1111,6 +1122,13 @@ expr *clone_expr(expr *tree) {
 }
 
 void discard_expr(expr *tree) {
+  // Most operands have no tree or a single leaf (and most have no scale):
+  // they need no nesting count.
+  if (!tree) return;
+  if (!tree->left && !tree->right) {
+    free_mem(tree);
+    return;
+  }
   nesting_guard guard;
   while (tree) {
     discard_expr(tree->right);
@@ -1395,6 +1413,38 @@ void end_settled_evaluations() { settled = false; }
 expr_type widest_leaf_type(expr *p) {
   serial_scope serial(wide_serial);
   return widest_in(p);
+}
+
+int compute_expr_or_base(expr *tree, taddr *out, base_kind *kind, symbol **base, section *sec,
+                         taddr pc) {
+  if (!tree) internal_error(925, module_name);
+  if (tree->type == EXPR_NUM) {
+    *out = tree->value;
+    return 1;
+  }
+#if HAVE_BYTE_OPERATORS
+  constexpr bool byte_select = true;
+#else
+  constexpr bool byte_select = false;
+#endif
+  // A settled evaluation without a section has a serial for each question;
+  // a byte selection is searched for by a walk of its own.
+  if (byte_select || (settled && !sec)) {
+    if (compute_expr(tree, out, sec, pc)) return 1;
+    *kind = locate_base(tree, base, sec, pc);
+    return 0;
+  }
+  // One walk answers both: the quiet walk of locate_base would find the same
+  // value, base and kind, and compute_expr's reported what there is.
+  serial_scope serial(walk_serial);
+  eval_info e = tree->type == EXPR_SYM ? walk_symbol(tree->symbol, sec, pc, false)
+                                       : walk(tree, sec, pc, false);
+  *out = e.value;
+  if (e.cnst) return 1;
+  base_result b = located(tree, e, sec, pc);
+  *base = b.base;
+  *kind = b.kind;
+  return 0;
 }
 
 int compute_expr_float(expr *p, floatval *out) {

@@ -102,6 +102,10 @@ void discard_expr(expr *tree);
 void fold_constants(expr *tree);
 int compute_expr(expr *tree, taddr *out, section *sec, taddr pc);
 base_kind locate_base(expr *tree, symbol **base, section *sec, taddr pc);
+// compute_expr, and for a value that is not constant also what locate_base
+// gives (*kind, *base): a target that is a label is walked once, not twice.
+int compute_expr_or_base(expr *tree, taddr *out, base_kind *kind, symbol **base, section *sec,
+                         taddr pc);
 // Evaluations without a section between these calls may take what an
 // earlier one found for a shared equate tree: for a run of evaluations over
 // symbols that no longer move, as the end-of-run checks are.

@@ -5,6 +5,9 @@
 #include <climits>
 #include <cstddef>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <sys/mman.h>
@@ -718,12 +721,34 @@ char *next_line() {
   char *r = src->srcptr, *end = src->text + src->size;
   if (r < end && *r && src->plain_text && src->num_params < 0 && !src->irpname &&
       !block_end_keywords && !pending_repeat_end) {
+    char *line = src->linebuf + 1;
+#if defined(__SSE2__)
+    // A line is a few dozen bytes: it is searched for its line feed and
+    // copied in the same 16-byte steps, which costs less than a call of
+    // memchr and one of memcpy. The steps stay inside the text and the
+    // buffer; bytes copied past the line feed are overwritten by its NUL
+    // and the next line.
+    size_t left = size_t(end - r), room = src->bufsize > 2 ? src->bufsize - 2 : 0;
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (size_t at = 0; at + 16 <= left && at + 16 <= room; at += 16) {
+      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(r + at));
+      _mm_storeu_si128(reinterpret_cast<__m128i *>(line + at), v);
+      if (unsigned hits = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)))) {
+        size_t n = at + size_t(__builtin_ctz(hits));
+        src->line++;
+        src->linebuf[0] = '\0';
+        line[n] = '\0';
+        src->srcptr = r + n + 1;
+        if (listing_on) make_listing_record(src, line, n);
+        return line;
+      }
+    }
+#endif
     char *nl = static_cast<char *>(memchr(r, '\n', size_t(end - r)));
     size_t n = size_t((nl ? nl : end) - r);
     if (n + 2 <= src->bufsize) {
       src->line++;
       src->linebuf[0] = '\0';
-      char *line = src->linebuf + 1;
       memcpy(line, r, n);
       line[n] = '\0';
       src->srcptr = nl ? nl + 1 : end;

@@ -174,8 +174,16 @@ symbol *set_label_symbol(section *sec, const char *name) {
 }
 
 symbol *make_temp_label(section *sec) {
-  char name[32];
-  snprintf(name, sizeof name, " *tmp%09lu*", temp_label_count++);
+  // " *tmp%09lu*", written by hand: compilers put one behind every function
+  // (".size f, .-f"), and snprintf would cost more than the label itself.
+  char digits[24];
+  size_t n = 0;
+  for (unsigned long v = temp_label_count++; v || n < 9; v /= 10) digits[n++] = char('0' + v % 10);
+  char name[32] = " *tmp";
+  size_t at = 5;
+  while (n) name[at++] = digits[--n];
+  name[at++] = '*';
+  name[at] = '\0';
   return set_label_symbol(sec, name);
 }
 

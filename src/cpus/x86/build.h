@@ -135,9 +135,18 @@ constexpr refused_size_row refused_sizes_64[] = {
     {0x0fb5, NO_EXTENSION, "q"},
 };
 
+// The low six bits of the opcodes above, one bit each: most rows of 64-bit
+// code are passed by this one test instead of a walk of the table.
+constexpr uint64_t refused_size_opcode_bits = [] {
+  uint64_t bits = 0;
+  for (const refused_size_row &r : refused_sizes_64) bits |= uint64_t(1) << (r.opcode & 63);
+  return bits;
+}();
+
 inline bool forbids_suffix(const mnemonic &row, int c, int mode) {
   if (row.ext.opcode_modifier & suffix_bit(c)) return true;
   if (mode != CODE_MODE_64 || !c || (row.ext.opcode_modifier & MOD_EXT_BYTE)) return false;
+  if (!((refused_size_opcode_bits >> (row.ext.opcode & 63)) & 1)) return false;
   for (const refused_size_row &r : refused_sizes_64)
     if (r.opcode == row.ext.opcode && r.digit == row.ext.extension_opcode &&
         strchr(r.suffixes, c))
@@ -155,8 +164,23 @@ void size_scale(operand *op, section *sec, taddr pc, int final);
 // Address width of a memory operand: its registers', else the code mode's.
 int address_bits(const operand *op, int mode);
 // Bytes of an operand's immediate or displacement field, of an opcode.
-int operand_bytes(uint32_t t);
-int opcode_bytes(uint32_t opcode);
+// Inline: every sizing adds them up for every operand.
+inline int operand_bytes(uint32_t t) {
+  if (t & IMMEDIATE_TYPES) {
+    if (t & (Imm8 | Imm8S)) return 1;
+    if (t & Imm16) return 2;
+    if (t & Imm64) return 8;
+    return 4;
+  }
+  if (t & DISPLACEMENT_TYPES) {
+    if (t & Disp8) return 1;
+    if (t & Disp16) return 2;
+    if (t & Disp64) return 8;
+    return 4;
+  }
+  return 0;
+}
+inline int opcode_bytes(uint32_t opcode) { return opcode > 0xffff ? 3 : opcode > 0xff ? 2 : 1; }
 // A jump or call whose only operand is a target without registers, segment
 // or suffix: sized and built by the sizing of its displacement alone.
 bool is_plain_jump(const instruction *ip);

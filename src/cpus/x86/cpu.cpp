@@ -433,11 +433,11 @@ data_block *eval_datadef(operand *op, size_t bits, section *sec, taddr pc) {
     return db;
   }
   taddr v = 0;
-  if (compute_expr(value, &v, sec, pc)) {
+  symbol *base = nullptr;
+  base_kind kind = BASE_ILLEGAL;
+  if (compute_expr_or_base(value, &v, &kind, &base, sec, pc)) {
     check_data_range(v, bits);
   } else {
-    symbol *base = nullptr;
-    base_kind kind = locate_base(value, &base, sec, pc);
     if (kind == BASE_SYMBOL || kind == BASE_PCREL)
       add_reloc(&db->relocs, base, v, kind == BASE_PCREL ? RELOC_PC : RELOC_ABS, 0, bits, 0);
     else if (kind == BASE_ABSOLUTE)

@@ -20,10 +20,6 @@ int prefix_group(uint8_t p) {
   return -1;
 }
 
-uint8_t *store_sized_value(uint8_t *pos, uint64_t value, int bits) {
-  return write_value(0, pos, size_t(bits / 8), value);
-}
-
 namespace {
 
 // 1 when the slot was empty; a filled slot takes the new byte.
@@ -447,9 +443,10 @@ namespace {
 uint64_t displacement_value(instruction *ip, operand *op, section *sec, taddr pc, int bits,
                             size_t offset, size_t size, reloc_node **relocs) {
   taddr v = 0;
-  if (!op->value || compute_expr(op->value, &v, sec, pc)) return uint64_t(v);
   symbol *base = nullptr;
-  if (locate_base(op->value, &base, sec, pc) != BASE_SYMBOL) {
+  base_kind kind = BASE_ILLEGAL;
+  if (!op->value || compute_expr_or_base(op->value, &v, &kind, &base, sec, pc)) return uint64_t(v);
+  if (kind != BASE_SYMBOL) {
     report_general(GMSG_ILLEGAL_RELOC);
     return uint64_t(v);
   }
@@ -469,9 +466,10 @@ uint64_t displacement_value(instruction *ip, operand *op, section *sec, taddr pc
 uint64_t immediate_value(operand *op, section *sec, taddr pc, int bits, size_t offset,
                          reloc_node **relocs) {
   taddr v = 0;
-  if (!op->value || compute_expr(op->value, &v, sec, pc)) return uint64_t(v);
   symbol *base = nullptr;
-  if (locate_base(op->value, &base, sec, pc) == BASE_SYMBOL)
+  base_kind kind = BASE_ILLEGAL;
+  if (!op->value || compute_expr_or_base(op->value, &v, &kind, &base, sec, pc)) return uint64_t(v);
+  if (kind == BASE_SYMBOL)
     add_reloc(relocs, base, v, RELOC_ABS, 0, size_t(bits), offset);
   else
     report_general(GMSG_ILLEGAL_RELOC);

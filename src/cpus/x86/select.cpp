@@ -171,7 +171,8 @@ int find_matching_instruction(instruction *ip) {
   }
   for (unsigned idx = unsigned(ip->code) + 1; idx < mnemonic_count; idx++) {
     const mnemonic &row = mnemonic_table[idx];
-    if (strcmp(row.name, cur.name)) break;
+    // The rows of one name usually share one string.
+    if (row.name != cur.name && strcmp(row.name, cur.name)) break;
     bool fits = true;
     for (int k = 0; k < MAX_OPERANDS && fits; k++) {
       uint32_t t = row.operand_type[k];

@@ -172,9 +172,9 @@ void size_jump(instruction *ip, operand *op, section *sec, taddr pc, int final) 
   bool local = false;
   int64_t d = 0;
   if (!op->value) return;
-  if (!compute_expr(op->value, &v, sec, pc)) {
-    symbol *base = nullptr;
-    base_kind kind = locate_base(op->value, &base, sec, pc);
+  symbol *base = nullptr;
+  base_kind kind = BASE_ILLEGAL;
+  if (!compute_expr_or_base(op->value, &v, &kind, &base, sec, pc)) {
     if (kind != BASE_SYMBOL) {
       if (final) report_general(GMSG_ILLEGAL_RELOC);
       return;
@@ -242,24 +242,6 @@ void size_scale(operand *op, section *sec, taddr pc, int final) {
     default: report_cpu(CMSG_ILLEGAL_SCALE); break;
   }
 }
-
-int operand_bytes(uint32_t t) {
-  if (t & IMMEDIATE_TYPES) {
-    if (t & (Imm8 | Imm8S)) return 1;
-    if (t & Imm16) return 2;
-    if (t & Imm64) return 8;
-    return 4;
-  }
-  if (t & DISPLACEMENT_TYPES) {
-    if (t & Disp8) return 1;
-    if (t & Disp16) return 2;
-    if (t & Disp64) return 8;
-    return 4;
-  }
-  return 0;
-}
-
-int opcode_bytes(uint32_t opcode) { return opcode > 0xffff ? 3 : opcode > 0xff ? 2 : 1; }
 
 void print_size(const instruction *ip, taddr pc, int size) {
   printf("%08lx: (%u) %s", static_cast<unsigned long>(pc), unsigned(size), row_of(ip).name);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "cpu_interface.h"
+#include "supp.h"
 
 // Operand-type bits: what a row requires of an operand, what an operand's
 // text gives, and a register's class in register_table.
@@ -238,4 +239,24 @@ uint32_t immediate_size_class(const char *qualifier, uint8_t operand_prefix, uin
 // (encode.cpp).
 int prefix_group(uint8_t prefix);
 // Stores 8, 16, 32 or 64 bits little-endian; the position after them.
-uint8_t *store_sized_value(uint8_t *pos, uint64_t value, int bits);
+// Inline: every immediate and displacement of every instruction is stored
+// through it, and the widths are known.
+inline uint8_t *store_sized_value(uint8_t *pos, uint64_t value, int bits) {
+  // Byte by byte at each fixed width, which the compiler makes one store.
+  switch (bits) {
+    case 8:
+      pos[0] = uint8_t(value);
+      return pos + 1;
+    case 16:
+      for (int i = 0; i < 2; i++) pos[i] = uint8_t(value >> (8 * i));
+      return pos + 2;
+    case 32:
+      for (int i = 0; i < 4; i++) pos[i] = uint8_t(value >> (8 * i));
+      return pos + 4;
+    case 64:
+      for (int i = 0; i < 8; i++) pos[i] = uint8_t(value >> (8 * i));
+      return pos + 8;
+    default:
+      return write_value(0, pos, size_t(bits / 8), value);
+  }
+}
