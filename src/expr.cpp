@@ -1225,13 +1225,8 @@ void fold_constants(expr *p) {
   }
 }
 
-int compute_expr(expr *tree, taddr *out, section *sec, taddr pc) {
+int compute_expr_tree(expr *tree, taddr *out, section *sec, taddr pc) {
   if (!tree) internal_error(925, module_name);
-  // Most operands are a single number: what walk would return, at once.
-  if (tree->type == EXPR_NUM) {
-    *out = tree->value;
-    return 1;
-  }
   serial_scope serial = settled && !sec ? serial_scope(walk_serial, settled_walk_serial[0])
                                          : serial_scope(walk_serial);
   // A lone symbol, as most jump targets are, needs none of walk's frame.

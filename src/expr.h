@@ -100,7 +100,17 @@ expr *clone_expr(expr *tree);
 void discard_expr(expr *tree);
 
 void fold_constants(expr *tree);
-int compute_expr(expr *tree, taddr *out, section *sec, taddr pc);
+// compute_expr for a tree that is not a lone number.
+int compute_expr_tree(expr *tree, taddr *out, section *sec, taddr pc);
+// Most operands are a single number: answered here, without a call, as
+// sizing and encoding ask for every operand several times.
+inline int compute_expr(expr *tree, taddr *out, section *sec, taddr pc) {
+  if (tree && tree->type == EXPR_NUM) {
+    *out = tree->value;
+    return 1;
+  }
+  return compute_expr_tree(tree, out, sec, pc);
+}
 base_kind locate_base(expr *tree, symbol **base, section *sec, taddr pc);
 // compute_expr, and for a value that is not constant also what locate_base
 // gives (*kind, *base): a target that is a label is walked once, not twice.

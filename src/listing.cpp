@@ -280,40 +280,33 @@ void emit_listing(const char *name) {
     for (const listing *rec = listing_list; rec; rec = rec->next) {
       unsigned id = rec->src ? rec->src->id : 0;
       if (id > max_id) max_id = id;
-      if (id < 100 && rec->line >= 0 && !rec->error) {
+      if (id < 100 && rec->line >= 0 && rec->line < 10000 && !rec->error) {
         // The common head, "F%02u:%04d" and no message, in one piece.
-        w.room(4 + 10 + 7 + sizeof(listing::txt));
+        w.room(4 + 4 + 7);
         w.buf[w.n++] = 'F';
         w.raw_pair(id);
         w.buf[w.n++] = ':';
-        if (rec->line < 10000) {
-          w.raw_pair(uint32_t(rec->line) / 100);
-          w.raw_pair(uint32_t(rec->line) % 100);
-        } else {
-          w.dec(uint32_t(rec->line), 4);
-        }
+        w.raw_pair(uint32_t(rec->line) / 100);
+        w.raw_pair(uint32_t(rec->line) % 100);
         w.raw("       ", 7);
-        w.raw(rec->txt, rec->txt_len);
-        list_atoms(w, rec);
-        w.put('\n');
-        continue;
-      }
-      w.put('F');
-      w.dec(id, 2);
-      w.put(':');
-      // "%04d": a negative number keeps its sign.
-      if (rec->line < 0) w.put('-');
-      w.dec(rec->line < 0 ? 0u - uint32_t(rec->line) : uint32_t(rec->line), rec->line < 0 ? 3 : 4);
-      w.put(' ');
-      if (rec->error) {
-        w.put('E');
-        if (rec->error < 0) w.put('-');
-        w.dec(rec->error < 0 ? 0u - uint32_t(rec->error) : uint32_t(rec->error),
-              rec->error < 0 ? 3 : 4);
       } else {
-        w.put("     ", 5);
+        w.put('F');
+        w.dec(id, 2);
+        w.put(':');
+        // "%04d": a negative number keeps its sign.
+        if (rec->line < 0) w.put('-');
+        w.dec(rec->line < 0 ? 0u - uint32_t(rec->line) : uint32_t(rec->line), rec->line < 0 ? 3 : 4);
+        w.put(' ');
+        if (rec->error) {
+          w.put('E');
+          if (rec->error < 0) w.put('-');
+          w.dec(rec->error < 0 ? 0u - uint32_t(rec->error) : uint32_t(rec->error),
+                rec->error < 0 ? 3 : 4);
+        } else {
+          w.put("     ", 5);
+        }
+        w.put(' ');
       }
-      w.put(' ');
       w.put(rec->txt, rec->txt_len);
       list_atoms(w, rec);
       w.put('\n');

@@ -302,22 +302,8 @@ void final_rows(const run_rows *rows, section *sec, taddr start) {
   int64_t line = 0;
   const source *src = nullptr;
   while (p < end) {
-    uint32_t step = 0;
-    for (int shift = 0;; shift += 7) {
-      uint8_t b = *p++;
-      step |= uint32_t(b & 0x7f) << shift;
-      if (!(b & 0x80)) break;
-    }
-    int64_t v = 0;
-    int shift = 0;
-    uint8_t b;
-    do {
-      b = *p++;
-      v |= int64_t(b & 0x7f) << shift;
-      shift += 7;
-    } while (b & 0x80);
-    if (shift < 64 && (b & 0x40)) v -= int64_t(1) << shift;
-    offset += step;
+    offset += uint32_t(read_uleb128(&p));
+    int64_t v = read_sleb128(&p);
     line += v >> 1;
     if (v & 1) {
       memcpy(&src, p, sizeof(void *));

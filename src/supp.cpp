@@ -388,6 +388,28 @@ size_t write_sleb128(uint8_t *out, int64_t value) {
   }
 }
 
+uint64_t read_uleb128(const uint8_t **p) {
+  uint64_t v = 0;
+  for (int shift = 0;; shift += 7) {
+    uint8_t b = *(*p)++;
+    if (shift < 64) v |= uint64_t(b & 0x7f) << shift;
+    if (!(b & 0x80)) return v;
+  }
+}
+
+int64_t read_sleb128(const uint8_t **p) {
+  uint64_t v = 0;
+  int shift = 0;
+  uint8_t b;
+  do {
+    b = *(*p)++;
+    if (shift < 64) v |= uint64_t(b & 0x7f) << shift;
+    shift += 7;
+  } while (b & 0x80);
+  if (shift < 64 && (b & 0x40)) v |= ~uint64_t(0) << shift;
+  return int64_t(v);
+}
+
 uint8_t *write_value(int big_endian, uint8_t *buf, size_t n, uint64_t value) {
   if (n > 8) internal_error(170, "supp");
   for (size_t i = 0; i < n; i++) {

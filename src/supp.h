@@ -57,6 +57,9 @@ void store_taddr(uint8_t *buf, taddr value, size_t n);
 // The value's ULEB128 or SLEB128 bytes (at most 10) written to out; their count.
 size_t write_uleb128(uint8_t *out, uint64_t value);
 size_t write_sleb128(uint8_t *out, int64_t value);
+// The value of the ULEB128 or SLEB128 bytes at *p, which moves past them.
+uint64_t read_uleb128(const uint8_t **p);
+int64_t read_sleb128(const uint8_t **p);
 
 // Floating point.
 uint8_t *write_ieee32(int big_endian, uint8_t *buf, floatval value);

@@ -62,16 +62,6 @@ inline taddr selected_byte(taddr v) {
   return v;
 }
 
-// compute_expr, with the number most operands are taken at once: sizing
-// and encoding ask for every operand several times.
-inline int value_now(expr *value, taddr *v, section *sec, taddr pc) {
-  if (value->type == EXPR_NUM) {
-    *v = value->value;
-    return 1;
-  }
-  return compute_expr(value, v, sec, pc);
-}
-
 // The value of a non-constant operand and its base; the byte selection of
 // the tree is left in byte_select. A rewritten x/256 (or x%256, x&255) only
 // has its selected value when computed after locate_base.
@@ -86,7 +76,7 @@ base_kind locate_operand(expr *value, symbol **base, taddr *v, section *sec, tad
 // is already known: a constant, or a label of an absolute section.
 bool known_address(const operand *op, section *sec, taddr pc, uint16_t *out) {
   taddr v = 0;
-  if (value_now(op->value, &v, sec, pc)) {
+  if (compute_expr(op->value, &v, sec, pc)) {
     *out = uint16_t(v);
     return true;
   }
@@ -103,7 +93,7 @@ bool known_address(const operand *op, section *sec, taddr pc, uint16_t *out) {
 bool needs_long_branch(const mnemonic_encoding &row, const operand *op, section *sec, taddr pc) {
   if ((row.opcode & 0x1F) != 0x10) return false;
   taddr v = 0;
-  if (value_now(op->value, &v, sec, pc)) return false;
+  if (compute_expr(op->value, &v, sec, pc)) return false;
   symbol *base = nullptr;
   if (locate_operand(op->value, &base, &v, sec, pc) != BASE_SYMBOL || byte_select ||
       base->type != SYM_LAB || (base->flags & WEAK) || base->section != sec)
@@ -193,7 +183,7 @@ uint8_t *store_field(int mode, taddr v, uint16_t dp, uint8_t *bytes, uint8_t *ou
   switch (mode) {
     case M_ABS:
     case M_IND:
-    case M_AINDX: return store16(out, v);
+    case M_AINDX:
     case M_ABSX:
     case M_ABSY: return store16(out, v);
     case M_INDX:
@@ -546,7 +536,7 @@ size_t encode_instruction(instruction *ip, section *sec, taddr pc, uint8_t *byte
     // A branch field the linker fills, or a field already refused, gets no
     // range message.
     bool relocated = false;
-    if (!value_now(op->value, &v, sec, pc)) {
+    if (!compute_expr(op->value, &v, sec, pc)) {
       symbol *base = nullptr;
       base_kind kind = locate_operand(op->value, &base, &v, sec, pc);
       if (kind == BASE_ABSOLUTE && mode != M_BIT) {

@@ -112,11 +112,7 @@ placed_operand place_operand(const operand *op, const mnemonic_encoding &enc, se
                              taddr pc, size_t offset, reloc_node **relocs) {
   placed_operand out{op->mode, 0, 0};
   taddr v = 0;
-  // Most values are a number, which compute_expr would give as it is: taken
-  // here at once, as sizing and encoding ask for every operand.
-  bool constant = !op->value ||
-                  (op->value->type == EXPR_NUM ? (v = op->value->value, true)
-                                               : compute_expr(op->value, &v, sec, pc) != 0);
+  bool constant = !op->value || compute_expr(op->value, &v, sec, pc);
   switch (out.mode) {
     case MODE_IMM8:
     case MODE_DIR:

@@ -740,3 +740,27 @@ TEST(SuppSizesDeathTest, ExpressionSymbolWithoutExpression) {
   broken.type = SYM_EXPR;
   EXPECT_EXIT(get_symbol_value(&broken), ExitedWithCode(1), "error 5");
 }
+
+// What the LEB128 writers write, the readers read back, at the edges of
+// each byte count and of the 64-bit range.
+TEST(SuppLeb128, ReadersTakeBackWhatTheWritersWrote) {
+  const uint64_t unsigned_values[] = {0, 1, 127, 128, 16383, 16384, uint64_t(1) << 63,
+                                      ~uint64_t(0)};
+  for (uint64_t v : unsigned_values) {
+    uint8_t bytes[10];
+    size_t n = write_uleb128(bytes, v);
+    const uint8_t *p = bytes;
+    EXPECT_EQ(read_uleb128(&p), v) << v;
+    EXPECT_EQ(size_t(p - bytes), n) << v;
+  }
+  const int64_t signed_values[] = {0, 1, -1, 63, 64, -64, -65, 8191, -8192,
+                                   std::numeric_limits<int64_t>::max(),
+                                   std::numeric_limits<int64_t>::min()};
+  for (int64_t v : signed_values) {
+    uint8_t bytes[10];
+    size_t n = write_sleb128(bytes, v);
+    const uint8_t *p = bytes;
+    EXPECT_EQ(read_sleb128(&p), v) << v;
+    EXPECT_EQ(size_t(p - bytes), n) << v;
+  }
+}
