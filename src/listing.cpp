@@ -1,6 +1,7 @@
 // The listing file and the dependency list.
 #include "listing.h"
 
+#include <bit>
 #include <cstring>
 
 #include "ruvo.h"
@@ -39,13 +40,20 @@ void free_listing_records() {
   record_next = record_end = nullptr;
 }
 
-// The two upper-case hex digits of every byte.
+// The two upper-case hex digits of every byte; and a byte as a listing
+// shows it in a row, a blank and its digits, padded to four bytes so that
+// one store writes it (the pad is overwritten by what follows).
 struct hex_pair_table {
   char text[512];
-  constexpr hex_pair_table() : text() {
+  char spaced[1024];
+  constexpr hex_pair_table() : text(), spaced() {
     for (int b = 0; b < 256; b++) {
       text[2 * b] = "0123456789ABCDEF"[b >> 4];
       text[2 * b + 1] = "0123456789ABCDEF"[b & 0xf];
+      spaced[4 * b] = ' ';
+      spaced[4 * b + 1] = text[2 * b];
+      spaced[4 * b + 2] = text[2 * b + 1];
+      spaced[4 * b + 3] = ' ';
     }
   }
 };
@@ -110,6 +118,29 @@ struct list_writer {
   }
   // Unchecked writes, each behind one room() for the whole piece: a line of
   // the listing is written in a few of these.
+  // v as "%04u": at most 10 digits.
+  void raw_dec4(uint32_t v) {
+    if (v < 10000) {
+      raw_pair(v / 100);
+      raw_pair(v % 100);
+      return;
+    }
+    char digits[10];
+    int k = 10;
+    do {
+      uint32_t q = v / 100;
+      k -= 2;
+      memcpy(digits + k, decimal_pairs + 2 * (v - 100 * q), 2);
+      v = q;
+    } while (v >= 100);
+    if (v >= 10) {
+      k -= 2;
+      memcpy(digits + k, decimal_pairs + 2 * v, 2);
+    } else if (v) {
+      digits[--k] = char('0' + v);
+    }
+    raw(digits + k, size_t(10 - k));
+  }
   void raw(const char *text, size_t len) {
     memcpy(buf + n, text, len);
     n += len;
@@ -118,11 +149,18 @@ struct list_writer {
     memcpy(buf + n, decimal_pairs + 2 * v, 2);
     n += 2;
   }
+  // v as eight upper-case hex digits: its nibbles spread one to a byte,
+  // most significant first in memory, and turned into digits all at once.
   void raw_hex8(uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) {
-      memcpy(buf + n, hex_pairs.text + 2 * ((v >> shift) & 0xff), 2);
-      n += 2;
-    }
+    uint64_t x = v;
+    x = (x | x << 16) & 0x0000FFFF0000FFFFull;
+    x = (x | x << 8) & 0x00FF00FF00FF00FFull;
+    x = (x | x << 4) & 0x0F0F0F0F0F0F0F0Full;
+    uint64_t letters = ((x + 0x0606060606060606ull) >> 4) & 0x0101010101010101ull;
+    x += 0x3030303030303030ull + letters * 7;
+    if constexpr (std::endian::native == std::endian::little) x = __builtin_bswap64(x);
+    memcpy(buf + n, &x, 8);
+    n += 8;
   }
   // Upper-case hex of exactly digits digits, a byte a step.
   void hex(uint32_t v, int digits) {
@@ -146,7 +184,7 @@ void list_bytes(list_writer &w, unsigned sec_idx, taddr addr, const uint8_t *dat
   size_t shown = size < 32 ? size : 32;
   for (size_t row = 0; row < shown; row += 16) {
     taddr at = taddr(taddr_unsigned(taddr_unsigned(addr) + row));
-    w.room(17 + 10 + 1 + 8 + 2 + 3 * 16);
+    w.room(17 + 10 + 1 + 8 + 2 + 3 * 16 + 1);
     w.raw("\n               S", 17);
     if (sec_idx < 100)
       w.raw_pair(sec_idx);
@@ -156,11 +194,10 @@ void list_bytes(list_writer &w, unsigned sec_idx, taddr addr, const uint8_t *dat
     w.raw_hex8(uint32_t(uint64_t(taddr_unsigned(at))));
     w.raw(": ", 2);
     size_t end = shown - row < 16 ? shown : row + 16;
-    for (size_t i = row; i < end; i++) {
-      w.buf[w.n] = ' ';
-      memcpy(w.buf + w.n + 1, hex_pairs.text + 2 * data[i], 2);
-      w.n += 3;
-    }
+    // The room asked for above holds the pad byte of the last one.
+    char *out = w.buf + w.n;
+    for (size_t i = row; i < end; i++, out += 3) memcpy(out, hex_pairs.spaced + 4 * data[i], 4);
+    w.n = size_t(out - w.buf);
   }
 }
 
@@ -274,20 +311,32 @@ void emit_listing(const char *name) {
   unsigned n = 0;
   for (section *s = section_list; s; s = s->next) s->idx = ++n;
 
-  unsigned max_id = 0;
+  // The first record of each source id names it in the list of sources,
+  // gathered on the one walk over the records.
+  source **by_id = nullptr;
+  unsigned id_room = 0, max_id = 0;
   {
     list_writer w(f);
-    for (const listing *rec = listing_list; rec; rec = rec->next) {
+    for (listing *rec = listing_list; rec; rec = rec->next) {
       unsigned id = rec->src ? rec->src->id : 0;
       if (id > max_id) max_id = id;
-      if (id < 100 && rec->line >= 0 && rec->line < 10000 && !rec->error) {
+      if (rec->src) {
+        if (id >= id_room) {
+          unsigned room = id_room ? id_room : 16;
+          while (room <= id) room *= 2;
+          by_id = static_cast<source **>(realloc_mem(by_id, sizeof(source *) * room));
+          memset(by_id + id_room, 0, sizeof(source *) * (room - id_room));
+          id_room = room;
+        }
+        if (!by_id[id]) by_id[id] = rec->src;
+      }
+      if (id < 100 && rec->line >= 0 && !rec->error) {
         // The common head, "F%02u:%04d" and no message, in one piece.
-        w.room(4 + 4 + 7);
+        w.room(4 + 10 + 7);
         w.buf[w.n++] = 'F';
         w.raw_pair(id);
         w.buf[w.n++] = ':';
-        w.raw_pair(uint32_t(rec->line) / 100);
-        w.raw_pair(uint32_t(rec->line) % 100);
+        w.raw_dec4(uint32_t(rec->line));
         w.raw("       ", 7);
       } else {
         w.put('F');
@@ -310,6 +359,9 @@ void emit_listing(const char *name) {
       w.put(rec->txt, rec->txt_len);
       list_atoms(w, rec);
       w.put('\n');
+      // The records are freed below: no atom may keep pointing at one.
+      for (atom *a = rec->atom; a && (a == rec->atom || a->listing == rec); a = a->next)
+        if (a->listing == rec) a->listing = nullptr;
     }
   }
 
@@ -317,15 +369,9 @@ void emit_listing(const char *name) {
   for (section *s = section_list; s; s = s->next) fprintf(f, "S%02u  %s\n", unsigned(s->idx), s->name);
 
   fputs("\n\nSources:\n", f);
-  if (listing_list) {
-    // The first record with an id names it.
-    source **by_id = static_cast<source **>(alloc_zeroed(sizeof(source *) * (size_t(max_id) + 1)));
-    for (const listing *rec = listing_list; rec; rec = rec->next)
-      if (rec->src && !by_id[rec->src->id]) by_id[rec->src->id] = rec->src;
-    for (unsigned id = 0; id <= max_id; id++)
-      if (by_id[id]) fprintf(f, "F%02u  %s\n", id, by_id[id]->name);
-    free_mem(by_id);
-  }
+  for (unsigned id = 0; id < id_room && id <= max_id; id++)
+    if (by_id[id]) fprintf(f, "F%02u  %s\n", id, by_id[id]->name);
+  free_mem(by_id);
 
   fputs("\n\nSymbols:\n", f);
   for (symbol *sym = symbol_list; sym; sym = sym->next) {
@@ -338,13 +384,6 @@ void emit_listing(const char *name) {
   else
     fputs("\nThere have been no errors.\n", f);
   close_output_file(f);
-
-  for (listing *rec = listing_list; rec;) {
-    listing *next = rec->next;
-    for (atom *a = rec->atom; a && (a == rec->atom || a->listing == rec); a = a->next)
-      if (a->listing == rec) a->listing = nullptr;
-    rec = next;
-  }
   free_listing_records();
   listing_list = listing_tail = current_listing = nullptr;
 }

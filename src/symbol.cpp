@@ -254,8 +254,21 @@ namespace {
 // between the parts of unbounded length: a listing describes every symbol,
 // and fprintf per field would cost more than the rest of the listing.
 struct symbol_line {
-  char buf[160];
+  // The fixed parts of a description take at most 160 bytes; a name joins
+  // them in the buffer where it leaves that room.
+  char buf[256];
   size_t n = 0;
+  // A text of unbounded length, with room kept for `after` bytes behind it.
+  void put_long(FILE *f, const char *text, size_t after) {
+    size_t len = strlen(text);
+    if (len <= sizeof buf - after - n) {
+      memcpy(buf + n, text, len);
+      n += len;
+      return;
+    }
+    flush(f);
+    fputs(text, f);
+  }
   void put(const char *text) {
     size_t len = strlen(text);
     memcpy(buf + n, text, len);
@@ -289,8 +302,8 @@ struct symbol_line {
 
 void dump_symbol(FILE *f, symbol *sym) {
   if (!sym) internal_error(34, "symbol");
-  fputs(sym->name, f);
   symbol_line w;
+  w.put_long(f, sym->name, 160);
   w.put(" ");
   switch (sym->type) {
     case SYM_LAB:
@@ -339,8 +352,7 @@ void dump_symbol(FILE *f, symbol *sym) {
   }
   if (sym->section) {
     w.put("sec=");
-    w.flush(f);
-    fputs(sym->section->name, f);
+    w.put_long(f, sym->section->name, 1);
     w.put(" ");
   }
   w.flush(f);
