@@ -39,6 +39,7 @@ section *create_section(const char *name, const char *attr, int align) {
   section *s = static_cast<section *>(alloc_zeroed(sizeof(section)));
   s->name = copy_string(name);
   s->attr = copy_string(attr);
+  s->uninitialised = strchr(s->attr, 'u') != nullptr;
   s->align = taddr(align);
   s->padbytes = 1;
   if (section_list_tail)
@@ -436,11 +437,8 @@ size_t run_capacity(size_t bytes) {
 // checked one by one in the final pass (uninitialised contents), and not for
 // instructions aligned one by one.
 bool section_takes_runs(const section *sec) {
-  if (instruction_alignment > 1) return false;
-  // Asked for every instruction; the attributes are a few letters.
-  for (const char *a = sec->attr; *a; a++)
-    if (*a == 'u') return false;
-  return true;
+  // Asked for every instruction: the attribute letter is looked for once.
+  return instruction_alignment <= 1 && !sec->uninitialised;
 }
 
 // The run the section is building, when it is still the section's last atom.

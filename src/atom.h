@@ -36,6 +36,7 @@ struct section {
   taddr org;
   taddr pc;
   uint32_t idx;  // numbered by the listing and the output writers
+  bool uninitialised;  // attr holds 'u', looked for once for every instruction
   atom *run;     // the data atom settled instructions are being added to
   taddr rorg_shift;  // in a relocated org: its address minus the pc where it began
 };

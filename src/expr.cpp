@@ -839,8 +839,12 @@ expr *read_number(char *start, char *digits, int radix) {
     taddr_unsigned value = 0;
     bool overflow = false;
     const taddr_unsigned limit = std::numeric_limits<taddr_unsigned>::max();
+    // Below this no digit of any radix overflows: the exact test, a
+    // division, is made only near the limit.
+    constexpr taddr_unsigned safe = (std::numeric_limits<taddr_unsigned>::max() - 15) / 16;
     for (int d; (d = digit_value(*end, radix)) >= 0; end++) {
-      if (value > (limit - static_cast<taddr_unsigned>(d)) / static_cast<taddr_unsigned>(radix)) {
+      if (value > safe &&
+          value > (limit - static_cast<taddr_unsigned>(d)) / static_cast<taddr_unsigned>(radix)) {
         overflow = true;
         break;
       }
