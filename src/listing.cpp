@@ -6,9 +6,9 @@
 
 #include "ruvo.h"
 #include "outfile.h"
+#include "source.h"
 
 listing *current_listing;
-listing *listing_list;
 listing *listing_tail;
 
 char **listing_titles;
@@ -18,27 +18,105 @@ int listing_title_count;
 dependency *dependency_list;
 dependency *dependency_tail;
 
+// Records are cut from large blocks of their own, in reading order, and
+// freed all at once when the listing is written: taken from the pools they
+// would share pages with the symbols and atoms made from the same lines, and
+// every later walk over those would touch twice the memory.
+struct record_block {
+  record_block *next;
+  char *end;  // behind its last record; the block being filled ends at record_next
+};
+
 namespace {
 
 int listing_title_room;
 
-// The blocks records are cut from, each starting with the link to the one
-// before; bytes free behind record_next up to record_end.
 constexpr size_t record_block_size = size_t(1) << 20;
-struct record_block {
-  record_block *prev;
-};
-record_block *record_blocks;
+constexpr size_t record_head = (sizeof(record_block) + 7) & ~size_t(7);
+record_block *first_record_block, *last_record_block;
 char *record_next, *record_end;
 
-void free_listing_records() {
-  while (record_blocks) {
-    record_block *prev = record_blocks->prev;
-    free_mem(record_blocks);
-    record_blocks = prev;
-  }
-  record_next = record_end = nullptr;
+// A record and the copy of its text behind it, if it has one.
+size_t record_size(const listing *rec) {
+  size_t size = (sizeof(listing) + 7) & ~size_t(7);
+  if (rec->txt == reinterpret_cast<const char *>(rec) + size) size += (size_t(rec->txt_len) + 7) & ~size_t(7);
+  return size;
 }
+
+listing *new_listing_record(size_t size) {
+  if (size_t(record_end - record_next) < size) {
+    auto *b = static_cast<record_block *>(alloc_mem(record_block_size));
+    b->next = nullptr;
+    if (last_record_block) {
+      last_record_block->end = record_next;
+      last_record_block->next = b;
+    } else {
+      first_record_block = b;
+    }
+    last_record_block = b;
+    record_next = reinterpret_cast<char *>(b) + record_head;
+    record_end = reinterpret_cast<char *>(b) + record_block_size;
+  }
+  auto *rec = reinterpret_cast<listing *>(record_next);
+  record_next += size;
+  return rec;
+}
+
+// The record at w->at, or the first of the next block with one.
+listing *record_at(listing_walk *w) {
+  while (w->block) {
+    char *end = w->block == last_record_block ? record_next : w->block->end;
+    if (w->at < end) return reinterpret_cast<listing *>(w->at);
+    w->block = w->block->next;
+    if (w->block) w->at = reinterpret_cast<char *>(w->block) + record_head;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+listing *append_listing_record(source *src, int line, const char *text, size_t len, bool stays) {
+  if (len > listing_text_max) len = listing_text_max;
+  size_t head = (sizeof(listing) + 7) & ~size_t(7);
+  listing *l = new_listing_record(head + (stays ? 0 : (len + 7) & ~size_t(7)));
+  memset(static_cast<void *>(l), 0, sizeof(listing));
+  l->src = src;
+  l->line = line;
+  l->txt_len = uint8_t(len);
+  if (stays) {
+    l->txt = text;
+  } else {
+    char *copy = reinterpret_cast<char *>(l) + head;
+    memcpy(copy, text, len);
+    l->txt = copy;
+  }
+  listing_tail = current_listing = l;
+  return l;
+}
+
+listing *first_listing_record(listing_walk *w) {
+  w->block = first_record_block;
+  w->at = first_record_block ? reinterpret_cast<char *>(first_record_block) + record_head : nullptr;
+  return record_at(w);
+}
+
+listing *next_listing_record(listing_walk *w) {
+  w->at += record_size(reinterpret_cast<listing *>(w->at));
+  return record_at(w);
+}
+
+void free_listing_records() {
+  while (first_record_block) {
+    record_block *next = first_record_block->next;
+    free_mem(first_record_block);
+    first_record_block = next;
+  }
+  last_record_block = nullptr;
+  record_next = record_end = nullptr;
+  listing_tail = current_listing = nullptr;
+}
+
+namespace {
 
 // The two upper-case hex digits of every byte; and a byte as a listing
 // shows it in a row, a blank and its digits, padded to four bytes so that
@@ -272,20 +350,6 @@ void list_atoms(list_writer &w, const listing *rec) {
 
 }  // namespace
 
-listing *new_listing_record(size_t size) {
-  size = (size + 7) & ~size_t(7);
-  if (size_t(record_end - record_next) < size) {
-    auto *b = static_cast<record_block *>(alloc_mem(record_block_size));
-    b->prev = record_blocks;
-    record_blocks = b;
-    record_next = reinterpret_cast<char *>(b) + ((sizeof(record_block) + 7) & ~size_t(7));
-    record_end = reinterpret_cast<char *>(b) + record_block_size;
-  }
-  auto *rec = reinterpret_cast<listing *>(record_next);
-  record_next += size;
-  return rec;
-}
-
 void listing_switch(int on) { listing_on = on && listing_wanted ? 1 : 0; }
 void directive_list(char *) { listing_switch(1); }
 void directive_nolist(char *) { listing_switch(0); }
@@ -317,7 +381,15 @@ void emit_listing(const char *name) {
   unsigned id_room = 0, max_id = 0;
   {
     list_writer w(f);
-    for (listing *rec = listing_list; rec; rec = rec->next) {
+    listing_walk walk;
+    unsigned since_release = 0;
+    for (listing *rec = first_listing_record(&walk); rec; rec = next_listing_record(&walk)) {
+      // The texts of most records are read back from the mapped sources: as
+      // while reading them, only the pages of the last lines are kept in.
+      if (++since_release == 16384) {
+        since_release = 0;
+        release_source_pages();
+      }
       unsigned id = rec->src ? rec->src->id : 0;
       if (id > max_id) max_id = id;
       if (rec->src) {
@@ -385,7 +457,6 @@ void emit_listing(const char *name) {
     fputs("\nThere have been no errors.\n", f);
   close_output_file(f);
   free_listing_records();
-  listing_list = listing_tail = current_listing = nullptr;
 }
 
 void record_dependency(const char *name) {

@@ -7,35 +7,44 @@
 #include "cpu.h"  // fixes the taddr width before core_types.h
 #include "core_types.h"
 
-// One record per source line read while listing_on is set.
+// One record per source line read while listing_on is set. A listing of a
+// large source holds a million of these: a line read as it stands in the
+// source text is not copied, the record points at it (texts stay until the
+// end of the run).
 struct listing {
-  listing *next;
   source *src;
-  int line;
-  int error;  // shown number of the last message printed for this line
+  const char *txt;    // txt_len bytes, not NUL-terminated
   struct atom *atom;  // first atom made from the line, or null
-  uint32_t run_offset;  // where the line's bytes start in atom, a run of settled code
-  uint32_t run_mark;    // index of the line's first mark in that run (0: not known)
   section *sec;       // that atom's section, set by the final pass
   taddr pc;           // that atom's address, set by the final pass
-  uint8_t txt_len;    // bytes of txt that hold the line
-  // Not NUL-terminated when full; a record may be allocated only as far as
-  // its text and NUL reach.
-  char txt[120];
+  int line;
+  int error;  // shown number of the last message printed for this line
+  uint32_t run_offset;  // where the line's bytes start in atom, a run of settled code
+  uint32_t run_mark;    // index of the line's first mark in that run (0: not known)
+  uint8_t txt_len;
 };
+// A listed line shows at most this many bytes of its text.
+constexpr size_t listing_text_max = 120;
 
-// Room for a record of size bytes (8-byte aligned, not cleared). Records
-// are kept in large blocks of their own and freed all at once when the
-// listing is written: taken from the pools they would share pages with the
-// symbols and atoms made from the same lines, and every later walk over
-// those would touch twice the memory.
-listing *new_listing_record(size_t size);
+// Appends the record of a line of src and makes it the current one. Its
+// text (cut to listing_text_max) is copied unless `stays`: then it is part
+// of a text that is kept until the listing is written.
+listing *append_listing_record(source *src, int line, const char *text, size_t len, bool stays);
+
+// The records in reading order: first_listing_record, then next_listing_record
+// until null.
+struct listing_walk {
+  struct record_block *block;
+  char *at;
+};
+listing *first_listing_record(listing_walk *w);
+listing *next_listing_record(listing_walk *w);
+// Frees every record (emit_listing does so when it has written them).
+void free_listing_records();
 
 // The record messages and appended atoms are attributed to.
 extern listing *current_listing;
-// Records in reading order; the line reader appends one per line read while
-// listing_on is set.
-extern listing *listing_list;
+// The last record made, or null.
 extern listing *listing_tail;
 
 // Titles kept by listing_set_title, with the line each was given on; the

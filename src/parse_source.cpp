@@ -337,24 +337,8 @@ void finish_block(source *src, char *kw, const keyword_list *k) {
 }
 
 // The line of len bytes (its NUL behind them) gets its listing record.
-void make_listing_record(source *src, const char *line, size_t len) {
-  // A listing keeps a record of every line: each holds only its text's
-  // bytes, and a NUL where the text is shorter than the field.
-  if (len > sizeof(listing::txt)) len = sizeof(listing::txt);
-  size_t head = offsetof(listing, txt);
-  listing *l = new_listing_record(head + len + (len < sizeof(listing::txt)));
-  memset(static_cast<void *>(l), 0, head);
-  l->src = src;
-  l->line = src->line;
-  l->txt_len = uint8_t(len);
-  memcpy(l->txt, line, len);
-  if (len < sizeof(listing::txt)) l->txt[len] = '\0';
-  if (listing_tail)
-    listing_tail->next = l;
-  else
-    listing_list = l;
-  listing_tail = l;
-  current_listing = l;
+void make_listing_record(source *src, const char *line, size_t len, bool stays) {
+  append_listing_record(src, src->line, line, len, stays);
 }
 
 // Every file read is noted, so that no output can be written over it.
@@ -695,7 +679,7 @@ namespace {
   *d = '\0';
   src->srcptr = r;
   char *line = src->linebuf + 1;
-  if (listing_on) make_listing_record(src, line, strlen(line));
+  if (listing_on) make_listing_record(src, line, strlen(line), false);
   if (char *rep_end = pending_repeat_end) {
     pending_repeat_end = nullptr;
     run_repeat(rep_end);
@@ -739,7 +723,8 @@ char *next_line() {
         src->linebuf[0] = '\0';
         line[n] = '\0';
         src->srcptr = r + n + 1;
-        if (listing_on) make_listing_record(src, line, n);
+        // The line as it stands in the text, which stays until the end.
+        if (listing_on) make_listing_record(src, r, n, true);
         return line;
       }
     }
@@ -752,7 +737,7 @@ char *next_line() {
       memcpy(line, r, n);
       line[n] = '\0';
       src->srcptr = nl ? nl + 1 : end;
-      if (listing_on) make_listing_record(src, line, n);
+      if (listing_on) make_listing_record(src, r, n, true);
       return line;
     }
   }

@@ -57,7 +57,7 @@ class Listing : public ::testing::Test {
     symbol_list = nullptr;
     current_source = nullptr;
     current_listing = nullptr;
-    listing_list = listing_tail = nullptr;
+    free_listing_records();
     dependency_list = dependency_tail = nullptr;
     listing_on = 0;
     listing_wanted = 0;
@@ -74,17 +74,7 @@ class Listing : public ::testing::Test {
   }
 
   listing *record(source *src, int line, const char *text) {
-    listing *l = static_cast<listing *>(alloc_zeroed(sizeof(listing)));
-    l->src = src;
-    l->line = line;
-    l->txt_len = uint8_t(strnlen(text, sizeof l->txt));
-    memcpy(l->txt, text, l->txt_len);
-    if (listing_tail)
-      listing_tail->next = l;
-    else
-      listing_list = l;
-    listing_tail = l;
-    return l;
+    return append_listing_record(src, line, text, strlen(text), false);
   }
 
   // The atoms appended next belong to the record.
@@ -174,7 +164,9 @@ TEST_F(Listing, File) {
       "\n\nSymbols:\n"
       "\nThere have been no errors.\n";
   EXPECT_EQ(read_file(path), expect);
-  EXPECT_EQ(listing_list, nullptr);
+  listing_walk walk;
+  EXPECT_EQ(first_listing_record(&walk), nullptr);
+  EXPECT_EQ(listing_tail, nullptr);
   EXPECT_EQ(current_listing, nullptr);
   EXPECT_EQ(first->listing, nullptr);
   (void)l4;
