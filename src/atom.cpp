@@ -1091,7 +1091,8 @@ static operand working_operands[MAX_OPERANDS];
 // are not its to remove.
 static void drop_row_trial([[maybe_unused]] int n) {
 #ifdef REUSE_OPERAND_READS
-  discard_operand_reads(n, false);
+  // Most rows fail on a kept read: there are no trees to free.
+  if (unkept_trees) discard_operand_reads(n, false);
 #endif
   if (symbol_list != symbol_mark)
     rollback_symbols();
