@@ -118,11 +118,28 @@ void merge_index_registers(instruction *ip) {
   }
 }
 
-// The modes the operands take at pc (zero-page forms, long branches) and the
-// instruction's size: a function of the instruction, its section and pc.
-size_t choose_modes(const instruction *ip, section *sec, taddr pc, int modes[MAX_OPERANDS]) {
-  const mnemonic_encoding &row = mnemonic_table[ip->code].ext;
+// The mode an operand whose value is a number takes: the zero-page form
+// where the row has one and the address lies in the zero or direct page.
+inline int number_mode(const mnemonic_encoding &row, const operand *op) {
+  int m = op->mode;
+  if ((m == M_ABS || m == M_ABSX || m == M_ABSY) && row.zero_page_opcode) {
+    uint16_t addr = uint16_t(op->value->value);
+    if (addr <= 0xFF || in_direct_page(addr, op->dp)) m += M_ZP - M_ABS;
+  }
+  return m;
+}
+
+inline size_t size_of_modes(const int modes[MAX_OPERANDS]) {
   size_t size = 1;
+  for (int i = 0; i < MAX_OPERANDS; i++)
+    if (modes[i] > 0 && modes[i] < M_BIT) size += mode_bytes[modes[i]];
+  return size;
+}
+
+// choose_modes for an instruction with a value that is not a number.
+[[gnu::noinline]] size_t choose_modes_at(const instruction *ip, section *sec, taddr pc,
+                                         int modes[MAX_OPERANDS]) {
+  const mnemonic_encoding &row = mnemonic_table[ip->code].ext;
   for (int i = 0; i < MAX_OPERANDS; i++) {
     const operand *op = ip->operands[i];
     int m = op ? op->mode : M_NONE;
@@ -135,9 +152,29 @@ size_t choose_modes(const instruction *ip, section *sec, taddr pc, int modes[MAX
         m = M_LONG;
     }
     modes[i] = m;
-    if (m > 0 && m < M_BIT) size += mode_bytes[m];
   }
-  return size;
+  return size_of_modes(modes);
+}
+
+// The modes the operands take at pc (zero-page forms, long branches) and the
+// instruction's size: a function of the instruction, its section and pc.
+// Number values, the most, take the same modes at any pc.
+size_t choose_modes(const instruction *ip, section *sec, taddr pc, int modes[MAX_OPERANDS]) {
+  const mnemonic_encoding &row = mnemonic_table[ip->code].ext;
+  for (int i = 0; i < MAX_OPERANDS; i++) {
+    const operand *op = ip->operands[i];
+    int m = M_NONE;
+    if (op) {
+      if (!op->value)
+        m = op->mode;
+      else if (op->value->type == EXPR_NUM)
+        m = number_mode(row, op);
+      else
+        return choose_modes_at(ip, sec, pc, modes);
+    }
+    modes[i] = m;
+  }
+  return size_of_modes(modes);
 }
 
 // The message a field of this mode with the value u reports, or -1.
@@ -161,7 +198,7 @@ int field_message(int mode, uint16_t u, uint16_t dp, uint8_t opcode) {
 }
 
 // The opcode of the row for the modes chosen.
-uint8_t chosen_opcode(const mnemonic_encoding &row, const int modes[MAX_OPERANDS]) {
+uint8_t chosen_opcode(const mnemonic_encoding &row, const int *modes) {
   uint8_t opcode = row.opcode;
   for (int i = 0; i < MAX_OPERANDS; i++) {
     if (modes[i] >= M_ZP && modes[i] <= M_ZPY) opcode = row.zero_page_opcode;
@@ -236,7 +273,19 @@ int parse_cpu_option(char *opt) {
   return 0;
 }
 
-int setup_cpu() { return 1; }
+namespace {
+// mnemonic_available by row, for the selection the options left: the core
+// asks it for every row it tries.
+bool row_available[sizeof mnemonic_table / sizeof mnemonic_table[0]];
+}  // namespace
+
+int setup_cpu() {
+  for (unsigned i = 0; i < mnemonic_count; i++) {
+    const mnemonic_encoding &e = mnemonic_table[i].ext;
+    row_available[i] = (e.availability & cpu_selection) && !(e.refused_by & cpu_selection);
+  }
+  return 1;
+}
 
 // "setdp expression": the base of the direct page for the operands after it.
 char *parse_cpu_statement(char *s) {
@@ -254,10 +303,7 @@ char *parse_cpu_statement(char *s) {
   return line_end(p);
 }
 
-int mnemonic_available(int idx) {
-  const mnemonic_encoding &e = mnemonic_table[idx].ext;
-  return (e.availability & cpu_selection) && !(e.refused_by & cpu_selection);
-}
+int mnemonic_available(int idx) { return row_available[idx]; }
 
 operand *make_operand() {
   operand *op = static_cast<operand *>(alloc_zeroed(sizeof(operand)));
@@ -316,6 +362,36 @@ bool bare_a(char *p, char *end) {
   if (lower(*p) != 'a') return false;
   char *q = skip_blanks(p + 1);
   return q >= end || !*q;
+}
+
+// Most operands are a number written with a prefix of the syntax ("$12",
+// "%101"), which read_expr takes through every level of its descent: read
+// here into the one leaf the descent builds, when a delimiter ends it that
+// the descent stops at without moving (',', ')' or the text's end). A name,
+// a digit or a "." first (local labels, suffixed numbers) and anything else
+// go to read_expr.
+expr *read_value(char **cursor) {
+  char *s = *cursor;
+  char c = *s;
+  if (is_letter(c) || is_digit(c) || c == '_' || c == '.') return read_expr(cursor);
+  int radix = 0;
+  char *digits = scan_radix_prefix(s, &radix);
+  if ((radix != 16 && radix != 8 && radix != 2) || digits == s) return read_expr(cursor);
+  uint32_t value = 0;
+  char *q = digits;
+  for (;; q++) {
+    char d = *q;
+    int v = is_digit(d) ? d - '0' : (lower(d) >= 'a' && lower(d) <= 'f') ? lower(d) - 'a' + 10 : 99;
+    if (v >= radix) break;
+    value = value * uint32_t(radix) + uint32_t(v);
+    if (value > 0xFFFF) return read_expr(cursor);
+  }
+  if (q == digits || is_digit(*q)) return read_expr(cursor);
+  char *after = scan_radix_suffix(s, q);
+  c = *after;
+  if (c != ',' && c != ')' && c != '\0') return read_expr(cursor);
+  *cursor = after;
+  return num_leaf(taddr(uint16_t(value)));
 }
 
 enum read_end { END_FITS, END_GARBAGE, END_REFUSED, END_NO_PAREN };
@@ -459,7 +535,7 @@ int parse_operand(char *text, int len, operand *op, operand_type_t required) {
       op->shape |= SHAPE_BARE_A;
       if (required & NOT_A) return 0;
     }
-    op->value = read_expr(&p);
+    op->value = read_value(&p);
   }
   // A refused read keeps its tree: the statement's next row may begin its
   // expression at the same place and take it.
@@ -586,25 +662,83 @@ data_block *eval_instruction(instruction *ip, section *sec, taddr pc) {
 
 namespace {
 
+// The field of a number operand of this mode, written at out as store_field
+// writes it; null where field_message has a message for it. A bit number
+// goes into the opcode, bytes[0].
+uint8_t *number_field(int mode, uint16_t u, uint16_t dp, uint8_t opcode, uint8_t *bytes,
+                      uint8_t *out) {
+  switch (mode) {
+    case M_ABSX:
+    case M_ABSY:
+      // Only a zero-page form (stx abs,y): the address must fit it.
+      if (!opcode) return nullptr;
+      [[fallthrough]];
+    case M_ABS:
+    case M_IND:
+    case M_AINDX: return store16(out, taddr(u));
+    case M_INDX:
+    case M_INDY:
+    case M_ZIND:
+    case M_ZP:
+    case M_ZPX:
+    case M_ZPY:
+      if (in_direct_page(u, dp))
+        u = uint16_t(u - dp);
+      else if (!fits_byte(u))
+        return nullptr;
+      *out++ = uint8_t(u);
+      return out;
+    case M_LONG:
+      *out++ = 0x03;
+      *out++ = 0x4C;
+      return store16(out, taddr(u));
+    case M_REL:
+      if (u > 0x7F && u < 0xFF80) return nullptr;
+      *out++ = uint8_t(u);
+      return out;
+    case M_IMM:
+      if (!fits_byte(u)) return nullptr;
+      *out++ = uint8_t(u);
+      return out;
+    case M_BIT:
+      if (u > 7) return nullptr;
+      bytes[0] = uint8_t(bytes[0] | ((u & 7) << 4));
+      return out;
+    default: return out;
+  }
+}
+
 // For an instruction whose values are all numbers: its bytes, written to
 // out (room for its size, at most 8), when no field of them reports
 // anything; false otherwise. Number operands take the same modes and bytes
 // at any address.
 bool settled_bytes(const instruction *ip, uint8_t *out) {
-  for (const operand *op : ip->operands)
-    if (op && op->value && op->value->type != EXPR_NUM) return false;
+  const mnemonic_encoding &row = mnemonic_table[ip->code].ext;
   int modes[MAX_OPERANDS];
-  size_t size = choose_modes(ip, nullptr, 0, modes);
-  uint8_t opcode = chosen_opcode(mnemonic_table[ip->code].ext, modes);
-  memset(out, 0, size);
+  uint8_t opcode = row.opcode;
+  for (int i = 0; i < MAX_OPERANDS; i++) {
+    const operand *op = ip->operands[i];
+    int m = M_NONE;
+    if (op) {
+      if (!op->value)
+        m = op->mode;
+      else if (op->value->type == EXPR_NUM)
+        m = number_mode(row, op);
+      else
+        return false;
+    }
+    modes[i] = m;
+    if (m >= M_ZP && m <= M_ZPY) opcode = row.zero_page_opcode;
+  }
+  // Every byte after the opcode belongs to a field: operands without a value
+  // (registers, the accumulator) take none.
   out[0] = opcode;
   uint8_t *p = out + 1;
   for (int i = 0; i < MAX_OPERANDS; i++) {
     const operand *op = ip->operands[i];
     if (!op || !op->value) continue;
-    taddr v = op->value->value;
-    if (field_message(modes[i], uint16_t(v), op->dp, opcode) >= 0) return false;
-    p = store_field(modes[i], v, op->dp, out, p);
+    p = number_field(modes[i], uint16_t(op->value->value), op->dp, opcode, out, p);
+    if (!p) return false;
   }
   return true;
 }
