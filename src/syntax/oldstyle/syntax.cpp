@@ -219,6 +219,50 @@ void export_if_wanted(symbol *sym) {
   if (auto_export && sym && !is_local_name(sym->name)) sym->flags |= EXPORT;
 }
 
+// A word of 1 to 7 name characters folded to lower case (A-Z, as the nocase
+// lookups fold) and its length in one key, 0 for other lengths. Name
+// characters lie below 0x80, so no byte carries into the next.
+uint64_t short_word_key(const char *name, size_t len) {
+  if (len == 0 || len > 7) return 0;
+  uint64_t key = pack_short_name(name, len);
+  constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+  uint64_t upper = (key + ones * (0x80 - 'A')) & ~(key + ones * (0x80 - 'Z' - 1)) & highs;
+  key |= upper >> 2;
+  return key << 8 | len;
+}
+
+// The directive rows of the short names (up to 7 bytes), as directive_hash
+// answers them, by their key: every statement's word is asked for, mostly a
+// mnemonic, and one probe or two settle it without hashing the word. Longer
+// words are asked of directive_hash.
+struct short_directive {
+  uint64_t key;  // 0: an empty slot
+  int row;
+};
+constexpr unsigned short_directive_bits = 9;
+short_directive short_directives[size_t(1) << short_directive_bits];
+
+void add_short_directive(uint64_t key, int row) {
+  constexpr size_t mask = (size_t(1) << short_directive_bits) - 1;
+  for (size_t i = short_name_slot(key, short_directive_bits);; i = (i + 1) & mask) {
+    if (short_directives[i].key == key) return;
+    if (!short_directives[i].key) {
+      short_directives[i] = short_directive{key, row};
+      return;
+    }
+  }
+}
+
+// The row of a word of 1 to 7 bytes with this key, or -1.
+int find_short_directive(uint64_t key) {
+  constexpr size_t mask = (size_t(1) << short_directive_bits) - 1;
+  for (size_t i = short_name_slot(key, short_directive_bits);; i = (i + 1) & mask) {
+    const short_directive &e = short_directives[i];
+    if (e.key == key) return e.row;
+    if (!e.key) return -1;
+  }
+}
+
 enum class skip_role : uint8_t { none, if_block, else_block, endif_block };
 skip_role *row_roles;
 
@@ -477,6 +521,14 @@ int setup_syntax() {
     else if (!strcmp(name, "endif"))
       row_roles[i] = skip_role::endif_block;
   }
+  // Filled after every name is in, with the row the hash gives each name.
+  for (int i = 0; i < directive_count; i++) {
+    const char *name = directive_table[i].name;
+    hash_data d;
+    uint64_t key = short_word_key(name, strlen(name));
+    if (key && hash_lookup_len_nocase(directive_hash, name, strlen(name), &d))
+      add_short_directive(key, int(d.idx));
+  }
   condstack_init();
   set_internal_symbol("__RPTCNT", -1);
   pc_symbol_char = '*';
@@ -561,9 +613,14 @@ int find_directive(char **cursor) {
   char *end = s + 1;
   while (is_id_char(*end)) end++;
   size_t len = size_t(end - name);
+  if (len == 0 || !directive_hash) return -1;
+  if (uint64_t key = short_word_key(name, len)) {
+    int row = find_short_directive(key);
+    if (row >= 0) *cursor = end;
+    return row;
+  }
   hash_data d;
-  if (len == 0 || !directive_hash || !hash_lookup_len_nocase(directive_hash, name, len, &d))
-    return -1;
+  if (!hash_lookup_len_nocase(directive_hash, name, len, &d)) return -1;
   *cursor = end;
   return int(d.idx);
 }
