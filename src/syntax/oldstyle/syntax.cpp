@@ -132,6 +132,10 @@ struct label_scan {
   bool is_local;
   bool is_pc;
   local_label_parts local;
+  // Where no label was found: the end of the name characters of the word
+  // at start (past its first character), or null when the word was not
+  // scanned. The statement's word is then not scanned again.
+  char *word_end;
 };
 
 char *scan_statement_label(char *s, label_scan *out) {
@@ -144,12 +148,14 @@ char *scan_statement_label(char *s, label_scan *out) {
   out->start = p;
   out->is_pc = false;
   out->is_local = false;
+  out->word_end = nullptr;
   char *end = nullptr;
   // The name is scanned once: a local label shows in its first character
   // or the one after its name, and otherwise the name is skip_ident's.
   if (char c = *p; is_id_char(c) || c == '.') {
     char *w = p + 1;
     while (is_id_char(*w)) w++;
+    out->word_end = w;
     if ((c == '.' || *w == '$' || *w == '.') && find_local_label(p, &out->local)) {
       out->is_local = true;
       end = out->local.end;
@@ -263,6 +269,28 @@ int find_short_directive(uint64_t key) {
   }
 }
 
+// find_directive for the word at s (not a blank), whose name characters
+// after the first end at end.
+int find_directive_at(char **cursor, char *s, char *end) {
+  if (!is_id_start(*s)) return -1;
+  char *name = s;
+  if (*s == '.') {
+    if (!dot_directives) return -1;
+    name = s + 1;
+  }
+  size_t len = size_t(end - name);
+  if (len == 0 || !directive_hash) return -1;
+  if (uint64_t key = short_word_key(name, len)) {
+    int row = find_short_directive(key);
+    if (row >= 0) *cursor = end;
+    return row;
+  }
+  hash_data d;
+  if (!hash_lookup_len_nocase(directive_hash, name, len, &d)) return -1;
+  *cursor = end;
+  return int(d.idx);
+}
+
 enum class skip_role : uint8_t { none, if_block, else_block, endif_block };
 skip_role *row_roles;
 
@@ -340,9 +368,15 @@ void parse_statement(char *s) {
     return;
   }
   label_scan l;
+  // The statement's word as the label scan found it, when no label came
+  // before it.
+  char *word = nullptr, *word_end = nullptr;
   if (char *after = scan_statement_label(s, &l)) {
     s = after;
     if (parse_label_line(&s, l)) return;
+  } else {
+    word = l.start;
+    word_end = l.word_end;
   }
   s = skip_blanks(s);
   if (at_statement_end(*s)) return;
@@ -352,7 +386,12 @@ void parse_statement(char *s) {
     directive_org(skip_blanks(s + 2));
     return;
   }
-  int row = find_directive(&s);
+  if (s != word || !word_end) {
+    word = s;
+    word_end = s + 1;
+    while (is_id_char(*word_end)) word_end++;
+  }
+  int row = find_directive_at(&s, s, word_end);
   if (row >= 0) {
     directive_table[row].handler(skip_blanks(s));
     return;
@@ -362,6 +401,8 @@ void parse_statement(char *s) {
     return;
   }
   char *mnemonic = s;
+  // Name characters are no blanks: the mnemonic runs on from their end.
+  s = word_end;
   while (*s && !is_blank(*s)) s++;
   int mnemonic_len = int(s - mnemonic);
   s = skip_blanks(s);
@@ -605,24 +646,9 @@ void check_eol(char *s) {
 int find_directive(char **cursor) {
   char *s = skip_blanks(*cursor);
   if (!is_id_start(*s)) return -1;
-  char *name = s;
-  if (*s == '.') {
-    if (!dot_directives) return -1;
-    name = s + 1;
-  }
   char *end = s + 1;
   while (is_id_char(*end)) end++;
-  size_t len = size_t(end - name);
-  if (len == 0 || !directive_hash) return -1;
-  if (uint64_t key = short_word_key(name, len)) {
-    int row = find_short_directive(key);
-    if (row >= 0) *cursor = end;
-    return row;
-  }
-  hash_data d;
-  if (!hash_lookup_len_nocase(directive_hash, name, len, &d)) return -1;
-  *cursor = end;
-  return int(d.idx);
+  return find_directive_at(cursor, s, end);
 }
 
 char *find_operand_end(char *s) {
