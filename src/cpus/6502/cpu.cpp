@@ -129,10 +129,11 @@ inline int number_mode(const mnemonic_encoding &row, const operand *op) {
   return m;
 }
 
+inline size_t mode_size(int mode) { return mode > 0 && mode < M_BIT ? mode_bytes[mode] : 0; }
+
 inline size_t size_of_modes(const int modes[MAX_OPERANDS]) {
   size_t size = 1;
-  for (int i = 0; i < MAX_OPERANDS; i++)
-    if (modes[i] > 0 && modes[i] < M_BIT) size += mode_bytes[modes[i]];
+  for (int i = 0; i < MAX_OPERANDS; i++) size += mode_size(modes[i]);
   return size;
 }
 
@@ -161,6 +162,7 @@ inline size_t size_of_modes(const int modes[MAX_OPERANDS]) {
 // Number values, the most, take the same modes at any pc.
 size_t choose_modes(const instruction *ip, section *sec, taddr pc, int modes[MAX_OPERANDS]) {
   const mnemonic_encoding &row = mnemonic_table[ip->code].ext;
+  size_t size = 1;
   for (int i = 0; i < MAX_OPERANDS; i++) {
     const operand *op = ip->operands[i];
     int m = M_NONE;
@@ -173,8 +175,9 @@ size_t choose_modes(const instruction *ip, section *sec, taddr pc, int modes[MAX
         return choose_modes_at(ip, sec, pc, modes);
     }
     modes[i] = m;
+    size += mode_size(m);
   }
-  return size_of_modes(modes);
+  return size;
 }
 
 // The message a field of this mode with the value u reports, or -1.
@@ -364,6 +367,19 @@ bool bare_a(char *p, char *end) {
   return q >= end || !*q;
 }
 
+// The value of a digit of any radix up to 16; 99 for other characters.
+struct digit_table {
+  uint8_t of[256];
+  constexpr digit_table() : of() {
+    for (int c = 0; c < 256; c++)
+      of[c] = c >= '0' && c <= '9'   ? uint8_t(c - '0')
+              : c >= 'a' && c <= 'f' ? uint8_t(c - 'a' + 10)
+              : c >= 'A' && c <= 'F' ? uint8_t(c - 'A' + 10)
+                                     : 99;
+  }
+};
+constexpr digit_table digit_values;
+
 // Most operands are a number written with a prefix of the syntax ("$12",
 // "%101"), which read_expr takes through every level of its descent: read
 // here into the one leaf the descent builds, when a delimiter ends it that
@@ -381,7 +397,7 @@ expr *read_value(char **cursor) {
   char *q = digits;
   for (;; q++) {
     char d = *q;
-    int v = is_digit(d) ? d - '0' : (lower(d) >= 'a' && lower(d) <= 'f') ? lower(d) - 'a' + 10 : 99;
+    int v = digit_values.of[uint8_t(d)];
     if (v >= radix) break;
     value = value * uint32_t(radix) + uint32_t(v);
     if (value > 0xFFFF) return read_expr(cursor);
@@ -508,22 +524,13 @@ void record_read(operand *op, read_start from, char *after, char *end, int len) 
 
 }  // namespace
 
-int parse_operand(char *text, int len, operand *op, operand_type_t required) {
-  // Whatever tree the record still names is not this read's to free: the
-  // core frees the trees of rows that failed, and a matched statement's
-  // belong to its instruction.
-  op->value = nullptr;
-  op->mode = -1;
-  op->read_from = FROM_NOTHING;
+namespace {
+
+// parse_operand past the refusals that the text's shape decides, which
+// most rows a statement tries end with.
+[[gnu::noinline]] int read_operand(char *p, char *end, int len, operand *op,
+                                   operand_type_t required, read_start from) {
   int mode = required & MODE_MASK;
-  char *end = text + len;
-  char *p = skip_blanks(text);
-  // A data element is never fitted to another mode: its text's shape is
-  // not looked at.
-  op->shape = mode == M_DATA ? 0 : text_shape(p, end, len);
-  read_start from = mode <= M_RY ? read_start(starts.start[shape_index(op->shape)][mode])
-                                 : start_of(mode, op->shape);
-  if (from == FROM_REFUSED) return 0;
   if (from == FROM_HASH || from == FROM_PAREN) {
     p = skip_blanks(p + 1);
   } else if (from == FROM_PAREN_HASH) {
@@ -560,6 +567,27 @@ int parse_operand(char *text, int len, operand *op, operand_type_t required) {
   }
   op->mode = mode;
   return 1;
+}
+
+}  // namespace
+
+int parse_operand(char *text, int len, operand *op, operand_type_t required) {
+  // Whatever tree the record still names is not this read's to free: the
+  // core frees the trees of rows that failed, and a matched statement's
+  // belong to its instruction.
+  op->value = nullptr;
+  op->mode = -1;
+  op->read_from = FROM_NOTHING;
+  int mode = required & MODE_MASK;
+  char *end = text + len;
+  char *p = skip_blanks(text);
+  // A data element is never fitted to another mode: its text's shape is
+  // not looked at.
+  op->shape = mode == M_DATA ? 0 : text_shape(p, end, len);
+  read_start from = mode <= M_RY ? read_start(starts.start[shape_index(op->shape)][mode])
+                                 : start_of(mode, op->shape);
+  if (from == FROM_REFUSED) return 0;
+  return read_operand(p, end, len, op, required, from);
 }
 
 int refit_operand(operand *op, operand_type_t required) {
@@ -662,84 +690,69 @@ data_block *eval_instruction(instruction *ip, section *sec, taddr pc) {
 
 namespace {
 
-// The field of a number operand of this mode, written at out as store_field
-// writes it; null where field_message has a message for it. A bit number
-// goes into the opcode, bytes[0].
-uint8_t *number_field(int mode, uint16_t u, uint16_t dp, uint8_t opcode, uint8_t *bytes,
-                      uint8_t *out) {
-  switch (mode) {
-    case M_ABSX:
-    case M_ABSY:
-      // Only a zero-page form (stx abs,y): the address must fit it.
-      if (!opcode) return nullptr;
-      [[fallthrough]];
-    case M_ABS:
-    case M_IND:
-    case M_AINDX: return store16(out, taddr(u));
-    case M_INDX:
-    case M_INDY:
-    case M_ZIND:
-    case M_ZP:
-    case M_ZPX:
-    case M_ZPY:
-      if (in_direct_page(u, dp))
-        u = uint16_t(u - dp);
-      else if (!fits_byte(u))
-        return nullptr;
-      *out++ = uint8_t(u);
-      return out;
-    case M_LONG:
-      *out++ = 0x03;
-      *out++ = 0x4C;
-      return store16(out, taddr(u));
-    case M_REL:
-      if (u > 0x7F && u < 0xFF80) return nullptr;
-      *out++ = uint8_t(u);
-      return out;
-    case M_IMM:
-      if (!fits_byte(u)) return nullptr;
-      *out++ = uint8_t(u);
-      return out;
-    case M_BIT:
-      if (u > 7) return nullptr;
-      bytes[0] = uint8_t(bytes[0] | ((u & 7) << 4));
-      return out;
-    default: return out;
-  }
-}
-
 // For an instruction whose values are all numbers: its bytes, written to
 // out (room for its size, at most 8), when no field of them reports
-// anything; false otherwise. Number operands take the same modes and bytes
-// at any address.
+// anything (field_message); false otherwise. Number operands take the same
+// modes and bytes at any address. One pass writes the fields in order: the
+// opcode they depend on is final only after it, so the few checks on it
+// and the bit number it holds wait for the end.
 bool settled_bytes(const instruction *ip, uint8_t *out) {
   const mnemonic_encoding &row = mnemonic_table[ip->code].ext;
-  int modes[MAX_OPERANDS];
   uint8_t opcode = row.opcode;
-  for (int i = 0; i < MAX_OPERANDS; i++) {
-    const operand *op = ip->operands[i];
-    int m = M_NONE;
-    if (op) {
-      if (!op->value)
-        m = op->mode;
-      else if (op->value->type == EXPR_NUM)
-        m = number_mode(row, op);
-      else
-        return false;
-    }
-    modes[i] = m;
-    if (m >= M_ZP && m <= M_ZPY) opcode = row.zero_page_opcode;
-  }
+  uint8_t bit_number = 0;
+  bool indexed_absolute = false;
   // Every byte after the opcode belongs to a field: operands without a value
   // (registers, the accumulator) take none.
-  out[0] = opcode;
   uint8_t *p = out + 1;
-  for (int i = 0; i < MAX_OPERANDS; i++) {
-    const operand *op = ip->operands[i];
+  for (const operand *op : ip->operands) {
     if (!op || !op->value) continue;
-    p = number_field(modes[i], uint16_t(op->value->value), op->dp, opcode, out, p);
-    if (!p) return false;
+    if (op->value->type != EXPR_NUM) return false;
+    uint16_t u = uint16_t(op->value->value);
+    int m = number_mode(row, op);
+    switch (m) {
+      case M_ABSX:
+      case M_ABSY:
+        // Only a zero-page form (stx abs,y): the address must fit it.
+        indexed_absolute = true;
+        [[fallthrough]];
+      case M_ABS:
+      case M_IND:
+      case M_AINDX: p = store16(p, taddr(u)); break;
+      case M_ZP:
+      case M_ZPX:
+      case M_ZPY: opcode = row.zero_page_opcode; [[fallthrough]];
+      case M_INDX:
+      case M_INDY:
+      case M_ZIND:
+        if (in_direct_page(u, op->dp))
+          u = uint16_t(u - op->dp);
+        else if (!fits_byte(u))
+          return false;
+        *p++ = uint8_t(u);
+        break;
+      case M_LONG:
+        *p++ = 0x03;
+        *p++ = 0x4C;
+        p = store16(p, taddr(u));
+        opcode ^= 0x20;
+        break;
+      case M_REL:
+        if (u > 0x7F && u < 0xFF80) return false;
+        *p++ = uint8_t(u);
+        break;
+      case M_IMM:
+        if (!fits_byte(u)) return false;
+        *p++ = uint8_t(u);
+        break;
+      case M_BIT:
+        if (u > 7) return false;
+        bit_number = uint8_t(bit_number | ((u & 7) << 4));
+        break;
+      default: break;
+    }
   }
+  if (indexed_absolute && !opcode) return false;
+  out[0] = uint8_t(opcode | bit_number);
   return true;
 }
 
