@@ -160,7 +160,8 @@ inline size_t size_of_modes(const int modes[MAX_OPERANDS]) {
 // The modes the operands take at pc (zero-page forms, long branches) and the
 // instruction's size: a function of the instruction, its section and pc.
 // Number values, the most, take the same modes at any pc.
-size_t choose_modes(const instruction *ip, section *sec, taddr pc, int modes[MAX_OPERANDS]) {
+[[gnu::always_inline]] inline size_t choose_modes(const instruction *ip, section *sec, taddr pc,
+                                                int modes[MAX_OPERANDS]) {
   const mnemonic_encoding &row = mnemonic_table[ip->code].ext;
   size_t size = 1;
   for (int i = 0; i < MAX_OPERANDS; i++) {

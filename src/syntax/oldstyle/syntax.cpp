@@ -237,6 +237,20 @@ uint64_t short_word_key(const char *name, size_t len) {
   return key << 8 | len;
 }
 
+// A bit per length and folded first and last character of the directive
+// names: most words asked for, mnemonics, have no bit and are answered
+// without a further look.
+uint64_t directive_outlines[64];
+
+inline uint8_t fold(char c) { return uint8_t(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); }
+inline unsigned outline_bit(const char *name, size_t len) {
+  return unsigned(len * 0x9E37u + fold(name[0]) * 0x3Bu + fold(name[len - 1]) * 0x1F5u) & 4095u;
+}
+inline bool may_be_directive(const char *name, size_t len) {
+  unsigned b = outline_bit(name, len);
+  return (directive_outlines[b >> 6] >> (b & 63)) & 1;
+}
+
 // The directive rows of the short names (up to 7 bytes), as directive_hash
 // answers them, by their key: every statement's word is asked for, mostly a
 // mnemonic, and one probe or two settle it without hashing the word. Longer
@@ -279,7 +293,7 @@ int find_directive_at(char **cursor, char *s, char *end) {
     name = s + 1;
   }
   size_t len = size_t(end - name);
-  if (len == 0 || !directive_hash) return -1;
+  if (len == 0 || !directive_hash || !may_be_directive(name, len)) return -1;
   if (uint64_t key = short_word_key(name, len)) {
     int row = find_short_directive(key);
     if (row >= 0) *cursor = end;
@@ -565,6 +579,8 @@ int setup_syntax() {
   // Filled after every name is in, with the row the hash gives each name.
   for (int i = 0; i < directive_count; i++) {
     const char *name = directive_table[i].name;
+    unsigned b = outline_bit(name, strlen(name));
+    directive_outlines[b >> 6] |= uint64_t{1} << (b & 63);
     hash_data d;
     uint64_t key = short_word_key(name, strlen(name));
     if (key && hash_lookup_len_nocase(directive_hash, name, strlen(name), &d))
