@@ -277,19 +277,7 @@ int parse_cpu_option(char *opt) {
   return 0;
 }
 
-namespace {
-// mnemonic_available by row, for the selection the options left: the core
-// asks it for every row it tries.
-bool row_available[sizeof mnemonic_table / sizeof mnemonic_table[0]];
-}  // namespace
-
-int setup_cpu() {
-  for (unsigned i = 0; i < mnemonic_count; i++) {
-    const mnemonic_encoding &e = mnemonic_table[i].ext;
-    row_available[i] = (e.availability & cpu_selection) && !(e.refused_by & cpu_selection);
-  }
-  return 1;
-}
+int setup_cpu() { return 1; }
 
 // "setdp expression": the base of the direct page for the operands after it.
 char *parse_cpu_statement(char *s) {
@@ -307,7 +295,10 @@ char *parse_cpu_statement(char *s) {
   return line_end(p);
 }
 
-int mnemonic_available(int idx) { return row_available[idx]; }
+int mnemonic_available(int idx) {
+  const mnemonic_encoding &e = mnemonic_table[idx].ext;
+  return (e.availability & cpu_selection) && !(e.refused_by & cpu_selection);
+}
 
 operand *make_operand() {
   operand *op = static_cast<operand *>(alloc_zeroed(sizeof(operand)));
