@@ -281,8 +281,9 @@ int setup_cpu() { return 1; }
 
 // "setdp expression": the base of the direct page for the operands after it.
 char *parse_cpu_statement(char *s) {
-  // Asked for every statement: most are told apart by their first letter.
-  if (lower(*s) != 's') return s;
+  // Asked for every statement: most are told apart by their first two
+  // letters.
+  if (lower(s[0]) != 's' || lower(s[1]) != 'e') return s;
   char *p = s + 1;
   while (*p == '_' || is_letter(*p) || is_digit(*p)) p++;
   if (p - s != 5) return s;

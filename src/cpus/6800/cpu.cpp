@@ -114,7 +114,13 @@ taddr select_byte(reloc_node *node, taddr v, int select) {
                                                           reloc_node **relocs) {
   placed_operand out{op->mode, 0, 0};
   taddr v = 0;
-  bool constant = !op->value || compute_expr(op->value, &v, sec, pc);
+  // Sizing looks at the value of an address only. A label's value is not
+  // worked out for nothing: nothing can be reported on it, unlike on an
+  // expression or an equate's.
+  const expr *e = op->value;
+  bool unused = !relocs && out.mode != MODE_ADDR && e && e->type == EXPR_SYM &&
+                e->symbol->type != SYM_EXPR;
+  bool constant = !e || unused || compute_expr(op->value, &v, sec, pc);
   switch (out.mode) {
     case MODE_IMM8:
     case MODE_DIR:
