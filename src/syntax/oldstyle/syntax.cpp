@@ -735,6 +735,11 @@ int intel_suffix_radix(const char *s) {
 
 char *scan_radix_prefix(char *s, int *radix) {
   char c = *s;
+  // The commonest prefix first: no digit is a '$'.
+  if (c == '$' && is_hex_digit(s[1])) {
+    *radix = 16;
+    return s + 1;
+  }
   if (is_digit(c)) {
     if (!no_intel_suffixes) {
       if (int r = intel_suffix_radix(s)) {
@@ -762,10 +767,6 @@ char *scan_radix_prefix(char *s, int *radix) {
     }
     return s;
   }
-  if (c == '$' && is_hex_digit(s[1])) {
-    *radix = 16;
-    return s + 1;
-  }
   if (z80_dialect && (c == '#' || c == '&') && is_hex_digit(s[1])) {
     *radix = 16;
     return s + 1;
@@ -783,7 +784,7 @@ char *scan_radix_prefix(char *s, int *radix) {
 }
 
 char *scan_radix_suffix(char *start, char *end) {
-  if (!no_intel_suffixes && is_digit(*start) && intel_suffix_radix(start)) return end + 1;
+  if (is_digit(*start) && !no_intel_suffixes && intel_suffix_radix(start)) return end + 1;
   return end;
 }
 
