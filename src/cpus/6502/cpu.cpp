@@ -118,11 +118,29 @@ void merge_index_registers(instruction *ip) {
   }
 }
 
-// The modes the operands take at pc (zero-page forms, long branches) and the
-// instruction's size: a function of the instruction, its section and pc.
-size_t choose_modes(const instruction *ip, section *sec, taddr pc, int modes[MAX_OPERANDS]) {
-  const mnemonic_encoding &row = mnemonic_table[ip->code].ext;
+// The mode an operand whose value is a number takes: the zero-page form
+// where the row has one and the address lies in the zero or direct page.
+inline int number_mode(const mnemonic_encoding &row, const operand *op) {
+  int m = op->mode;
+  if ((m == M_ABS || m == M_ABSX || m == M_ABSY) && row.zero_page_opcode) {
+    uint16_t addr = uint16_t(op->value->value);
+    if (addr <= 0xFF || in_direct_page(addr, op->dp)) m += M_ZP - M_ABS;
+  }
+  return m;
+}
+
+inline size_t mode_size(int mode) { return mode > 0 && mode < M_BIT ? mode_bytes[mode] : 0; }
+
+inline size_t size_of_modes(const int modes[MAX_OPERANDS]) {
   size_t size = 1;
+  for (int i = 0; i < MAX_OPERANDS; i++) size += mode_size(modes[i]);
+  return size;
+}
+
+// choose_modes for an instruction with a value that is not a number.
+[[gnu::noinline]] size_t choose_modes_at(const instruction *ip, section *sec, taddr pc,
+                                         int modes[MAX_OPERANDS]) {
+  const mnemonic_encoding &row = mnemonic_table[ip->code].ext;
   for (int i = 0; i < MAX_OPERANDS; i++) {
     const operand *op = ip->operands[i];
     int m = op ? op->mode : M_NONE;
@@ -135,7 +153,30 @@ size_t choose_modes(const instruction *ip, section *sec, taddr pc, int modes[MAX
         m = M_LONG;
     }
     modes[i] = m;
-    if (m > 0 && m < M_BIT) size += mode_bytes[m];
+  }
+  return size_of_modes(modes);
+}
+
+// The modes the operands take at pc (zero-page forms, long branches) and the
+// instruction's size: a function of the instruction, its section and pc.
+// Number values, the most, take the same modes at any pc.
+[[gnu::always_inline]] inline size_t choose_modes(const instruction *ip, section *sec, taddr pc,
+                                                int modes[MAX_OPERANDS]) {
+  const mnemonic_encoding &row = mnemonic_table[ip->code].ext;
+  size_t size = 1;
+  for (int i = 0; i < MAX_OPERANDS; i++) {
+    const operand *op = ip->operands[i];
+    int m = M_NONE;
+    if (op) {
+      if (!op->value)
+        m = op->mode;
+      else if (op->value->type == EXPR_NUM)
+        m = number_mode(row, op);
+      else
+        return choose_modes_at(ip, sec, pc, modes);
+    }
+    modes[i] = m;
+    size += mode_size(m);
   }
   return size;
 }
@@ -161,7 +202,7 @@ int field_message(int mode, uint16_t u, uint16_t dp, uint8_t opcode) {
 }
 
 // The opcode of the row for the modes chosen.
-uint8_t chosen_opcode(const mnemonic_encoding &row, const int modes[MAX_OPERANDS]) {
+uint8_t chosen_opcode(const mnemonic_encoding &row, const int *modes) {
   uint8_t opcode = row.opcode;
   for (int i = 0; i < MAX_OPERANDS; i++) {
     if (modes[i] >= M_ZP && modes[i] <= M_ZPY) opcode = row.zero_page_opcode;
@@ -240,8 +281,9 @@ int setup_cpu() { return 1; }
 
 // "setdp expression": the base of the direct page for the operands after it.
 char *parse_cpu_statement(char *s) {
-  // Asked for every statement: most are told apart by their first letter.
-  if (lower(*s) != 's') return s;
+  // Asked for every statement: most are told apart by their first two
+  // letters.
+  if (lower(s[0]) != 's' || lower(s[1]) != 'e') return s;
   char *p = s + 1;
   while (*p == '_' || is_letter(*p) || is_digit(*p)) p++;
   if (p - s != 5) return s;
@@ -316,6 +358,49 @@ bool bare_a(char *p, char *end) {
   if (lower(*p) != 'a') return false;
   char *q = skip_blanks(p + 1);
   return q >= end || !*q;
+}
+
+// The value of a digit of any radix up to 16; 99 for other characters.
+struct digit_table {
+  uint8_t of[256];
+  constexpr digit_table() : of() {
+    for (int c = 0; c < 256; c++)
+      of[c] = c >= '0' && c <= '9'   ? uint8_t(c - '0')
+              : c >= 'a' && c <= 'f' ? uint8_t(c - 'a' + 10)
+              : c >= 'A' && c <= 'F' ? uint8_t(c - 'A' + 10)
+                                     : 99;
+  }
+};
+constexpr digit_table digit_values;
+
+// Most operands are a number written with a prefix of the syntax ("$12",
+// "%101"), which read_expr takes through every level of its descent: read
+// here into the one leaf the descent builds, when a delimiter ends it that
+// the descent stops at without moving (',', ')' or the text's end). A name,
+// a digit or a "." first (local labels, suffixed numbers) and anything else
+// go to read_expr.
+expr *read_value(char **cursor) {
+  char *s = *cursor;
+  char c = *s;
+  if (is_letter(c) || is_digit(c) || c == '_' || c == '.') return read_expr(cursor);
+  int radix = 0;
+  char *digits = scan_radix_prefix(s, &radix);
+  if ((radix != 16 && radix != 8 && radix != 2) || digits == s) return read_expr(cursor);
+  uint32_t value = 0;
+  char *q = digits;
+  for (;; q++) {
+    char d = *q;
+    int v = digit_values.of[uint8_t(d)];
+    if (v >= radix) break;
+    value = value * uint32_t(radix) + uint32_t(v);
+    if (value > 0xFFFF) return read_expr(cursor);
+  }
+  if (q == digits || is_digit(*q)) return read_expr(cursor);
+  char *after = scan_radix_suffix(s, q);
+  c = *after;
+  if (c != ',' && c != ')' && c != '\0') return read_expr(cursor);
+  *cursor = after;
+  return num_leaf(taddr(uint16_t(value)));
 }
 
 enum read_end { END_FITS, END_GARBAGE, END_REFUSED, END_NO_PAREN };
@@ -432,22 +517,13 @@ void record_read(operand *op, read_start from, char *after, char *end, int len) 
 
 }  // namespace
 
-int parse_operand(char *text, int len, operand *op, operand_type_t required) {
-  // Whatever tree the record still names is not this read's to free: the
-  // core frees the trees of rows that failed, and a matched statement's
-  // belong to its instruction.
-  op->value = nullptr;
-  op->mode = -1;
-  op->read_from = FROM_NOTHING;
+namespace {
+
+// parse_operand past the refusals that the text's shape decides, which
+// most rows a statement tries end with.
+[[gnu::noinline]] int read_operand(char *p, char *end, int len, operand *op,
+                                   operand_type_t required, read_start from) {
   int mode = required & MODE_MASK;
-  char *end = text + len;
-  char *p = skip_blanks(text);
-  // A data element is never fitted to another mode: its text's shape is
-  // not looked at.
-  op->shape = mode == M_DATA ? 0 : text_shape(p, end, len);
-  read_start from = mode <= M_RY ? read_start(starts.start[shape_index(op->shape)][mode])
-                                 : start_of(mode, op->shape);
-  if (from == FROM_REFUSED) return 0;
   if (from == FROM_HASH || from == FROM_PAREN) {
     p = skip_blanks(p + 1);
   } else if (from == FROM_PAREN_HASH) {
@@ -459,7 +535,7 @@ int parse_operand(char *text, int len, operand *op, operand_type_t required) {
       op->shape |= SHAPE_BARE_A;
       if (required & NOT_A) return 0;
     }
-    op->value = read_expr(&p);
+    op->value = read_value(&p);
   }
   // A refused read keeps its tree: the statement's next row may begin its
   // expression at the same place and take it.
@@ -484,6 +560,27 @@ int parse_operand(char *text, int len, operand *op, operand_type_t required) {
   }
   op->mode = mode;
   return 1;
+}
+
+}  // namespace
+
+int parse_operand(char *text, int len, operand *op, operand_type_t required) {
+  // Whatever tree the record still names is not this read's to free: the
+  // core frees the trees of rows that failed, and a matched statement's
+  // belong to its instruction.
+  op->value = nullptr;
+  op->mode = -1;
+  op->read_from = FROM_NOTHING;
+  int mode = required & MODE_MASK;
+  char *end = text + len;
+  char *p = skip_blanks(text);
+  // A data element is never fitted to another mode: its text's shape is
+  // not looked at.
+  op->shape = mode == M_DATA ? 0 : text_shape(p, end, len);
+  read_start from = mode <= M_RY ? read_start(starts.start[shape_index(op->shape)][mode])
+                                 : start_of(mode, op->shape);
+  if (from == FROM_REFUSED) return 0;
+  return read_operand(p, end, len, op, required, from);
 }
 
 int refit_operand(operand *op, operand_type_t required) {
@@ -588,24 +685,67 @@ namespace {
 
 // For an instruction whose values are all numbers: its bytes, written to
 // out (room for its size, at most 8), when no field of them reports
-// anything; false otherwise. Number operands take the same modes and bytes
-// at any address.
+// anything (field_message); false otherwise. Number operands take the same
+// modes and bytes at any address. One pass writes the fields in order: the
+// opcode they depend on is final only after it, so the few checks on it
+// and the bit number it holds wait for the end.
 bool settled_bytes(const instruction *ip, uint8_t *out) {
-  for (const operand *op : ip->operands)
-    if (op && op->value && op->value->type != EXPR_NUM) return false;
-  int modes[MAX_OPERANDS];
-  size_t size = choose_modes(ip, nullptr, 0, modes);
-  uint8_t opcode = chosen_opcode(mnemonic_table[ip->code].ext, modes);
-  memset(out, 0, size);
-  out[0] = opcode;
+  const mnemonic_encoding &row = mnemonic_table[ip->code].ext;
+  uint8_t opcode = row.opcode;
+  uint8_t bit_number = 0;
+  bool indexed_absolute = false;
+  // Every byte after the opcode belongs to a field: operands without a value
+  // (registers, the accumulator) take none.
   uint8_t *p = out + 1;
-  for (int i = 0; i < MAX_OPERANDS; i++) {
-    const operand *op = ip->operands[i];
+  for (const operand *op : ip->operands) {
     if (!op || !op->value) continue;
-    taddr v = op->value->value;
-    if (field_message(modes[i], uint16_t(v), op->dp, opcode) >= 0) return false;
-    p = store_field(modes[i], v, op->dp, out, p);
+    if (op->value->type != EXPR_NUM) return false;
+    uint16_t u = uint16_t(op->value->value);
+    int m = number_mode(row, op);
+    switch (m) {
+      case M_ABSX:
+      case M_ABSY:
+        // Only a zero-page form (stx abs,y): the address must fit it.
+        indexed_absolute = true;
+        [[fallthrough]];
+      case M_ABS:
+      case M_IND:
+      case M_AINDX: p = store16(p, taddr(u)); break;
+      case M_ZP:
+      case M_ZPX:
+      case M_ZPY: opcode = row.zero_page_opcode; [[fallthrough]];
+      case M_INDX:
+      case M_INDY:
+      case M_ZIND:
+        if (in_direct_page(u, op->dp))
+          u = uint16_t(u - op->dp);
+        else if (!fits_byte(u))
+          return false;
+        *p++ = uint8_t(u);
+        break;
+      case M_LONG:
+        *p++ = 0x03;
+        *p++ = 0x4C;
+        p = store16(p, taddr(u));
+        opcode ^= 0x20;
+        break;
+      case M_REL:
+        if (u > 0x7F && u < 0xFF80) return false;
+        *p++ = uint8_t(u);
+        break;
+      case M_IMM:
+        if (!fits_byte(u)) return false;
+        *p++ = uint8_t(u);
+        break;
+      case M_BIT:
+        if (u > 7) return false;
+        bit_number = uint8_t(bit_number | ((u & 7) << 4));
+        break;
+      default: break;
+    }
   }
+  if (indexed_absolute && !opcode) return false;
+  out[0] = uint8_t(opcode | bit_number);
   return true;
 }
 

@@ -108,11 +108,19 @@ taddr select_byte(reloc_node *node, taddr v, int select) {
 // Places one operand at byte offset `offset` of an instruction at pc. With
 // relocs (the final encoding) it also checks ranges and adds relocations;
 // without, it only decides the mode and size, the same way.
-placed_operand place_operand(const operand *op, const mnemonic_encoding &enc, section *sec,
-                             taddr pc, size_t offset, reloc_node **relocs) {
+[[gnu::always_inline]] inline placed_operand place_operand(const operand *op,
+                                                          const mnemonic_encoding &enc, section *sec,
+                                                          taddr pc, size_t offset,
+                                                          reloc_node **relocs) {
   placed_operand out{op->mode, 0, 0};
   taddr v = 0;
-  bool constant = !op->value || compute_expr(op->value, &v, sec, pc);
+  // Sizing looks at the value of an address only. A label's value is not
+  // worked out for nothing: nothing can be reported on it, unlike on an
+  // expression or an equate's.
+  const expr *e = op->value;
+  bool unused = !relocs && out.mode != MODE_ADDR && e && e->type == EXPR_SYM &&
+                e->symbol->type != SYM_EXPR;
+  bool constant = !e || unused || compute_expr(op->value, &v, sec, pc);
   switch (out.mode) {
     case MODE_IMM8:
     case MODE_DIR:
@@ -181,8 +189,9 @@ placed_operand place_operand(const operand *op, const mnemonic_encoding &enc, se
 
 // Sizes the instruction at pc and, with bytes and relocs, encodes it: the
 // one path both take, so their sizes cannot differ.
-size_t build_instruction(const instruction *ip, section *sec, taddr pc, uint8_t *bytes,
-                         reloc_node **relocs) {
+[[gnu::always_inline]] inline size_t build_instruction(const instruction *ip, section *sec,
+                                                      taddr pc, uint8_t *bytes,
+                                                      reloc_node **relocs) {
   const mnemonic &row = mnemonic_table[ip->code];
   const mnemonic_encoding &enc = row.ext;
   size_t size = enc.prebyte ? 2 : 1;
@@ -210,6 +219,52 @@ size_t build_instruction(const instruction *ip, section *sec, taddr pc, uint8_t 
 }
 
 bool is_register_letter(char c, char upper) { return c == upper || c == upper + ('a' - 'A'); }
+
+constexpr bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The value of a digit of any radix up to 16; 99 for other characters.
+struct digit_table {
+  uint8_t of[256];
+  constexpr digit_table() : of() {
+    for (int c = 0; c < 256; c++)
+      of[c] = c >= '0' && c <= '9'   ? uint8_t(c - '0')
+              : c >= 'a' && c <= 'f' ? uint8_t(c - 'a' + 10)
+              : c >= 'A' && c <= 'F' ? uint8_t(c - 'A' + 10)
+                                     : 99;
+  }
+};
+constexpr digit_table digit_values;
+
+// Most operands are a number written with a prefix of the syntax ("$12",
+// "%101"), which read_expr takes through every level of its descent: read
+// here into the one leaf the descent builds, when a delimiter ends it that
+// the descent stops at without moving (',', ')' or the text's end). A name,
+// a digit or a "." first (local labels, suffixed numbers) and anything else
+// go to read_expr.
+expr *read_value(char **cursor) {
+  char *s = *cursor;
+  char c = *s;
+  if (is_letter(c) || is_digit(c) || c == '_' || c == '.') return read_expr(cursor);
+  int radix = 0;
+  char *digits = scan_radix_prefix(s, &radix);
+  if ((radix != 16 && radix != 8 && radix != 2) || digits == s) return read_expr(cursor);
+  uint32_t value = 0;
+  char *q = digits;
+  for (;; q++) {
+    char d = *q;
+    int v = digit_values.of[uint8_t(d)];
+    if (v >= radix) break;
+    value = value * uint32_t(radix) + uint32_t(v);
+    if (value > 0xFFFF) return read_expr(cursor);
+  }
+  if (q == digits || is_digit(*q)) return read_expr(cursor);
+  char *after = scan_radix_suffix(s, q);
+  c = *after;
+  if (c != ',' && c != ')' && c != '\0') return read_expr(cursor);
+  *cursor = after;
+  return num_leaf(taddr(uint16_t(value)));
+}
 
 }  // namespace
 
@@ -344,7 +399,7 @@ int parse_operand(char *text, int len, operand *op, operand_type_t required) {
     case FROM_ANGLE: p++; break;
     case FROM_TEXT: break;
   }
-  op->value = read_expr(&p);
+  op->value = read_value(&p);
   // The reader also takes the blanks after the expression, which may lie
   // past the operand's end.
   while (p > end && (p[-1] == ' ' || p[-1] == '\t')) p--;
@@ -394,10 +449,54 @@ data_block *eval_instruction(instruction *ip, section *sec, taddr pc) {
   return db;
 }
 
-int store_settled_instruction(instruction *ip, section *sec, taddr pc, uint8_t *out) {
-  if (!instruction_settled(ip)) return 0;
-  reloc_node *relocs = nullptr;
-  build_instruction(ip, sec, pc, out, &relocs);
+// instruction_settled and build_instruction in one pass over the operands,
+// for values that are numbers: the same modes and bytes at any address.
+int store_settled_instruction(instruction *ip, section *, taddr, uint8_t *out) {
+  if (ip->code < 0) return 0;
+  const mnemonic &row = mnemonic_table[ip->code];
+  const mnemonic_encoding &enc = row.ext;
+  uint8_t opcode = enc.opcode;
+  uint8_t *q = out + (enc.prebyte ? 2 : 1);
+  for (int i = 0; i < MAX_OPERANDS && ip->operands[i]; i++) {
+    const operand *op = ip->operands[i];
+    taddr v = 0;
+    if (op->value) {
+      if (op->value->type != EXPR_NUM) return 0;
+      v = op->value->value;
+    }
+    // Values the final encoding would report on wait for it.
+    switch (op->mode) {
+      case MODE_IMM8:
+        if (!fits_8_bits(v)) return 0;
+        *q++ = uint8_t(v);
+        break;
+      case MODE_DIR:
+        if (taddr_unsigned(v) > 0xFF) return 0;
+        if (row.operand_type[i] == MODE_ADDR && !(enc.direct_cpus & cpu_selection)) return 0;
+        opcode = enc.opcode2;
+        *q++ = uint8_t(v);
+        break;
+      case MODE_REL:
+        if (v < -128 || v > 127) return 0;
+        *q++ = uint8_t(v);
+        break;
+      case MODE_ADDR:
+        if (taddr_unsigned(v) < 0x100 && (enc.direct_cpus & cpu_selection)) {
+          opcode = enc.opcode2;
+          *q++ = uint8_t(v);
+          break;
+        }
+        [[fallthrough]];
+      case MODE_IMM16:
+      case MODE_EXT:
+        *q++ = uint8_t(taddr_unsigned(v) >> 8);
+        *q++ = uint8_t(v);
+        break;
+      default: break;
+    }
+  }
+  if (enc.prebyte) out[0] = enc.prebyte;
+  out[enc.prebyte ? 1 : 0] = opcode;
   return 1;
 }
 

@@ -132,6 +132,10 @@ struct label_scan {
   bool is_local;
   bool is_pc;
   local_label_parts local;
+  // Where no label was found: the end of the name characters of the word
+  // at start (past its first character), or null when the word was not
+  // scanned. The statement's word is then not scanned again.
+  char *word_end;
 };
 
 char *scan_statement_label(char *s, label_scan *out) {
@@ -144,12 +148,14 @@ char *scan_statement_label(char *s, label_scan *out) {
   out->start = p;
   out->is_pc = false;
   out->is_local = false;
+  out->word_end = nullptr;
   char *end = nullptr;
   // The name is scanned once: a local label shows in its first character
   // or the one after its name, and otherwise the name is skip_ident's.
   if (char c = *p; is_id_char(c) || c == '.') {
     char *w = p + 1;
     while (is_id_char(*w)) w++;
+    out->word_end = w;
     if ((c == '.' || *w == '$' || *w == '.') && find_local_label(p, &out->local)) {
       out->is_local = true;
       end = out->local.end;
@@ -217,6 +223,86 @@ char *keyword_then_blank(char *s, const char *word, size_t n, bool end_too) {
 
 void export_if_wanted(symbol *sym) {
   if (auto_export && sym && !is_local_name(sym->name)) sym->flags |= EXPORT;
+}
+
+// A word of 1 to 7 name characters folded to lower case (A-Z, as the nocase
+// lookups fold) and its length in one key, 0 for other lengths. Name
+// characters lie below 0x80, so no byte carries into the next.
+uint64_t short_word_key(const char *name, size_t len) {
+  if (len == 0 || len > 7) return 0;
+  uint64_t key = pack_short_name(name, len);
+  constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+  uint64_t upper = (key + ones * (0x80 - 'A')) & ~(key + ones * (0x80 - 'Z' - 1)) & highs;
+  key |= upper >> 2;
+  return key << 8 | len;
+}
+
+// A bit per length and folded first and last character of the directive
+// names: most words asked for, mnemonics, have no bit and are answered
+// without a further look.
+uint64_t directive_outlines[64];
+
+inline uint8_t fold(char c) { return uint8_t(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); }
+inline unsigned outline_bit(const char *name, size_t len) {
+  return unsigned(len * 0x9E37u + fold(name[0]) * 0x3Bu + fold(name[len - 1]) * 0x1F5u) & 4095u;
+}
+inline bool may_be_directive(const char *name, size_t len) {
+  unsigned b = outline_bit(name, len);
+  return (directive_outlines[b >> 6] >> (b & 63)) & 1;
+}
+
+// The directive rows of the short names (up to 7 bytes), as directive_hash
+// answers them, by their key: every statement's word is asked for, mostly a
+// mnemonic, and one probe or two settle it without hashing the word. Longer
+// words are asked of directive_hash.
+struct short_directive {
+  uint64_t key;  // 0: an empty slot
+  int row;
+};
+constexpr unsigned short_directive_bits = 9;
+short_directive short_directives[size_t(1) << short_directive_bits];
+
+void add_short_directive(uint64_t key, int row) {
+  constexpr size_t mask = (size_t(1) << short_directive_bits) - 1;
+  for (size_t i = short_name_slot(key, short_directive_bits);; i = (i + 1) & mask) {
+    if (short_directives[i].key == key) return;
+    if (!short_directives[i].key) {
+      short_directives[i] = short_directive{key, row};
+      return;
+    }
+  }
+}
+
+// The row of a word of 1 to 7 bytes with this key, or -1.
+int find_short_directive(uint64_t key) {
+  constexpr size_t mask = (size_t(1) << short_directive_bits) - 1;
+  for (size_t i = short_name_slot(key, short_directive_bits);; i = (i + 1) & mask) {
+    const short_directive &e = short_directives[i];
+    if (e.key == key) return e.row;
+    if (!e.key) return -1;
+  }
+}
+
+// find_directive for the word at s (not a blank), whose name characters
+// after the first end at end.
+int find_directive_at(char **cursor, char *s, char *end) {
+  if (!is_id_start(*s)) return -1;
+  char *name = s;
+  if (*s == '.') {
+    if (!dot_directives) return -1;
+    name = s + 1;
+  }
+  size_t len = size_t(end - name);
+  if (len == 0 || !directive_hash || !may_be_directive(name, len)) return -1;
+  if (uint64_t key = short_word_key(name, len)) {
+    int row = find_short_directive(key);
+    if (row >= 0) *cursor = end;
+    return row;
+  }
+  hash_data d;
+  if (!hash_lookup_len_nocase(directive_hash, name, len, &d)) return -1;
+  *cursor = end;
+  return int(d.idx);
 }
 
 enum class skip_role : uint8_t { none, if_block, else_block, endif_block };
@@ -296,9 +382,15 @@ void parse_statement(char *s) {
     return;
   }
   label_scan l;
+  // The statement's word as the label scan found it, when no label came
+  // before it.
+  char *word = nullptr, *word_end = nullptr;
   if (char *after = scan_statement_label(s, &l)) {
     s = after;
     if (parse_label_line(&s, l)) return;
+  } else {
+    word = l.start;
+    word_end = l.word_end;
   }
   s = skip_blanks(s);
   if (at_statement_end(*s)) return;
@@ -308,7 +400,12 @@ void parse_statement(char *s) {
     directive_org(skip_blanks(s + 2));
     return;
   }
-  int row = find_directive(&s);
+  if (s != word || !word_end) {
+    word = s;
+    word_end = s + 1;
+    while (is_id_char(*word_end)) word_end++;
+  }
+  int row = find_directive_at(&s, s, word_end);
   if (row >= 0) {
     directive_table[row].handler(skip_blanks(s));
     return;
@@ -318,6 +415,8 @@ void parse_statement(char *s) {
     return;
   }
   char *mnemonic = s;
+  // Name characters are no blanks: the mnemonic runs on from their end.
+  s = word_end;
   while (*s && !is_blank(*s)) s++;
   int mnemonic_len = int(s - mnemonic);
   s = skip_blanks(s);
@@ -477,6 +576,16 @@ int setup_syntax() {
     else if (!strcmp(name, "endif"))
       row_roles[i] = skip_role::endif_block;
   }
+  // Filled after every name is in, with the row the hash gives each name.
+  for (int i = 0; i < directive_count; i++) {
+    const char *name = directive_table[i].name;
+    unsigned b = outline_bit(name, strlen(name));
+    directive_outlines[b >> 6] |= uint64_t{1} << (b & 63);
+    hash_data d;
+    uint64_t key = short_word_key(name, strlen(name));
+    if (key && hash_lookup_len_nocase(directive_hash, name, strlen(name), &d))
+      add_short_directive(key, int(d.idx));
+  }
   condstack_init();
   set_internal_symbol("__RPTCNT", -1);
   pc_symbol_char = '*';
@@ -553,19 +662,9 @@ void check_eol(char *s) {
 int find_directive(char **cursor) {
   char *s = skip_blanks(*cursor);
   if (!is_id_start(*s)) return -1;
-  char *name = s;
-  if (*s == '.') {
-    if (!dot_directives) return -1;
-    name = s + 1;
-  }
   char *end = s + 1;
   while (is_id_char(*end)) end++;
-  size_t len = size_t(end - name);
-  hash_data d;
-  if (len == 0 || !directive_hash || !hash_lookup_len_nocase(directive_hash, name, len, &d))
-    return -1;
-  *cursor = end;
-  return int(d.idx);
+  return find_directive_at(cursor, s, end);
 }
 
 char *find_operand_end(char *s) {
@@ -636,6 +735,11 @@ int intel_suffix_radix(const char *s) {
 
 char *scan_radix_prefix(char *s, int *radix) {
   char c = *s;
+  // The commonest prefix first: no digit is a '$'.
+  if (c == '$' && is_hex_digit(s[1])) {
+    *radix = 16;
+    return s + 1;
+  }
   if (is_digit(c)) {
     if (!no_intel_suffixes) {
       if (int r = intel_suffix_radix(s)) {
@@ -663,10 +767,6 @@ char *scan_radix_prefix(char *s, int *radix) {
     }
     return s;
   }
-  if (c == '$' && is_hex_digit(s[1])) {
-    *radix = 16;
-    return s + 1;
-  }
   if (z80_dialect && (c == '#' || c == '&') && is_hex_digit(s[1])) {
     *radix = 16;
     return s + 1;
@@ -684,7 +784,7 @@ char *scan_radix_prefix(char *s, int *radix) {
 }
 
 char *scan_radix_suffix(char *start, char *end) {
-  if (!no_intel_suffixes && is_digit(*start) && intel_suffix_radix(start)) return end + 1;
+  if (is_digit(*start) && !no_intel_suffixes && intel_suffix_radix(start)) return end + 1;
   return end;
 }
 
