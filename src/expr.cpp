@@ -795,15 +795,22 @@ expr *symbol_reference(symbol *sym) {
 
 bool is_decimal_digit(char c) { return c >= '0' && c <= '9'; }
 
-int digit_value(char c, int radix) {
-  if (radix == 16) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
+// The value of a character as a digit of radix 16, 99 for the others.
+struct digit_table {
+  uint8_t of[256];
+  constexpr digit_table() : of() {
+    for (int c = 0; c < 256; c++)
+      of[c] = c >= '0' && c <= '9'   ? uint8_t(c - '0')
+              : c >= 'a' && c <= 'f' ? uint8_t(c - 'a' + 10)
+              : c >= 'A' && c <= 'F' ? uint8_t(c - 'A' + 10)
+                                     : 99;
   }
-  if (c >= '0' && c < '0' + radix) return c - '0';
-  return -1;
+};
+constexpr digit_table digit_values;
+
+int digit_value(char c, int radix) {
+  int v = digit_values.of[static_cast<uint8_t>(c)];
+  return v < radix ? v : -1;
 }
 
 // A decimal number with a fraction or an exponent becomes floating.
@@ -991,25 +998,40 @@ expr *read_plain_number() {
   char *s = expr_cursor;
   bool negative = *s == '-';
   if (negative) s++;
-  if (!is_decimal(*s) || (*s == '0' && is_decimal(s[1]))) return nullptr;
   int radix = 0;
-  char *digits = scan_radix_prefix(s, &radix);
-  bool hex = radix == 16 && digits == s + 2;
-  if (!hex && (digits != s || radix != 10)) return nullptr;
+  char *digits;
+  // Decimal, "0x", and the one-character prefixes of a syntax ("$12",
+  // "%101"): no local label is written that way.
+  int shift;
+  if (is_decimal(*s)) {
+    if (*s == '0' && is_decimal(s[1])) return nullptr;
+    digits = scan_radix_prefix(s, &radix);
+    if (radix == 16 && digits == s + 2)
+      shift = 4;
+    else if (digits == s && radix == 10)
+      shift = 0;
+    else
+      return nullptr;
+  } else {
+    digits = scan_radix_prefix(s, &radix);
+    if (digits != s + 1) return nullptr;
+    shift = radix == 16 ? 4 : radix == 8 ? 3 : radix == 2 ? 1 : 0;
+    if (!shift) return nullptr;
+  }
   const taddr_unsigned limit = std::numeric_limits<taddr_unsigned>::max();
   // Below this no digit can overflow: the exact test is left for the rest.
   constexpr taddr_unsigned safe = (std::numeric_limits<taddr_unsigned>::max() - 9) / 10;
   taddr_unsigned value = 0;
   char *end = digits;
-  if (hex) {
+  if (shift) {
     // A value too wide for taddr is the descent's (a huge number).
-    for (int d; (d = digit_value(*end, 16)) >= 0; end++) {
-      if (value > (limit >> 4)) return nullptr;
-      value = static_cast<taddr_unsigned>(value << 4 | static_cast<taddr_unsigned>(d));
+    for (int d; (d = digit_value(*end, radix)) >= 0; end++) {
+      if (value > (limit >> shift)) return nullptr;
+      value = static_cast<taddr_unsigned>(value << shift | static_cast<taddr_unsigned>(d));
     }
     if (end == digits) return nullptr;
   }
-  for (; !hex && is_decimal(*end); end++) {
+  for (; !shift && is_decimal(*end); end++) {
     auto d = static_cast<taddr_unsigned>(*end - '0');
     if (value > safe && value > (limit - d) / 10) return nullptr;
     value = static_cast<taddr_unsigned>(value * 10 + d);

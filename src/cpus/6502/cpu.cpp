@@ -360,49 +360,6 @@ bool bare_a(char *p, char *end) {
   return q >= end || !*q;
 }
 
-// The value of a digit of any radix up to 16; 99 for other characters.
-struct digit_table {
-  uint8_t of[256];
-  constexpr digit_table() : of() {
-    for (int c = 0; c < 256; c++)
-      of[c] = c >= '0' && c <= '9'   ? uint8_t(c - '0')
-              : c >= 'a' && c <= 'f' ? uint8_t(c - 'a' + 10)
-              : c >= 'A' && c <= 'F' ? uint8_t(c - 'A' + 10)
-                                     : 99;
-  }
-};
-constexpr digit_table digit_values;
-
-// Most operands are a number written with a prefix of the syntax ("$12",
-// "%101"), which read_expr takes through every level of its descent: read
-// here into the one leaf the descent builds, when a delimiter ends it that
-// the descent stops at without moving (',', ')' or the text's end). A name,
-// a digit or a "." first (local labels, suffixed numbers) and anything else
-// go to read_expr.
-expr *read_value(char **cursor) {
-  char *s = *cursor;
-  char c = *s;
-  if (is_letter(c) || is_digit(c) || c == '_' || c == '.') return read_expr(cursor);
-  int radix = 0;
-  char *digits = scan_radix_prefix(s, &radix);
-  if ((radix != 16 && radix != 8 && radix != 2) || digits == s) return read_expr(cursor);
-  uint32_t value = 0;
-  char *q = digits;
-  for (;; q++) {
-    char d = *q;
-    int v = digit_values.of[uint8_t(d)];
-    if (v >= radix) break;
-    value = value * uint32_t(radix) + uint32_t(v);
-    if (value > 0xFFFF) return read_expr(cursor);
-  }
-  if (q == digits || is_digit(*q)) return read_expr(cursor);
-  char *after = scan_radix_suffix(s, q);
-  c = *after;
-  if (c != ',' && c != ')' && c != '\0') return read_expr(cursor);
-  *cursor = after;
-  return num_leaf(taddr(uint16_t(value)));
-}
-
 enum read_end { END_FITS, END_GARBAGE, END_REFUSED, END_NO_PAREN };
 
 // What a mode makes of the text after its expression (from p): fits, fits
@@ -535,7 +492,7 @@ namespace {
       op->shape |= SHAPE_BARE_A;
       if (required & NOT_A) return 0;
     }
-    op->value = read_value(&p);
+    op->value = read_expr(&p);
   }
   // A refused read keeps its tree: the statement's next row may begin its
   // expression at the same place and take it.

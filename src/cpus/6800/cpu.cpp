@@ -220,51 +220,6 @@ taddr select_byte(reloc_node *node, taddr v, int select) {
 
 bool is_register_letter(char c, char upper) { return c == upper || c == upper + ('a' - 'A'); }
 
-constexpr bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-// The value of a digit of any radix up to 16; 99 for other characters.
-struct digit_table {
-  uint8_t of[256];
-  constexpr digit_table() : of() {
-    for (int c = 0; c < 256; c++)
-      of[c] = c >= '0' && c <= '9'   ? uint8_t(c - '0')
-              : c >= 'a' && c <= 'f' ? uint8_t(c - 'a' + 10)
-              : c >= 'A' && c <= 'F' ? uint8_t(c - 'A' + 10)
-                                     : 99;
-  }
-};
-constexpr digit_table digit_values;
-
-// Most operands are a number written with a prefix of the syntax ("$12",
-// "%101"), which read_expr takes through every level of its descent: read
-// here into the one leaf the descent builds, when a delimiter ends it that
-// the descent stops at without moving (',', ')' or the text's end). A name,
-// a digit or a "." first (local labels, suffixed numbers) and anything else
-// go to read_expr.
-expr *read_value(char **cursor) {
-  char *s = *cursor;
-  char c = *s;
-  if (is_letter(c) || is_digit(c) || c == '_' || c == '.') return read_expr(cursor);
-  int radix = 0;
-  char *digits = scan_radix_prefix(s, &radix);
-  if ((radix != 16 && radix != 8 && radix != 2) || digits == s) return read_expr(cursor);
-  uint32_t value = 0;
-  char *q = digits;
-  for (;; q++) {
-    char d = *q;
-    int v = digit_values.of[uint8_t(d)];
-    if (v >= radix) break;
-    value = value * uint32_t(radix) + uint32_t(v);
-    if (value > 0xFFFF) return read_expr(cursor);
-  }
-  if (q == digits || is_digit(*q)) return read_expr(cursor);
-  char *after = scan_radix_suffix(s, q);
-  c = *after;
-  if (c != ',' && c != ')' && c != '\0') return read_expr(cursor);
-  *cursor = after;
-  return num_leaf(taddr(uint16_t(value)));
-}
 
 }  // namespace
 
@@ -399,7 +354,7 @@ int parse_operand(char *text, int len, operand *op, operand_type_t required) {
     case FROM_ANGLE: p++; break;
     case FROM_TEXT: break;
   }
-  op->value = read_value(&p);
+  op->value = read_expr(&p);
   // The reader also takes the blanks after the expression, which may lie
   // past the operand's end.
   while (p > end && (p[-1] == ' ' || p[-1] == '\t')) p--;
