@@ -642,67 +642,25 @@ namespace {
 
 // For an instruction whose values are all numbers: its bytes, written to
 // out (room for its size, at most 8), when no field of them reports
-// anything (field_message); false otherwise. Number operands take the same
-// modes and bytes at any address. One pass writes the fields in order: the
-// opcode they depend on is final only after it, so the few checks on it
-// and the bit number it holds wait for the end.
+// anything; false otherwise. Number operands take the same modes and bytes
+// at any address. The fields are checked and stored by the functions the
+// final encoding uses, so that the two cannot differ.
 bool settled_bytes(const instruction *ip, uint8_t *out) {
-  const mnemonic_encoding &row = mnemonic_table[ip->code].ext;
-  uint8_t opcode = row.opcode;
-  uint8_t bit_number = 0;
-  bool indexed_absolute = false;
-  // Every byte after the opcode belongs to a field: operands without a value
-  // (registers, the accumulator) take none.
+  for (const operand *op : ip->operands)
+    if (op && op->value && op->value->type != EXPR_NUM) return false;
+  int modes[MAX_OPERANDS];
+  size_t size = choose_modes(ip, nullptr, 0, modes);
+  uint8_t opcode = chosen_opcode(mnemonic_table[ip->code].ext, modes);
+  memset(out, 0, size);
+  out[0] = opcode;
   uint8_t *p = out + 1;
-  for (const operand *op : ip->operands) {
+  for (int i = 0; i < MAX_OPERANDS; i++) {
+    const operand *op = ip->operands[i];
     if (!op || !op->value) continue;
-    if (op->value->type != EXPR_NUM) return false;
-    uint16_t u = uint16_t(op->value->value);
-    int m = number_mode(row, op);
-    switch (m) {
-      case M_ABSX:
-      case M_ABSY:
-        // Only a zero-page form (stx abs,y): the address must fit it.
-        indexed_absolute = true;
-        [[fallthrough]];
-      case M_ABS:
-      case M_IND:
-      case M_AINDX: p = store16(p, taddr(u)); break;
-      case M_ZP:
-      case M_ZPX:
-      case M_ZPY: opcode = row.zero_page_opcode; [[fallthrough]];
-      case M_INDX:
-      case M_INDY:
-      case M_ZIND:
-        if (in_direct_page(u, op->dp))
-          u = uint16_t(u - op->dp);
-        else if (!fits_byte(u))
-          return false;
-        *p++ = uint8_t(u);
-        break;
-      case M_LONG:
-        *p++ = 0x03;
-        *p++ = 0x4C;
-        p = store16(p, taddr(u));
-        opcode ^= 0x20;
-        break;
-      case M_REL:
-        if (u > 0x7F && u < 0xFF80) return false;
-        *p++ = uint8_t(u);
-        break;
-      case M_IMM:
-        if (!fits_byte(u)) return false;
-        *p++ = uint8_t(u);
-        break;
-      case M_BIT:
-        if (u > 7) return false;
-        bit_number = uint8_t(bit_number | ((u & 7) << 4));
-        break;
-      default: break;
-    }
+    taddr v = op->value->value;
+    if (field_message(modes[i], uint16_t(v), op->dp, opcode) >= 0) return false;
+    p = store_field(modes[i], v, op->dp, out, p);
   }
-  if (indexed_absolute && !opcode) return false;
-  out[0] = uint8_t(opcode | bit_number);
   return true;
 }
 

@@ -404,54 +404,10 @@ data_block *eval_instruction(instruction *ip, section *sec, taddr pc) {
   return db;
 }
 
-// instruction_settled and build_instruction in one pass over the operands,
-// for values that are numbers: the same modes and bytes at any address.
-int store_settled_instruction(instruction *ip, section *, taddr, uint8_t *out) {
-  if (ip->code < 0) return 0;
-  const mnemonic &row = mnemonic_table[ip->code];
-  const mnemonic_encoding &enc = row.ext;
-  uint8_t opcode = enc.opcode;
-  uint8_t *q = out + (enc.prebyte ? 2 : 1);
-  for (int i = 0; i < MAX_OPERANDS && ip->operands[i]; i++) {
-    const operand *op = ip->operands[i];
-    taddr v = 0;
-    if (op->value) {
-      if (op->value->type != EXPR_NUM) return 0;
-      v = op->value->value;
-    }
-    // Values the final encoding would report on wait for it.
-    switch (op->mode) {
-      case MODE_IMM8:
-        if (!fits_8_bits(v)) return 0;
-        *q++ = uint8_t(v);
-        break;
-      case MODE_DIR:
-        if (taddr_unsigned(v) > 0xFF) return 0;
-        if (row.operand_type[i] == MODE_ADDR && !(enc.direct_cpus & cpu_selection)) return 0;
-        opcode = enc.opcode2;
-        *q++ = uint8_t(v);
-        break;
-      case MODE_REL:
-        if (v < -128 || v > 127) return 0;
-        *q++ = uint8_t(v);
-        break;
-      case MODE_ADDR:
-        if (taddr_unsigned(v) < 0x100 && (enc.direct_cpus & cpu_selection)) {
-          opcode = enc.opcode2;
-          *q++ = uint8_t(v);
-          break;
-        }
-        [[fallthrough]];
-      case MODE_IMM16:
-      case MODE_EXT:
-        *q++ = uint8_t(taddr_unsigned(v) >> 8);
-        *q++ = uint8_t(v);
-        break;
-      default: break;
-    }
-  }
-  if (enc.prebyte) out[0] = enc.prebyte;
-  out[enc.prebyte ? 1 : 0] = opcode;
+int store_settled_instruction(instruction *ip, section *sec, taddr pc, uint8_t *out) {
+  if (!instruction_settled(ip)) return 0;
+  reloc_node *relocs = nullptr;
+  build_instruction(ip, sec, pc, out, &relocs);
   return 1;
 }
 
