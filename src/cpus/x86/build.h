@@ -161,6 +161,13 @@ void size_immediate(instruction *ip, operand *op, section *sec, taddr pc, int fi
 void size_displacement(instruction *ip, operand *op, section *sec, taddr pc, int final);
 void size_jump(instruction *ip, operand *op, section *sec, taddr pc, int final);
 void size_scale(operand *op, section *sec, taddr pc, int final);
+// size_scale of an operand, with the common case of no scale inline.
+inline void size_scale_of(operand *op, section *sec, taddr pc, int final) {
+  if (op->scale)
+    size_scale(op, sec, pc, final);
+  else
+    op->scale_code = 0;
+}
 // Address width of a memory operand: its registers', else the code mode's.
 int address_bits(const operand *op, int mode);
 // Bytes of an operand's immediate or displacement field, of an opcode.
@@ -184,6 +191,8 @@ inline int opcode_bytes(uint32_t opcode) { return opcode > 0xffff ? 3 : opcode >
 // A jump or call whose only operand is a target without registers, segment
 // or suffix: sized and built by the sizing of its displacement alone.
 bool is_plain_jump(const instruction *ip);
+// is_plain_jump as choose_row found it for the row it chose.
+inline bool plain_jump(const instruction *ip) { return ip->encoding.plain_jump != 0; }
 // The -cpudebug trace of a sizing.
 void print_size(const instruction *ip, taddr pc, int size);
 

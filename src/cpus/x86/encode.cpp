@@ -335,11 +335,13 @@ int build_instruction(instruction *ip, section *sec, taddr pc, int final) {
   enc->prefix_count = 0;
   enc->flags &= uint8_t(~(ENC_MODRM | ENC_SIB));
   enc->mod = enc->reg = enc->rm = enc->scale = enc->index = enc->base = 0;
-  if (!cpu_debug && is_plain_jump(ip)) {
+  if (!cpu_debug && plain_jump(ip)) {
     operand *op = ip->operands[0];
     size_jump(ip, op, sec, pc, final);
     op->scale_code = 0;
-    return opcode_bytes(enc->opcode) + operand_bytes(op->type);
+    uint32_t t = op->type;
+    enc->fields = uint8_t((t & IMMEDIATE_TYPES) ? 8 : (t & DISPLACEMENT_TYPES) ? 1 : 0);
+    return opcode_bytes(enc->opcode) + operand_bytes(t);
   }
 
   for (int k = 0; k < MAX_OPERANDS; k++) {
@@ -353,7 +355,7 @@ int build_instruction(instruction *ip, section *sec, taddr pc, int final) {
       else
         size_displacement(ip, op, sec, pc, final);
     }
-    size_scale(op, sec, pc, final);
+    size_scale_of(op, sec, pc, final);
   }
 
   const mnemonic &row = row_of(ip);
@@ -424,8 +426,16 @@ int build_instruction(instruction *ip, section *sec, taddr pc, int final) {
   if (enc->flags & ENC_MODRM) size++;
   if (enc->flags & ENC_SIB) size++;
   if (mod & MOD_EXT_BYTE) size++;
-  for (int k = 0; k < MAX_OPERANDS && ip->operands[k]; k++)
-    size += operand_bytes(ip->operands[k]->type);
+  unsigned fields = 0;
+  for (int k = 0; k < MAX_OPERANDS && ip->operands[k]; k++) {
+    uint32_t t = ip->operands[k]->type;
+    size += operand_bytes(t);
+    if (t & IMMEDIATE_TYPES)
+      fields |= 8u << k;
+    else if (t & DISPLACEMENT_TYPES)
+      fields |= 1u << k;
+  }
+  enc->fields = uint8_t(fields);
   if (cpu_debug & DEBUG_SIZES) print_size(ip, pc, size);
   return size;
 }
@@ -500,7 +510,8 @@ data_block *eval_instruction(instruction *ip, section *sec, taddr pc) {
 }
 
 int store_settled_instruction(instruction *ip, section *sec, taddr pc, uint8_t *out) {
-  if (!instruction_settled(ip)) return 0;
+  // instruction_settled, inline: asked for every instruction.
+  if (!(ip->encoding.flags & ENC_BYTES_FIXED) || cpu_debug) return 0;
   int size = ip->encoding.built ? ip->encoding.last_size : build_instruction(ip, sec, pc, 1);
   // Settled bytes depend on no symbol: nothing is relocated.
   reloc_node *relocs = nullptr;
@@ -539,23 +550,30 @@ void store_instruction(instruction *ip, section *sec, taddr pc, size_t n, uint8_
   if (enc->flags & ENC_SIB)
     *p++ = uint8_t(enc->scale << 6 | (enc->index & 7) << 3 | (enc->base & 7));
 
-  for (int k = 0; k < MAX_OPERANDS && ip->operands[k]; k++) {
-    operand *op = ip->operands[k];
-    if (!(op->type & DISPLACEMENT_TYPES) || (op->type & IMMEDIATE_TYPES)) continue;
+  // The fields build_instruction found: displacements, then immediates (a
+  // far jump's offset, its second operand, before its segment).
+  unsigned fields = enc->fields;
+  for (unsigned m = fields & 7; m; m &= m - 1) {
+    operand *op = ip->operands[__builtin_ctz(m)];
     int bits = field_bits(op->type & DISPLACEMENT_TYPES);
     size_t offset = size_t(p - out);
     uint64_t v = displacement_value(ip, op, sec, pc, bits, offset, n, relocs);
     p = store_sized_value(p, v, bits);
   }
-  int order[MAX_OPERANDS];
-  for (int k = 0; k < MAX_OPERANDS; k++) order[k] = k;
-  if (mod & MOD_JUMP_FAR) {
-    order[0] = 1;
-    order[1] = 0;
+  unsigned imm = fields >> 3;
+  if (imm && (mod & MOD_JUMP_FAR)) {
+    static constexpr int far_order[MAX_OPERANDS] = {1, 0, 2};
+    for (int k : far_order) {
+      if (!(imm & (1u << k))) continue;
+      operand *op = ip->operands[k];
+      int bits = field_bits(op->type & IMMEDIATE_TYPES);
+      size_t offset = size_t(p - out);
+      p = store_sized_value(p, immediate_value(op, sec, pc, bits, offset, relocs), bits);
+    }
+    imm = 0;
   }
-  for (int j = 0; j < MAX_OPERANDS; j++) {
-    operand *op = ip->operands[order[j]];
-    if (!op || !(op->type & IMMEDIATE_TYPES)) continue;
+  for (; imm; imm &= imm - 1) {
+    operand *op = ip->operands[__builtin_ctz(imm)];
     int bits = field_bits(op->type & IMMEDIATE_TYPES);
     size_t offset = size_t(p - out);
     p = store_sized_value(p, immediate_value(op, sec, pc, bits, offset, relocs), bits);

@@ -203,6 +203,7 @@ int find_matching_instruction(instruction *ip) {
     ip->encoding.opcode = row.ext.opcode;
     if (trace) printf("\tNew opcode=0x%x!\n", static_cast<unsigned>(row.ext.opcode));
     check_suffix(ip);
+    ip->encoding.plain_jump = is_plain_jump(ip);
     return 1;
   }
   if (trace) printf("\tNo matching instruction found!\n");
@@ -329,10 +330,11 @@ void choose_row(instruction *ip, section *sec, taddr pc) {
   int c = suffix_letter(ip);
   if (c == 'q' && mode != CODE_MODE_64) {
     report_cpu(CMSG_ILLEGAL_SUFFIX, c);
-    return;
+  } else {
+    const mnemonic &now = row_of(ip);
+    if (forbids_suffix(now, c, mode) || !row_available(now, mode)) {
+      if (!find_matching_instruction(ip)) report_cpu(CMSG_NOT_SUPPORTED);
+    }
   }
-  const mnemonic &now = row_of(ip);
-  if (forbids_suffix(now, c, mode) || !row_available(now, mode)) {
-    if (!find_matching_instruction(ip)) report_cpu(CMSG_NOT_SUPPORTED);
-  }
+  enc->plain_jump = is_plain_jump(ip);
 }

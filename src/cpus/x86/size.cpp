@@ -311,7 +311,7 @@ size_t instruction_size(instruction *ip, section *sec, taddr pc) {
   // The build works on a copy: the row and operands it reads stay as they are.
   final_message_pending = false;
   int size;
-  if (!fixed && !cpu_debug && is_plain_jump(ip)) {
+  if (!fixed && !cpu_debug && plain_jump(ip)) {
     size = plain_jump_size(ip, sec, pc);
   } else if (fixed) {
     // Built in place: the build of a settled instruction is kept as it
@@ -367,7 +367,7 @@ size_t instruction_size(instruction *ip, section *sec, taddr pc) {
 int instruction_size_final(const instruction *ip) {
   if (ip->code < 0 || cpu_debug) return 0;
   if (ip->encoding.flags & ENC_SIZE_FIXED) return 1;
-  if (modifiers(ip) & JUMP_ROWS) return is_plain_jump(ip) && !(modifiers(ip) & MOD_JUMP);
+  if (modifiers(ip) & JUMP_ROWS) return plain_jump(ip) && !(modifiers(ip) & MOD_JUMP);
   for (const operand *op : ip->operands) {
     if (!op) continue;
     if (op->scale && op->scale->type != EXPR_NUM) return 0;
