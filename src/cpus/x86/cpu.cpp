@@ -23,12 +23,79 @@ constexpr uint32_t J = Disp8 | Disp16 | Disp32 | Disp32S | Disp64;
 
 // The rows come from mnemonics.txt through gen_tables.py; the empty name of
 // the last row ends every search for further rows of a name.
-const mnemonic mnemonic_table[] = {
+constexpr mnemonic mnemonic_table[] = {
 #include "mnemonic_rows.inc"
     {"", {0, 0, 0}, {0, 0, MOD_NO_SUFFIX, 0}},
 };
 const unsigned int mnemonic_count = sizeof mnemonic_table / sizeof mnemonic_table[0];
 static_assert(sizeof mnemonic_table / sizeof mnemonic_table[0] == 1021);
+
+namespace {
+
+constexpr char word_suffixes[] = "blqswx";
+
+constexpr size_t name_length(const char *n) {
+  size_t len = 0;
+  while (n[len]) len++;
+  return len;
+}
+
+constexpr bool same_name(const char *a, const char *b) {
+  for (;; a++, b++) {
+    if (*a != *b) return false;
+    if (!*a) return true;
+  }
+}
+
+// Character k of a word: the name's, then the suffix letter.
+constexpr char word_char(const mnemonic_word &w, size_t k) {
+  return w.suffix && k + 1 == w.len ? w.suffix : mnemonic_table[w.row].name[k];
+}
+
+constexpr bool same_word(const mnemonic_word &a, const mnemonic_word &b) {
+  if (a.key != b.key || a.len != b.len) return false;
+  for (size_t k = 8; k < a.len; k++)
+    if (word_char(a, k) != word_char(b, k)) return false;
+  return true;
+}
+
+constexpr void enter_word(mnemonic_word_table &t, const mnemonic_word &w) {
+  uint32_t slot = mnemonic_word_slot(w.key, w.len);
+  for (; t.slots[slot]; slot = (slot + 1) & (MNEMONIC_WORD_SLOTS - 1))
+    if (same_word(t.words[t.slots[slot] - 1], w)) return;  // entered already
+  t.words[t.count] = w;
+  t.slots[slot] = uint16_t(++t.count);
+}
+
+constexpr mnemonic_word make_word(unsigned row, char suffix) {
+  mnemonic_word w{0, uint16_t(row), 0, suffix};
+  w.len = uint8_t(name_length(mnemonic_table[row].name) + (suffix ? 1 : 0));
+  for (size_t k = 0; k < w.len && k < 8; k++)
+    w.key |= uint64_t(static_cast<unsigned char>(word_char(w, k))) << (8 * k);
+  return w;
+}
+
+constexpr bool first_row_of_name(unsigned i) {
+  return i == 0 || !same_name(mnemonic_table[i].name, mnemonic_table[i - 1].name);
+}
+
+constexpr mnemonic_word_table make_word_table() {
+  mnemonic_word_table t{};
+  // The names first: a name that is another name and a suffix letter (movs,
+  // movsb) is a name.
+  for (unsigned i = 0; i + 1 < mnemonic_count; i++)
+    if (first_row_of_name(i)) enter_word(t, make_word(i, 0));
+  for (unsigned i = 0; i + 1 < mnemonic_count; i++)
+    if (first_row_of_name(i))
+      for (const char *c = word_suffixes; *c; c++) enter_word(t, make_word(i, *c));
+  return t;
+}
+
+}  // namespace
+
+constexpr mnemonic_word_table mnemonic_words = make_word_table();
+static_assert(mnemonic_words.count == MNEMONIC_WORDS, "MNEMONIC_WORDS (x86.h) must be the count");
+static_assert(MNEMONIC_WORDS * 3 < MNEMONIC_WORD_SLOTS * 2, "sparse enough for short probes");
 
 register_symbol register_table[] = {
 #include "register_rows.inc"

@@ -212,48 +212,29 @@ int find_matching_instruction(instruction *ip) {
 
 namespace {
 
-// The mnemonic names by a hash of their case-folded text: parse_instruction
-// asks whether a word, and the word without its last letter, is one, with
-// the hash it makes while it scans the word.
-constexpr uint32_t NAME_SLOTS = 2048;  // a power of two, over twice the names
-uint16_t name_slots[NAME_SLOTS];       // 1 + the first row of a name, 0 empty
-bool name_slots_built;
-static_assert(NAME_SLOTS > 2 * 653, "sparse enough for short probes");
-
-constexpr uint32_t fnv_start = 2166136261u;
-inline uint32_t fnv_step(uint32_t h, char c) {
-  // Folding with 0x20 maps A-Z onto a-z; mnemonics hold only a-z and 0-9.
-  return (h ^ uint32_t(static_cast<unsigned char>(c) | 0x20)) * 16777619u;
-}
-inline uint32_t name_slot(uint32_t h) { return (h ^ (h >> 16)) & (NAME_SLOTS - 1); }
-
 bool is_suffix_letter(char c) {
   return c == 'b' || c == 'l' || c == 'q' || c == 's' || c == 'w' || c == 'x';
 }
 
-[[gnu::noinline]] void build_name_slots() {
-  for (unsigned i = 0; i < mnemonic_count; i++) {
-    const char *n = mnemonic_table[i].name;
-    if (!*n || (i > 0 && !strcmp(n, mnemonic_table[i - 1].name))) continue;
-    uint32_t h = fnv_start;
-    for (const char *c = n; *c; c++) h = fnv_step(h, *c);
-    uint32_t slot = name_slot(h);
-    while (name_slots[slot]) slot = (slot + 1) & (NAME_SLOTS - 1);
-    name_slots[slot] = uint16_t(i + 1);
+// 0 when the len characters at s, of key key (mnemonic_words), name no
+// mnemonic in any case, with or without a last suffix letter; 1 when they
+// name one; 2 when all but the last (a suffix letter) do.
+int mnemonic_form(const char *s, size_t len, uint64_t key) {
+  const mnemonic_word_table &t = mnemonic_words;
+  for (uint32_t slot = mnemonic_word_slot(key, len); t.slots[slot];
+       slot = (slot + 1) & (MNEMONIC_WORD_SLOTS - 1)) {
+    const mnemonic_word &w = t.words[t.slots[slot] - 1];
+    if (w.key != key || w.len != len) continue;
+    // Past the key's eight characters, the rest of the name and the suffix.
+    const char *n = mnemonic_table[w.row].name;
+    size_t k = 8;
+    for (; k < len; k++) {
+      char c = w.suffix && k + 1 == len ? w.suffix : n[k];
+      if (lower(static_cast<unsigned char>(s[k])) != c) break;
+    }
+    if (k >= len) return w.suffix ? 2 : 1;
   }
-  name_slots_built = true;
-}
-
-// Whether the len characters at s, of hash h, name a mnemonic in any case.
-bool names_mnemonic(const char *s, size_t len, uint32_t h) {
-  if (!name_slots_built) build_name_slots();
-  for (uint32_t slot = name_slot(h); name_slots[slot]; slot = (slot + 1) & (NAME_SLOTS - 1)) {
-    const char *n = mnemonic_table[name_slots[slot] - 1].name;
-    size_t k = 0;
-    while (k < len && n[k] && lower(static_cast<unsigned char>(s[k])) == n[k]) k++;
-    if (k == len && !n[k]) return true;
-  }
-  return false;
+  return 0;
 }
 
 [[gnu::noinline]] void trace_parsed_instruction(const char *s, int len, const char *suffix) {
@@ -270,20 +251,20 @@ constexpr bool word_end_char(unsigned char c) {
 char *parse_instruction(char *s, int *inst_len, char **ext, int *ext_len, int *ext_cnt) {
   if (cpu_debug & DEBUG_PARSE_INSTRUCTION) printf("parse_instruction: \"%s\"\n", s);
   char *p = s;
-  uint32_t h = fnv_start, stem = fnv_start;
-  while (!word_end_char(static_cast<unsigned char>(*p))) {
-    stem = h;
-    h = fnv_step(h, *p++);
-  }
+  // The key of mnemonic_words: the first eight characters in lower case.
+  uint64_t key = 0;
+  for (unsigned shift = 0; !word_end_char(static_cast<unsigned char>(*p)); p++, shift += 8)
+    if (shift < 64) key |= uint64_t(lower(static_cast<unsigned char>(*p))) << shift;
   int len = int(p - s);
   *inst_len = len;
   char *suffix = nullptr;
   // A suffix letter comes off a word that is no mnemonic as written when the
   // rest is a mnemonic or a macro (which then sees the letter as its
   // qualifier): any other word stays whole, for the message that names it.
+  int form;
   if (len > 1 && *ext_cnt < MAX_QUALIFIERS && is_suffix_letter(s[len - 1]) &&
-      !names_mnemonic(s, size_t(len), h) &&
-      (names_mnemonic(s, size_t(len - 1), stem) || lookup_macro(s, len - 1))) {
+      (form = mnemonic_form(s, size_t(len), key)) != 1 &&
+      (form == 2 || lookup_macro(s, len - 1))) {
     suffix = s + len - 1;
     ext[*ext_cnt] = suffix;
     ext_len[*ext_cnt] = 1;
