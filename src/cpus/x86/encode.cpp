@@ -344,9 +344,16 @@ int build_instruction(instruction *ip, section *sec, taddr pc, int final) {
     return opcode_bytes(enc->opcode) + operand_bytes(t);
   }
 
+  // Noted on the way for the steps below: whether any operand has a
+  // segment override, and the first memory operand with registers (which
+  // decide the address size).
+  bool overrides = false;
+  const operand *addressed = nullptr;
   for (int k = 0; k < MAX_OPERANDS; k++) {
     operand *op = ip->operands[k];
     if (!op) continue;
+    if (op->segment) overrides = true;
+    if (!addressed && !(op->flags & OPF_REGISTER) && (op->base || op->index)) addressed = op;
     uint32_t mod = modifiers(ip);
     if (op->type & IMMEDIATE_TYPES) size_immediate(ip, op, sec, pc, final);
     if (op->type & DISPLACEMENT_TYPES) {
@@ -403,10 +410,16 @@ int build_instruction(instruction *ip, section *sec, taddr pc, int final) {
   } else if (row.ext.opcode == mov_moffs_opcode || (mod & MOD_STRING)) {
     default_segment = SEG_DS;
   }
-  derive_address_size(ip);
+  // A doubled register may have replaced an operand.
+  if (mod & MOD_DUP_REGISTER)
+    derive_address_size(ip);
+  else if (addressed) {
+    int mode = instruction_code_mode(ip);
+    if (address_bits(addressed, mode) != mode_bits(mode)) add_prefix(enc, addr16_opcode);
+  }
   if (mod & MOD_FWAIT) add_prefix(enc, wait_opcode);
 
-  if (default_segment != -2) {
+  if (default_segment != -2 && overrides) {
     for (int k = 0; k < MAX_OPERANDS; k++) {
       const operand *op = ip->operands[k];
       if (!op || !op->segment) continue;
