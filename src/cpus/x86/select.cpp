@@ -94,22 +94,27 @@ void check_register_sizes(instruction *ip, int c, bool implied) {
   }
 }
 
-// True when no general register operand differs in size from own: then
-// check_register_sizes with a w, l or q suffix changes and reports nothing.
-bool registers_fit_suffix(const instruction *ip, uint32_t own) {
+// The general-register classes of the register operands, together.
+uint32_t register_classes(const instruction *ip) {
+  uint32_t classes = 0;
   for (int i = 0; i < MAX_OPERANDS; i++) {
     const operand *op = ip->operands[i];
     if (!op) break;
-    if (!is_register(op)) continue;
-    uint32_t cls = op->base->type & GENERAL_REGISTER_TYPES;
-    if (cls && !(cls & own)) return false;
+    if (is_register(op)) classes |= op->base->type;
   }
-  return true;
+  return classes & GENERAL_REGISTER_TYPES;
 }
+
+// check_suffix, given the register_classes of the instruction.
+int check_suffix_of(instruction *ip, uint32_t classes);
 
 }  // namespace
 
-int check_suffix(instruction *ip) {
+int check_suffix(instruction *ip) { return check_suffix_of(ip, register_classes(ip)); }
+
+namespace {
+
+int check_suffix_of(instruction *ip, uint32_t classes) {
   const mnemonic &row = row_of(ip);
   uint32_t mod = row.ext.opcode_modifier;
   int c = suffix_letter(ip);
@@ -137,8 +142,9 @@ int check_suffix(instruction *ip) {
       case 'w':
       case 'l':
       case 'q':
-        // Registers of the suffix's own size, the usual case, need no walk.
-        if (registers_fit_suffix(ip, c == 'w' ? Reg16 : c == 'l' ? Reg32 : Reg64)) return 1;
+        // Registers of the suffix's own size, the usual case, need no walk:
+        // each register has one class.
+        if (!(classes & ~(c == 'w' ? Reg16 : c == 'l' ? Reg32 : Reg64))) return 1;
         check_register_sizes(ip, c, false);
         return 1;
       case 'b':
@@ -159,6 +165,8 @@ int check_suffix(instruction *ip) {
   }
   return 1;
 }
+
+}  // namespace
 
 int find_matching_instruction(instruction *ip) {
   const mnemonic &cur = row_of(ip);
@@ -286,9 +294,14 @@ void choose_row(instruction *ip, section *sec, taddr pc) {
     print_instruction(ip, &pc);
   }
   enc->opcode = row_of(ip).ext.opcode;
-  for (int k = 0; k < MAX_OPERANDS && ip->operands[k]; k++)
-    if (ip->operands[k]->flags & OPF_REGISTER) enc->flags |= ENC_REGISTER_OPERAND;
-  check_suffix(ip);
+  uint32_t classes = 0;
+  for (int k = 0; k < MAX_OPERANDS && ip->operands[k]; k++) {
+    const operand *op = ip->operands[k];
+    if (!(op->flags & OPF_REGISTER)) continue;
+    enc->flags |= ENC_REGISTER_OPERAND;
+    if (op->base) classes |= op->base->type;
+  }
+  check_suffix_of(ip, classes & GENERAL_REGISTER_TYPES);
   enc->flags |= ENC_ROW_CHOSEN;
   int mode = instruction_code_mode(ip);
 
