@@ -165,19 +165,22 @@ bool near_jump_16(const instruction *ip) {
 
 }  // namespace
 
-void size_jump(instruction *ip, operand *op, section *sec, taddr pc, int final) {
+// The field type size_jump gives the operand, and the opcode it makes of
+// *opcode; the reports are size_jump's.
+uint32_t jump_field(const instruction *ip, const operand *op, section *sec, taddr pc, int final,
+                    uint32_t *opcode) {
   uint32_t mod = modifiers(ip);
-  instruction_encoding *enc = &ip->encoding;
+  const instruction_encoding *enc = &ip->encoding;
   taddr v = 0;
   bool local = false;
   int64_t d = 0;
-  if (!op->value) return;
+  if (!op->value) return op->type;
   symbol *base = nullptr;
   base_kind kind = BASE_ILLEGAL;
   if (!compute_expr_or_base(op->value, &v, &kind, &base, sec, pc)) {
     if (kind != BASE_SYMBOL) {
       if (final) report_general(GMSG_ILLEGAL_RELOC);
-      return;
+      return op->type;
     }
     if (base->type == SYM_LAB && !(base->flags & WEAK) && base->section == sec) {
       local = true;
@@ -185,29 +188,34 @@ void size_jump(instruction *ip, operand *op, section *sec, taddr pc, int final) 
     }
   }
   if (mod & MOD_JUMP_BYTE) {
-    op->type = Disp8;
     if (final && local && (d < -128 || d > 127)) report_cpu(CMSG_JUMP_RANGE, (long long)d);
-    return;
+    return Disp8;
   }
   bool word = near_jump_16(ip);
+  uint32_t t;
   if (mod & MOD_JUMP) {
     if (local && enc->last_size >= 0 && d >= -128 && d <= 127 &&
-        (enc->flags & (ENC_GREW | ENC_SHRANK)) != (ENC_GREW | ENC_SHRANK)) {
-      op->type = Disp8;
-      return;
-    }
-    op->type = word ? Disp16 : Disp32;
-    if (enc->opcode == jmp_short_opcode)
-      enc->opcode = 0xe9;
+        (enc->flags & (ENC_GREW | ENC_SHRANK)) != (ENC_GREW | ENC_SHRANK))
+      return Disp8;
+    t = word ? Disp16 : Disp32;
+    if (*opcode == jmp_short_opcode)
+      *opcode = 0xe9;
     else
-      enc->opcode += 0xf10;
+      *opcode += 0xf10;
   } else {
-    op->type &= word ? ~(Disp32 | Disp32S | Disp8 | Disp64) : ~(Disp16 | Disp8 | Disp64);
+    t = op->type & (word ? ~(Disp32 | Disp32S | Disp8 | Disp64) : ~(Disp16 | Disp8 | Disp64));
   }
   if (final && local) {
     bool out = word ? (d < -32768 || d > 32767) : (d < -2147483648LL || d > 2147483647LL);
     if (out) report_cpu(CMSG_JUMP_RANGE, (long long)d);
   }
+  return t;
+}
+
+void size_jump(instruction *ip, operand *op, section *sec, taddr pc, int final) {
+  uint32_t opcode = ip->encoding.opcode;
+  op->type = jump_field(ip, op, sec, pc, final, &opcode);
+  ip->encoding.opcode = opcode;
 }
 
 void size_scale(operand *op, section *sec, taddr pc, int final) {
@@ -283,16 +291,22 @@ bool size_is_fixed(const instruction *ip) {
 }
 
 // Sizes a jump or call whose only operand is a target as build_instruction
-// would, on a copy of the operand so that the instruction stays as it is.
-int plain_jump_size(instruction *ip, section *sec, taddr pc) {
-  operand target = *ip->operands[0];
-  instruction_encoding *enc = &ip->encoding;
-  uint32_t opcode = enc->opcode;
-  enc->opcode = row_of(ip).ext.opcode;
-  size_jump(ip, &target, sec, pc, 0);
-  int size = opcode_bytes(enc->opcode) + operand_bytes(target.type);
-  enc->opcode = opcode;
-  return size;
+// would, without changing the instruction.
+int plain_jump_size(const instruction *ip, section *sec, taddr pc) {
+  uint32_t opcode = row_of(ip).ext.opcode;
+  uint32_t t = jump_field(ip, ip->operands[0], sec, pc, 0, &opcode);
+  return opcode_bytes(opcode) + operand_bytes(t);
+}
+
+// The flags and last_size of a sizing that gave size.
+void note_size(instruction_encoding *enc, int size) {
+  if (enc->last_size >= 0 && size != enc->last_size) {
+    if (size > enc->last_size)
+      enc->flags |= ENC_GREW;
+    else
+      enc->flags |= ENC_SHRANK;
+  }
+  enc->last_size = int16_t(size);
 }
 
 }  // namespace
@@ -303,6 +317,12 @@ size_t instruction_size(instruction *ip, section *sec, taddr pc) {
   // Sizing runs at parse time and in every resolve pass; a size that cannot
   // change is built once. Under -cpudebug every sizing still traces.
   if ((enc->flags & ENC_SIZE_FIXED) && !cpu_debug) return size_t(enc->last_size);
+  // A plain jump, sized again in every pass, takes the short way.
+  if ((enc->flags & ENC_ROW_CHOSEN) && plain_jump(ip) && !cpu_debug) {
+    int size = plain_jump_size(ip, sec, pc);
+    note_size(enc, size);
+    return size_t(size);
+  }
   int before_row = error_count + warning_count;
   if (!(enc->flags & ENC_ROW_CHOSEN)) choose_row(ip, sec, pc);
   bool fixed = size_is_fixed(ip);
@@ -338,12 +358,6 @@ size_t instruction_size(instruction *ip, section *sec, taddr pc) {
     }
     size = build_instruction(&copy, sec, pc, 0);
   }
-  if (enc->last_size >= 0 && size != enc->last_size) {
-    if (size > enc->last_size)
-      enc->flags |= ENC_GREW;
-    else
-      enc->flags |= ENC_SHRANK;
-  }
   if (cpu_debug & DEBUG_SIZES) {
     if (enc->last_size >= 0 && size < enc->last_size)
       printf(" (%d bytes gained)\n", enc->last_size - size);
@@ -352,7 +366,7 @@ size_t instruction_size(instruction *ip, section *sec, taddr pc) {
     else
       putchar('\n');
   }
-  enc->last_size = int16_t(size);
+  note_size(enc, size);
   // A sizing that reported something is left to report again later.
   if (messages == error_count + warning_count && fixed) {
     enc->flags |= ENC_SIZE_FIXED;
