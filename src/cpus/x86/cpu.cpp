@@ -425,8 +425,9 @@ uint64_t refit_class(const operand *op) {
 }
 
 void discard_operand(operand *op) {
-  discard_expr(op->value);
-  discard_expr(op->scale);
+  // Most operands have no scale, and registers no value.
+  if (op->value) discard_expr(op->value);
+  if (op->scale) discard_expr(op->scale);
   op->value = op->scale = nullptr;
 }
 

@@ -465,10 +465,12 @@ namespace {
 // distance from the end of the instruction.
 uint64_t displacement_value(instruction *ip, operand *op, section *sec, taddr pc, int bits,
                             size_t offset, size_t size, reloc_node **relocs) {
+  if (!op->value) return 0;
+  if (op->value->type == EXPR_NUM) return uint64_t(op->value->value);
   taddr v = 0;
   symbol *base = nullptr;
   base_kind kind = BASE_ILLEGAL;
-  if (!op->value || compute_expr_or_base(op->value, &v, &kind, &base, sec, pc)) return uint64_t(v);
+  if (compute_expr_or_base(op->value, &v, &kind, &base, sec, pc)) return uint64_t(v);
   if (kind != BASE_SYMBOL) {
     report_general(GMSG_ILLEGAL_RELOC);
     return uint64_t(v);
@@ -488,10 +490,12 @@ uint64_t displacement_value(instruction *ip, operand *op, section *sec, taddr pc
 
 uint64_t immediate_value(operand *op, section *sec, taddr pc, int bits, size_t offset,
                          reloc_node **relocs) {
+  if (!op->value) return 0;
+  if (op->value->type == EXPR_NUM) return uint64_t(op->value->value);
   taddr v = 0;
   symbol *base = nullptr;
   base_kind kind = BASE_ILLEGAL;
-  if (!op->value || compute_expr_or_base(op->value, &v, &kind, &base, sec, pc)) return uint64_t(v);
+  if (compute_expr_or_base(op->value, &v, &kind, &base, sec, pc)) return uint64_t(v);
   if (kind == BASE_SYMBOL)
     add_reloc(relocs, base, v, RELOC_ABS, 0, size_t(bits), offset);
   else
