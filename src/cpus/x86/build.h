@@ -34,7 +34,7 @@ inline char suffix_texts[4][2] = {"b", "w", "l", "q"};
 inline const mnemonic &row_of(const instruction *ip) { return mnemonic_table[ip->code]; }
 inline uint32_t modifiers(const instruction *ip) { return row_of(ip).ext.opcode_modifier; }
 
-inline int lower(int c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
+constexpr int lower(int c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
 
 inline int suffix_letter(const instruction *ip) {
   const char *q = ip->qualifiers[0];

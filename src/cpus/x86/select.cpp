@@ -254,6 +254,18 @@ constexpr bool word_end_char(unsigned char c) {
   return c == 0 || c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
+// Each character in lower case (A-Z only), 0 for the ends of a word: one
+// look a character makes the key and finds the end.
+struct word_char_table {
+  uint8_t folded[256];
+  constexpr word_char_table() : folded() {
+    for (int i = 0; i < 256; i++)
+      folded[i] = word_end_char(uint8_t(i)) ? 0 : uint8_t(lower(i));
+  }
+};
+constexpr word_char_table word_chars;
+static_assert(!word_end_char(0x80) && word_chars.folded[0x80] != 0, "only the ends fold to 0");
+
 }  // namespace
 
 char *parse_instruction(char *s, int *inst_len, char **ext, int *ext_len, int *ext_cnt) {
@@ -261,8 +273,13 @@ char *parse_instruction(char *s, int *inst_len, char **ext, int *ext_len, int *e
   char *p = s;
   // The key of mnemonic_words: the first eight characters in lower case.
   uint64_t key = 0;
-  for (unsigned shift = 0; !word_end_char(static_cast<unsigned char>(*p)); p++, shift += 8)
-    if (shift < 64) key |= uint64_t(lower(static_cast<unsigned char>(*p))) << shift;
+  for (unsigned shift = 0; shift < 64; shift += 8, p++) {
+    uint8_t c = word_chars.folded[static_cast<uint8_t>(*p)];
+    if (!c) break;
+    key |= uint64_t(c) << shift;
+  }
+  if (p - s == 8)
+    while (!word_end_char(static_cast<unsigned char>(*p))) p++;
   int len = int(p - s);
   *inst_len = len;
   char *suffix = nullptr;
