@@ -8,7 +8,7 @@
 #include "ruvo.h"
 #include "reloc.h"
 #include "symbol.h"
-#include "x86.h"
+#include "build.h"
 
 namespace {
 
@@ -96,6 +96,24 @@ constexpr mnemonic_word_table make_word_table() {
 constexpr mnemonic_word_table mnemonic_words = make_word_table();
 static_assert(mnemonic_words.count == MNEMONIC_WORDS, "MNEMONIC_WORDS (x86.h) must be the count");
 static_assert(MNEMONIC_WORDS * 3 < MNEMONIC_WORD_SLOTS * 2, "sparse enough for short probes");
+
+namespace {
+
+constexpr row_trait_table make_row_traits() {
+  row_trait_table t{};
+  static_assert(sizeof t.traits == sizeof mnemonic_table / sizeof mnemonic_table[0]);
+  for (unsigned i = 0; i < mnemonic_count; i++) {
+    const mnemonic &row = mnemonic_table[i];
+    t.traits[i] = uint8_t((row_source_sized(row) ? ROW_SOURCE_SIZED : 0) |
+                          (row_destination_sized(row) ? ROW_DESTINATION_SIZED : 0) |
+                          (row_default_64(row) ? ROW_DEFAULT_64 : 0));
+  }
+  return t;
+}
+
+}  // namespace
+
+constexpr row_trait_table row_traits = make_row_traits();
 
 register_symbol register_table[] = {
 #include "register_rows.inc"

@@ -257,26 +257,6 @@ void print_size(const instruction *ip, taddr pc, int size) {
 
 namespace {
 
-// A jump or call whose only operand is a target without registers, segment
-// or suffix: of all build steps only the sizing of its displacement touches
-// it (no prefix, ModRM or REX). Jumps are sized again in every pass, and
-// such a jump is sized and built by that step alone.
-constexpr uint32_t PLAIN_JUMP_MODIFIERS = MOD_JUMP | MOD_JUMP_NEAR | MOD_DEFAULT_SIZE | MOD_NO_SUFFIX;
-
-}  // namespace
-
-bool is_plain_jump(const instruction *ip) {
-  uint32_t mod = modifiers(ip);
-  if (!(mod & (MOD_JUMP | MOD_JUMP_NEAR)) || (mod & ~PLAIN_JUMP_MODIFIERS)) return false;
-  const operand *op = ip->operands[0];
-  static_assert(MAX_OPERANDS == 3, "a plain jump has one operand of three");
-  if (!op || ip->operands[1] || ip->operands[2] || suffix_letter(ip)) return false;
-  if (!op->value || op->flags || op->base || op->index || op->segment || op->scale) return false;
-  return !(op->type & IMMEDIATE_TYPES) && (op->type & DISPLACEMENT_TYPES);
-}
-
-namespace {
-
 // An instruction whose operands hold only registers and numbers, and that
 // is no jump, gets the same size at every address and in every pass.
 bool size_is_fixed(const instruction *ip) {
