@@ -446,11 +446,10 @@ int find_directive(char **cursor) {
   while (is_id_char(*end)) end++;
   char *name = *s == '.' ? s + 1 : s;
   size_t len = static_cast<size_t>(end - name);
-  hash_data d;
-  if (len == 0 || !directive_hash || !hash_lookup_len_nocase(directive_hash, name, len, &d))
-    return -1;
+  int row = directive_hash ? directive_row(name, len) : -1;
+  if (row < 0) return -1;
   *cursor = end;
-  return static_cast<int>(d.idx);
+  return row;
 }
 
 int dispatch_directive(char *s) {
