@@ -110,14 +110,18 @@ void make_modrm(instruction *ip, int final, int *default_segment, rex_registers 
   const mnemonic &row = row_of(ip);
   instruction_encoding *enc = &ip->encoding;
   int mode = instruction_code_mode(ip);
+  // The register and memory operands, and the first of each.
   int regs = 0, mems = 0;
+  operand *m = nullptr;
+  const operand *r = nullptr;
   for (int i = 0; i < MAX_OPERANDS; i++) {
-    const operand *op = ip->operands[i];
+    operand *op = ip->operands[i];
     if (!op) continue;
-    if (op->type & MODRM_REGISTER_TYPES)
-      regs++;
-    else if (op->type & MEMORY_TYPES)
-      mems++;
+    if (op->type & MODRM_REGISTER_TYPES) {
+      if (!regs++) r = op;
+    } else if (op->type & MEMORY_TYPES) {
+      if (!mems++) m = op;
+    }
   }
   enc->flags |= ENC_MODRM;
   if (final && (cpu_debug & DEBUG_MODRM))
@@ -140,11 +144,6 @@ void make_modrm(instruction *ip, int final, int *default_segment, rex_registers 
     *default_segment = NO_SEGMENT;
   } else {
     if (mems) {
-      operand *m = nullptr;
-      for (int i = 0; i < MAX_OPERANDS && !m; i++)
-        if (ip->operands[i] && (ip->operands[i]->type & MEMORY_TYPES) &&
-            !(ip->operands[i]->type & MODRM_REGISTER_TYPES))
-          m = ip->operands[i];
       if (final && (cpu_debug & DEBUG_MODRM)) {
         if (m->base) {
           printf("\tbase=%%%s(", m->base->name);
@@ -251,9 +250,6 @@ void make_modrm(instruction *ip, int final, int *default_segment, rex_registers 
       if (row.ext.extension_opcode != NO_EXTENSION && !(row.ext.opcode_modifier & MOD_EXT_BYTE))
         enc->reg = uint8_t(row.ext.extension_opcode);
     } else {
-      const operand *r = nullptr;
-      for (int i = 0; i < MAX_OPERANDS && !r; i++)
-        if (ip->operands[i] && (ip->operands[i]->type & MODRM_REGISTER_TYPES)) r = ip->operands[i];
       if (row.ext.extension_opcode != NO_EXTENSION && !(row.ext.opcode_modifier & MOD_EXT_BYTE)) {
         enc->rm = uint8_t(r->base->number);
         rex->rm = r->base;

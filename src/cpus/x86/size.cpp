@@ -270,6 +270,23 @@ bool size_is_fixed(const instruction *ip) {
   return true;
 }
 
+// What a build can change in an operand: its types and flags, its scale
+// code, and (a suffix replacing a register by its twin) its register.
+struct saved_operand {
+  uint32_t type, given_type, flags, scale_code;
+  register_symbol *base;
+};
+inline saved_operand save_operand(const operand &op) {
+  return {op.type, op.given_type, op.flags, op.scale_code, op.base};
+}
+inline void restore_operand(operand *op, const saved_operand &s) {
+  op->type = s.type;
+  op->given_type = s.given_type;
+  op->flags = s.flags;
+  op->scale_code = s.scale_code;
+  op->base = s.base;
+}
+
 // Sizes a jump or call whose only operand is a target as build_instruction
 // would, without changing the instruction.
 int plain_jump_size(const instruction *ip, section *sec, taddr pc) {
@@ -317,16 +334,16 @@ size_t instruction_size(instruction *ip, section *sec, taddr pc) {
     // Built in place: the build of a settled instruction is kept as it
     // stands, and the saved record puts back one that cannot be kept.
     instruction saved = *ip;
-    operand saved_operands[MAX_OPERANDS];
+    saved_operand saved_operands[MAX_OPERANDS];
     for (int k = 0; k < MAX_OPERANDS; k++)
-      if (ip->operands[k]) saved_operands[k] = *ip->operands[k];
+      if (ip->operands[k]) saved_operands[k] = save_operand(*ip->operands[k]);
     size = build_instruction(ip, sec, pc, 0);
     if (!final_message_pending && before_row == error_count + warning_count) {
       ip->encoding.built = 1;
     } else {
       *ip = saved;
       for (int k = 0; k < MAX_OPERANDS; k++)
-        if (ip->operands[k]) *ip->operands[k] = saved_operands[k];
+        if (ip->operands[k]) restore_operand(ip->operands[k], saved_operands[k]);
     }
   } else {
     instruction copy = *ip;
