@@ -227,11 +227,13 @@ int read_register_or_segment(char **pp, operand *op, uint32_t *given) {
   char *q = *pp;
   register_symbol *reg = parse_register(&q);
   if (!reg) return operand_error(CMSG_UNKNOWN_REGISTER);
-  char *after = skip_blanks(q);
-  if (is_segment_register(reg) && *after == ':') {
-    op->segment = reg;
-    *pp = skip_blanks(after + 1);
-    return 2;
+  if (is_segment_register(reg)) {
+    char *after = skip_blanks(q);
+    if (*after == ':') {
+      op->segment = reg;
+      *pp = skip_blanks(after + 1);
+      return 2;
+    }
   }
   op->base = reg;
   op->flags |= OPF_REGISTER;

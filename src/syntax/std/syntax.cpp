@@ -111,9 +111,12 @@ void parse_statement(char *s) {
     if (at_statement_end(*s)) return;
   }
 
+  // s is past blanks here: only a statement the backend took moves it.
   char *after_cpu = parse_cpu_statement(s);
-  s = skip_blanks(after_cpu);
-  if (at_statement_end(*s)) return;
+  if (after_cpu != s) {
+    s = skip_blanks(after_cpu);
+    if (at_statement_end(*s)) return;
+  }
   // Looked up once more only when something stood before it: a directive
   // at the very start was already ruled out above.
   if (s != first && may_be_directive(s) && dispatch_directive(s)) return;
