@@ -181,7 +181,13 @@ inline void size_scale_of(operand *op, section *sec, taddr pc, int final) {
     op->scale_code = 0;
 }
 // Address width of a memory operand: its registers', else the code mode's.
-int address_bits(const operand *op, int mode);
+inline int address_bits(const operand *op, int mode) {
+  const register_symbol *r = op->base ? op->base : op->index;
+  if (!r || (op->flags & OPF_REGISTER)) return mode_bits(mode);
+  if (r->type == BaseIndex) return 64;  // %rip
+  int bits = register_bits(r->type);
+  return bits ? bits : mode_bits(mode);
+}
 // Bytes of an operand's immediate or displacement field, of an opcode.
 // Inline: every sizing adds them up for every operand.
 inline int operand_bytes(uint32_t t) {

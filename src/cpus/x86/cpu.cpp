@@ -215,6 +215,8 @@ bool is_segment_register(const register_symbol *reg) {
 // %rip is the one register whose type is BaseIndex alone.
 bool is_rip(const register_symbol *reg) { return reg->type == BaseIndex; }
 
+inline register_symbol *read_register(char **s);
+
 int operand_error(x86_message n) {
   report_cpu(n);
   return -1;
@@ -223,9 +225,9 @@ int operand_error(x86_message n) {
 // A register operand at '%' (step 2 of the operand syntax), or a segment
 // override when a segment register is followed by ':': 1 register, 2
 // override (*pp then after the colon and its blanks), -1 after a message.
-int read_register_or_segment(char **pp, operand *op, uint32_t *given) {
+[[gnu::always_inline]] inline int read_register_or_segment(char **pp, operand *op, uint32_t *given) {
   char *q = *pp;
-  register_symbol *reg = parse_register(&q);
+  register_symbol *reg = read_register(&q);
   if (!reg) return operand_error(CMSG_UNKNOWN_REGISTER);
   if (is_segment_register(reg)) {
     char *after = skip_blanks(q);
@@ -273,7 +275,7 @@ int read_base_index(char **pp, operand *op, uint32_t *given) {
   char *p = skip_blanks(*pp + 1);
   if (*p != ',') {
     if (*p != '%') return operand_error(CMSG_BASE_EXPECTED);
-    register_symbol *reg = parse_register(&p);
+    register_symbol *reg = read_register(&p);
     if (!reg) return operand_error(CMSG_UNKNOWN_REGISTER);
     op->base = reg;
     p = skip_blanks(p);
@@ -281,7 +283,7 @@ int read_base_index(char **pp, operand *op, uint32_t *given) {
   if (*p == ',') {
     p = skip_blanks(p + 1);
     if (*p != '%') return operand_error(CMSG_INDEX_EXPECTED);
-    register_symbol *reg = parse_register(&p);
+    register_symbol *reg = read_register(&p);
     if (!reg) return operand_error(CMSG_UNKNOWN_REGISTER);
     op->index = reg;
     p = skip_blanks(p);
@@ -370,7 +372,10 @@ int register_allowed(const register_symbol *reg) {
   return !(reg->flags & (REG_REX_BIT | REG_NEEDS_REX)) && !(reg->type & Reg64) && !is_rip(reg);
 }
 
-register_symbol *parse_register(char **s) {
+namespace {
+
+// parse_register, inline in the operand reader.
+[[gnu::always_inline]] inline register_symbol *read_register(char **s) {
   char *p = *s;
   if (*p != '%') p = skip_blanks(p);
   if (*p != '%') return nullptr;
@@ -397,6 +402,10 @@ register_symbol *parse_register(char **s) {
   *s = end;
   return reg;
 }
+
+}  // namespace
+
+register_symbol *parse_register(char **s) { return read_register(s); }
 
 int parse_operand(char *text, int len, operand *op, operand_type_t required) {
   if (cpu_debug & DEBUG_PARSE_OPERAND)

@@ -106,7 +106,7 @@ uint32_t register_classes(const instruction *ip) {
 }
 
 // check_suffix, given the register_classes of the instruction.
-int check_suffix_of(instruction *ip, uint32_t classes);
+inline int check_suffix_of(instruction *ip, uint32_t classes);
 
 }  // namespace
 
@@ -114,7 +114,7 @@ int check_suffix(instruction *ip) { return check_suffix_of(ip, register_classes(
 
 namespace {
 
-int check_suffix_of(instruction *ip, uint32_t classes) {
+[[gnu::always_inline]] inline int check_suffix_of(instruction *ip, uint32_t classes) {
   const mnemonic &row = row_of(ip);
   uint32_t mod = row.ext.opcode_modifier;
   int c = suffix_letter(ip);

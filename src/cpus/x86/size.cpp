@@ -88,14 +88,6 @@ void size_immediate(instruction *ip, operand *op, section *sec, taddr pc, int fi
   }
 }
 
-// Address width of a memory operand: its registers', else the code mode's.
-int address_bits(const operand *op, int mode) {
-  const register_symbol *r = op->base ? op->base : op->index;
-  if (!r || (op->flags & OPF_REGISTER)) return mode_bits(mode);
-  if (r->type == BaseIndex) return 64;  // %rip
-  int bits = register_bits(r->type);
-  return bits ? bits : mode_bits(mode);
-}
 
 void size_displacement(instruction *ip, operand *op, section *sec, taddr pc, int final) {
   int aw = address_bits(op, instruction_code_mode(ip));
