@@ -172,6 +172,10 @@ inline void trace_types(uint32_t t) { print_operand_types(t, '|'); }
 void size_immediate(instruction *ip, operand *op, section *sec, taddr pc, int final);
 void size_displacement(instruction *ip, operand *op, section *sec, taddr pc, int final);
 void size_jump(instruction *ip, operand *op, section *sec, taddr pc, int final);
+// The field type size_jump gives the operand, and the opcode it makes of
+// *opcode; the reports are size_jump's.
+uint32_t jump_field(const instruction *ip, const operand *op, section *sec, taddr pc, int final,
+                    uint32_t *opcode);
 void size_scale(operand *op, section *sec, taddr pc, int final);
 // size_scale of an operand, with the common case of no scale inline.
 inline void size_scale_of(operand *op, section *sec, taddr pc, int final) {
@@ -224,7 +228,3 @@ inline bool is_plain_jump(const instruction *ip) {
 inline bool plain_jump(const instruction *ip) { return ip->encoding.plain_jump != 0; }
 // The -cpudebug trace of a sizing.
 void print_size(const instruction *ip, taddr pc, int size);
-
-// The first sizing fixes the row (select.cpp): suffix, one-operand shifts,
-// and a later row when the suffix, processor or code mode rules this one out.
-void choose_row(instruction *ip, section *sec, taddr pc);

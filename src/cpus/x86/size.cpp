@@ -1,6 +1,6 @@
 // x86 backend: sizing: the size class of every immediate, displacement and
-// jump target, and instruction_size, which builds a settled instruction in
-// place (that build is its final one) and every other on a copy.
+// jump target (instruction_size, which runs them through a build, is in
+// select.cpp, beside the row choice it starts with).
 #include <cstdint>
 #include <cstring>
 
@@ -245,123 +245,6 @@ void size_scale(operand *op, section *sec, taddr pc, int final) {
 
 void print_size(const instruction *ip, taddr pc, int size) {
   printf("%08lx: (%u) %s", static_cast<unsigned long>(pc), unsigned(size), row_of(ip).name);
-}
-
-namespace {
-
-// An instruction whose operands hold only registers and numbers, and that
-// is no jump, gets the same size at every address and in every pass.
-bool size_is_fixed(const instruction *ip) {
-  if (modifiers(ip) & JUMP_ROWS) return false;
-  for (int k = 0; k < MAX_OPERANDS; k++) {
-    const operand *op = ip->operands[k];
-    if (!op) continue;
-    if (op->value && op->value->type != EXPR_NUM) return false;
-    if (op->scale && op->scale->type != EXPR_NUM) return false;
-  }
-  return true;
-}
-
-// What a build can change in an operand: its types and flags, its scale
-// code, and (a suffix replacing a register by its twin) its register.
-struct saved_operand {
-  uint32_t type, given_type, flags, scale_code;
-  register_symbol *base;
-};
-inline saved_operand save_operand(const operand &op) {
-  return {op.type, op.given_type, op.flags, op.scale_code, op.base};
-}
-inline void restore_operand(operand *op, const saved_operand &s) {
-  op->type = s.type;
-  op->given_type = s.given_type;
-  op->flags = s.flags;
-  op->scale_code = s.scale_code;
-  op->base = s.base;
-}
-
-// Sizes a jump or call whose only operand is a target as build_instruction
-// would, without changing the instruction.
-int plain_jump_size(const instruction *ip, section *sec, taddr pc) {
-  uint32_t opcode = row_of(ip).ext.opcode;
-  uint32_t t = jump_field(ip, ip->operands[0], sec, pc, 0, &opcode);
-  return opcode_bytes(opcode) + operand_bytes(t);
-}
-
-// The flags and last_size of a sizing that gave size.
-void note_size(instruction_encoding *enc, int size) {
-  if (enc->last_size >= 0 && size != enc->last_size) {
-    if (size > enc->last_size)
-      enc->flags |= ENC_GREW;
-    else
-      enc->flags |= ENC_SHRANK;
-  }
-  enc->last_size = int16_t(size);
-}
-
-}  // namespace
-
-size_t instruction_size(instruction *ip, section *sec, taddr pc) {
-  if (ip->code < 0) return 0;
-  instruction_encoding *enc = &ip->encoding;
-  // Sizing runs at parse time and in every resolve pass; a size that cannot
-  // change is built once. Under -cpudebug every sizing still traces.
-  if ((enc->flags & ENC_SIZE_FIXED) && !cpu_debug) return size_t(enc->last_size);
-  // A plain jump, sized again in every pass, takes the short way.
-  if ((enc->flags & ENC_ROW_CHOSEN) && plain_jump(ip) && !cpu_debug) {
-    int size = plain_jump_size(ip, sec, pc);
-    note_size(enc, size);
-    return size_t(size);
-  }
-  int before_row = error_count + warning_count;
-  if (!(enc->flags & ENC_ROW_CHOSEN)) choose_row(ip, sec, pc);
-  bool fixed = size_is_fixed(ip);
-  int messages = error_count + warning_count;
-
-  // The build works on a copy: the row and operands it reads stay as they are.
-  final_message_pending = false;
-  int size;
-  if (!fixed && !cpu_debug && plain_jump(ip)) {
-    size = plain_jump_size(ip, sec, pc);
-  } else if (fixed) {
-    // Built in place: the build of a settled instruction is kept as it
-    // stands, and the saved record puts back one that cannot be kept.
-    instruction saved = *ip;
-    saved_operand saved_operands[MAX_OPERANDS];
-    for (int k = 0; k < MAX_OPERANDS; k++)
-      if (ip->operands[k]) saved_operands[k] = save_operand(*ip->operands[k]);
-    size = build_instruction(ip, sec, pc, 0);
-    if (!final_message_pending && before_row == error_count + warning_count) {
-      ip->encoding.built = 1;
-    } else {
-      *ip = saved;
-      for (int k = 0; k < MAX_OPERANDS; k++)
-        if (ip->operands[k]) restore_operand(ip->operands[k], saved_operands[k]);
-    }
-  } else {
-    instruction copy = *ip;
-    operand operands[MAX_OPERANDS];
-    for (int k = 0; k < MAX_OPERANDS; k++) {
-      if (!ip->operands[k]) continue;
-      operands[k] = *ip->operands[k];
-      copy.operands[k] = &operands[k];
-    }
-    size = build_instruction(&copy, sec, pc, 0);
-  }
-  if (cpu_debug & DEBUG_SIZES) {
-    if (enc->last_size >= 0 && size < enc->last_size)
-      printf(" (%d bytes gained)\n", enc->last_size - size);
-    else if (enc->last_size >= 0 && size > enc->last_size)
-      printf(" (%d bytes lost)\n", size - enc->last_size);
-    else
-      putchar('\n');
-  }
-  note_size(enc, size);
-  // A sizing that reported something is left to report again later.
-  if (messages == error_count + warning_count && fixed) {
-    enc->flags |= ENC_SIZE_FIXED;
-    if (!final_message_pending && before_row == messages) enc->flags |= ENC_BYTES_FIXED;
-  }
-  return size_t(size);
 }
 
 // A call to a target takes a field of one width at any distance, and so
