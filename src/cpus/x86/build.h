@@ -34,7 +34,7 @@ inline char suffix_texts[4][2] = {"b", "w", "l", "q"};
 inline const mnemonic &row_of(const instruction *ip) { return mnemonic_table[ip->code]; }
 inline uint32_t modifiers(const instruction *ip) { return row_of(ip).ext.opcode_modifier; }
 
-inline int lower(int c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
+constexpr int lower(int c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
 
 inline int suffix_letter(const instruction *ip) {
   const char *q = ip->qualifiers[0];
@@ -83,7 +83,7 @@ inline register_symbol *general_register(uint32_t cls, uint32_t number) {
 
 // movsx and movzx name the source's size with their suffix; the
 // destination register gives the operand size.
-inline bool source_sized(const mnemonic &row) {
+constexpr bool row_source_sized(const mnemonic &row) {
   // "movsx" or "movzx", tested by hand: every sizing asks.
   const char *n = row.name;
   return n[0] == 'm' && n[1] == 'o' && n[2] == 'v' && (n[3] == 's' || n[3] == 'z') && n[4] == 'x' &&
@@ -92,9 +92,9 @@ inline bool source_sized(const mnemonic &row) {
 
 // Rows whose mnemonic already fixes the source (movsbw, movzwl, movslq ...):
 // the destination register gives the operand size.
-inline bool destination_sized(const mnemonic &row) {
+constexpr bool row_destination_sized(const mnemonic &row) {
   uint32_t mod = row.ext.opcode_modifier;
-  if (source_sized(row)) return true;
+  if (row_source_sized(row)) return true;
   if ((mod & MOD_NO_SUFFIX) != MOD_NO_SUFFIX || (mod & (MOD_ANY_SIZE | FIXED_SIZE))) return false;
   if (!(mod & MOD_MODRM)) return false;
   uint32_t last = row.operand_type[1];
@@ -102,7 +102,7 @@ inline bool destination_sized(const mnemonic &row) {
 }
 
 // Rows whose operand size in 64-bit code is 64 without REX.W.
-inline bool default_64(const mnemonic &row) {
+constexpr bool row_default_64(const mnemonic &row) {
   uint32_t mod = row.ext.opcode_modifier;
   if (mod & (MOD_NO_REX64 | JUMP_ROWS)) return true;
   // The descriptor-table and selector instructions ignore the operand size.
@@ -110,6 +110,18 @@ inline bool default_64(const mnemonic &row) {
   if (op == 0x0f00 || (op == 0x0f01 && digit <= 3)) return true;
   return (mod & MOD_DEFAULT_SIZE) && (row.ext.opcode == 0xc8 || row.ext.opcode == 0xc9);
 }
+
+// The three tests above of every row, made with the table (cpu.cpp): each
+// build asks them.
+constexpr uint8_t ROW_SOURCE_SIZED = 1, ROW_DESTINATION_SIZED = 2, ROW_DEFAULT_64 = 4;
+struct row_trait_table {
+  uint8_t traits[1021];
+};
+extern const row_trait_table row_traits;
+inline uint8_t traits_of(const mnemonic &row) { return row_traits.traits[&row - mnemonic_table]; }
+inline bool source_sized(const mnemonic &row) { return traits_of(row) & ROW_SOURCE_SIZED; }
+inline bool destination_sized(const mnemonic &row) { return traits_of(row) & ROW_DESTINATION_SIZED; }
+inline bool default_64(const mnemonic &row) { return traits_of(row) & ROW_DEFAULT_64; }
 
 inline bool row_available(const mnemonic &row, int mode) {
   if (row.ext.cpu_mask & ~cpu_selection) return false;
@@ -160,9 +172,26 @@ inline void trace_types(uint32_t t) { print_operand_types(t, '|'); }
 void size_immediate(instruction *ip, operand *op, section *sec, taddr pc, int final);
 void size_displacement(instruction *ip, operand *op, section *sec, taddr pc, int final);
 void size_jump(instruction *ip, operand *op, section *sec, taddr pc, int final);
+// The field type size_jump gives the operand, and the opcode it makes of
+// *opcode; the reports are size_jump's.
+uint32_t jump_field(const instruction *ip, const operand *op, section *sec, taddr pc, int final,
+                    uint32_t *opcode);
 void size_scale(operand *op, section *sec, taddr pc, int final);
+// size_scale of an operand, with the common case of no scale inline.
+inline void size_scale_of(operand *op, section *sec, taddr pc, int final) {
+  if (op->scale)
+    size_scale(op, sec, pc, final);
+  else
+    op->scale_code = 0;
+}
 // Address width of a memory operand: its registers', else the code mode's.
-int address_bits(const operand *op, int mode);
+inline int address_bits(const operand *op, int mode) {
+  const register_symbol *r = op->base ? op->base : op->index;
+  if (!r || (op->flags & OPF_REGISTER)) return mode_bits(mode);
+  if (r->type == BaseIndex) return 64;  // %rip
+  int bits = register_bits(r->type);
+  return bits ? bits : mode_bits(mode);
+}
 // Bytes of an operand's immediate or displacement field, of an opcode.
 // Inline: every sizing adds them up for every operand.
 inline int operand_bytes(uint32_t t) {
@@ -182,11 +211,20 @@ inline int operand_bytes(uint32_t t) {
 }
 inline int opcode_bytes(uint32_t opcode) { return opcode > 0xffff ? 3 : opcode > 0xff ? 2 : 1; }
 // A jump or call whose only operand is a target without registers, segment
-// or suffix: sized and built by the sizing of its displacement alone.
-bool is_plain_jump(const instruction *ip);
+// or suffix: of all build steps only the sizing of its displacement touches
+// it (no prefix, ModRM or REX). Jumps are sized again in every pass, and
+// such a jump is sized and built by that step alone.
+constexpr uint32_t PLAIN_JUMP_MODIFIERS = MOD_JUMP | MOD_JUMP_NEAR | MOD_DEFAULT_SIZE | MOD_NO_SUFFIX;
+inline bool is_plain_jump(const instruction *ip) {
+  uint32_t mod = modifiers(ip);
+  if (!(mod & (MOD_JUMP | MOD_JUMP_NEAR)) || (mod & ~PLAIN_JUMP_MODIFIERS)) return false;
+  const operand *op = ip->operands[0];
+  static_assert(MAX_OPERANDS == 3, "a plain jump has one operand of three");
+  if (!op || ip->operands[1] || ip->operands[2] || suffix_letter(ip)) return false;
+  if (!op->value || op->flags || op->base || op->index || op->segment || op->scale) return false;
+  return !(op->type & IMMEDIATE_TYPES) && (op->type & DISPLACEMENT_TYPES);
+}
+// is_plain_jump as choose_row found it for the row it chose.
+inline bool plain_jump(const instruction *ip) { return ip->encoding.plain_jump != 0; }
 // The -cpudebug trace of a sizing.
 void print_size(const instruction *ip, taddr pc, int size);
-
-// The first sizing fixes the row (select.cpp): suffix, one-operand shifts,
-// and a later row when the suffix, processor or code mode rules this one out.
-void choose_row(instruction *ip, section *sec, taddr pc);

@@ -8,7 +8,7 @@
 #include "ruvo.h"
 #include "reloc.h"
 #include "symbol.h"
-#include "x86.h"
+#include "build.h"
 
 namespace {
 
@@ -23,12 +23,97 @@ constexpr uint32_t J = Disp8 | Disp16 | Disp32 | Disp32S | Disp64;
 
 // The rows come from mnemonics.txt through gen_tables.py; the empty name of
 // the last row ends every search for further rows of a name.
-const mnemonic mnemonic_table[] = {
+constexpr mnemonic mnemonic_table[] = {
 #include "mnemonic_rows.inc"
     {"", {0, 0, 0}, {0, 0, MOD_NO_SUFFIX, 0}},
 };
 const unsigned int mnemonic_count = sizeof mnemonic_table / sizeof mnemonic_table[0];
 static_assert(sizeof mnemonic_table / sizeof mnemonic_table[0] == 1021);
+
+namespace {
+
+constexpr char word_suffixes[] = "blqswx";
+
+constexpr size_t name_length(const char *n) {
+  size_t len = 0;
+  while (n[len]) len++;
+  return len;
+}
+
+constexpr bool same_name(const char *a, const char *b) {
+  for (;; a++, b++) {
+    if (*a != *b) return false;
+    if (!*a) return true;
+  }
+}
+
+// Character k of a word: the name's, then the suffix letter.
+constexpr char word_char(const mnemonic_word &w, size_t k) {
+  return w.suffix && k + 1 == w.len ? w.suffix : mnemonic_table[w.row].name[k];
+}
+
+constexpr bool same_word(const mnemonic_word &a, const mnemonic_word &b) {
+  if (a.key != b.key || a.len != b.len) return false;
+  for (size_t k = 8; k < a.len; k++)
+    if (word_char(a, k) != word_char(b, k)) return false;
+  return true;
+}
+
+constexpr void enter_word(mnemonic_word_table &t, const mnemonic_word &w) {
+  uint32_t slot = mnemonic_word_slot(w.key, w.len);
+  for (; t.slots[slot]; slot = (slot + 1) & (MNEMONIC_WORD_SLOTS - 1))
+    if (same_word(t.words[t.slots[slot] - 1], w)) return;  // entered already
+  t.words[t.count] = w;
+  t.slots[slot] = uint16_t(++t.count);
+}
+
+constexpr mnemonic_word make_word(unsigned row, char suffix) {
+  mnemonic_word w{0, uint16_t(row), 0, suffix};
+  w.len = uint8_t(name_length(mnemonic_table[row].name) + (suffix ? 1 : 0));
+  for (size_t k = 0; k < w.len && k < 8; k++)
+    w.key |= uint64_t(static_cast<unsigned char>(word_char(w, k))) << (8 * k);
+  return w;
+}
+
+constexpr bool first_row_of_name(unsigned i) {
+  return i == 0 || !same_name(mnemonic_table[i].name, mnemonic_table[i - 1].name);
+}
+
+constexpr mnemonic_word_table make_word_table() {
+  mnemonic_word_table t{};
+  // The names first: a name that is another name and a suffix letter (movs,
+  // movsb) is a name.
+  for (unsigned i = 0; i + 1 < mnemonic_count; i++)
+    if (first_row_of_name(i)) enter_word(t, make_word(i, 0));
+  for (unsigned i = 0; i + 1 < mnemonic_count; i++)
+    if (first_row_of_name(i))
+      for (const char *c = word_suffixes; *c; c++) enter_word(t, make_word(i, *c));
+  return t;
+}
+
+}  // namespace
+
+constexpr mnemonic_word_table mnemonic_words = make_word_table();
+static_assert(mnemonic_words.count == MNEMONIC_WORDS, "MNEMONIC_WORDS (x86.h) must be the count");
+static_assert(MNEMONIC_WORDS * 3 < MNEMONIC_WORD_SLOTS * 2, "sparse enough for short probes");
+
+namespace {
+
+constexpr row_trait_table make_row_traits() {
+  row_trait_table t{};
+  static_assert(sizeof t.traits == sizeof mnemonic_table / sizeof mnemonic_table[0]);
+  for (unsigned i = 0; i < mnemonic_count; i++) {
+    const mnemonic &row = mnemonic_table[i];
+    t.traits[i] = uint8_t((row_source_sized(row) ? ROW_SOURCE_SIZED : 0) |
+                          (row_destination_sized(row) ? ROW_DESTINATION_SIZED : 0) |
+                          (row_default_64(row) ? ROW_DEFAULT_64 : 0));
+  }
+  return t;
+}
+
+}  // namespace
+
+constexpr row_trait_table row_traits = make_row_traits();
 
 register_symbol register_table[] = {
 #include "register_rows.inc"
@@ -130,6 +215,8 @@ bool is_segment_register(const register_symbol *reg) {
 // %rip is the one register whose type is BaseIndex alone.
 bool is_rip(const register_symbol *reg) { return reg->type == BaseIndex; }
 
+inline register_symbol *read_register(char **s);
+
 int operand_error(x86_message n) {
   report_cpu(n);
   return -1;
@@ -138,15 +225,17 @@ int operand_error(x86_message n) {
 // A register operand at '%' (step 2 of the operand syntax), or a segment
 // override when a segment register is followed by ':': 1 register, 2
 // override (*pp then after the colon and its blanks), -1 after a message.
-int read_register_or_segment(char **pp, operand *op, uint32_t *given) {
+[[gnu::always_inline]] inline int read_register_or_segment(char **pp, operand *op, uint32_t *given) {
   char *q = *pp;
-  register_symbol *reg = parse_register(&q);
+  register_symbol *reg = read_register(&q);
   if (!reg) return operand_error(CMSG_UNKNOWN_REGISTER);
-  char *after = skip_blanks(q);
-  if (is_segment_register(reg) && *after == ':') {
-    op->segment = reg;
-    *pp = skip_blanks(after + 1);
-    return 2;
+  if (is_segment_register(reg)) {
+    char *after = skip_blanks(q);
+    if (*after == ':') {
+      op->segment = reg;
+      *pp = skip_blanks(after + 1);
+      return 2;
+    }
   }
   op->base = reg;
   op->flags |= OPF_REGISTER;
@@ -186,7 +275,7 @@ int read_base_index(char **pp, operand *op, uint32_t *given) {
   char *p = skip_blanks(*pp + 1);
   if (*p != ',') {
     if (*p != '%') return operand_error(CMSG_BASE_EXPECTED);
-    register_symbol *reg = parse_register(&p);
+    register_symbol *reg = read_register(&p);
     if (!reg) return operand_error(CMSG_UNKNOWN_REGISTER);
     op->base = reg;
     p = skip_blanks(p);
@@ -194,7 +283,7 @@ int read_base_index(char **pp, operand *op, uint32_t *given) {
   if (*p == ',') {
     p = skip_blanks(p + 1);
     if (*p != '%') return operand_error(CMSG_INDEX_EXPECTED);
-    register_symbol *reg = parse_register(&p);
+    register_symbol *reg = read_register(&p);
     if (!reg) return operand_error(CMSG_UNKNOWN_REGISTER);
     op->index = reg;
     p = skip_blanks(p);
@@ -283,7 +372,10 @@ int register_allowed(const register_symbol *reg) {
   return !(reg->flags & (REG_REX_BIT | REG_NEEDS_REX)) && !(reg->type & Reg64) && !is_rip(reg);
 }
 
-register_symbol *parse_register(char **s) {
+namespace {
+
+// parse_register, inline in the operand reader.
+[[gnu::always_inline]] inline register_symbol *read_register(char **s) {
   char *p = *s;
   if (*p != '%') p = skip_blanks(p);
   if (*p != '%') return nullptr;
@@ -310,6 +402,10 @@ register_symbol *parse_register(char **s) {
   *s = end;
   return reg;
 }
+
+}  // namespace
+
+register_symbol *parse_register(char **s) { return read_register(s); }
 
 int parse_operand(char *text, int len, operand *op, operand_type_t required) {
   if (cpu_debug & DEBUG_PARSE_OPERAND)
@@ -358,8 +454,9 @@ uint64_t refit_class(const operand *op) {
 }
 
 void discard_operand(operand *op) {
-  discard_expr(op->value);
-  discard_expr(op->scale);
+  // Most operands have no scale, and registers no value.
+  if (op->value) discard_expr(op->value);
+  if (op->scale) discard_expr(op->scale);
   op->value = op->scale = nullptr;
 }
 

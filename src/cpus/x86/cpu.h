@@ -64,6 +64,12 @@ struct instruction_encoding {
   // Set when instruction_size left the final build of a settled instruction
   // in the record: eval_instruction writes it as it stands.
   uint8_t built;
+  // Set by choose_row (and find_matching_instruction): is_plain_jump of the
+  // row and operands, which every sizing and build asks.
+  uint8_t plain_jump;
+  // Left by build_instruction for store_instruction: bit k when operand k
+  // takes a displacement field, bit 3 + k when it takes an immediate.
+  uint8_t fields;
 };
 
 // operand flags.

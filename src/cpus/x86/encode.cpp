@@ -110,14 +110,18 @@ void make_modrm(instruction *ip, int final, int *default_segment, rex_registers 
   const mnemonic &row = row_of(ip);
   instruction_encoding *enc = &ip->encoding;
   int mode = instruction_code_mode(ip);
+  // The register and memory operands, and the first of each.
   int regs = 0, mems = 0;
+  operand *m = nullptr;
+  const operand *r = nullptr;
   for (int i = 0; i < MAX_OPERANDS; i++) {
-    const operand *op = ip->operands[i];
+    operand *op = ip->operands[i];
     if (!op) continue;
-    if (op->type & MODRM_REGISTER_TYPES)
-      regs++;
-    else if (op->type & MEMORY_TYPES)
-      mems++;
+    if (op->type & MODRM_REGISTER_TYPES) {
+      if (!regs++) r = op;
+    } else if (op->type & MEMORY_TYPES) {
+      if (!mems++) m = op;
+    }
   }
   enc->flags |= ENC_MODRM;
   if (final && (cpu_debug & DEBUG_MODRM))
@@ -140,11 +144,6 @@ void make_modrm(instruction *ip, int final, int *default_segment, rex_registers 
     *default_segment = NO_SEGMENT;
   } else {
     if (mems) {
-      operand *m = nullptr;
-      for (int i = 0; i < MAX_OPERANDS && !m; i++)
-        if (ip->operands[i] && (ip->operands[i]->type & MEMORY_TYPES) &&
-            !(ip->operands[i]->type & MODRM_REGISTER_TYPES))
-          m = ip->operands[i];
       if (final && (cpu_debug & DEBUG_MODRM)) {
         if (m->base) {
           printf("\tbase=%%%s(", m->base->name);
@@ -251,9 +250,6 @@ void make_modrm(instruction *ip, int final, int *default_segment, rex_registers 
       if (row.ext.extension_opcode != NO_EXTENSION && !(row.ext.opcode_modifier & MOD_EXT_BYTE))
         enc->reg = uint8_t(row.ext.extension_opcode);
     } else {
-      const operand *r = nullptr;
-      for (int i = 0; i < MAX_OPERANDS && !r; i++)
-        if (ip->operands[i] && (ip->operands[i]->type & MODRM_REGISTER_TYPES)) r = ip->operands[i];
       if (row.ext.extension_opcode != NO_EXTENSION && !(row.ext.opcode_modifier & MOD_EXT_BYTE)) {
         enc->rm = uint8_t(r->base->number);
         rex->rm = r->base;
@@ -335,16 +331,25 @@ int build_instruction(instruction *ip, section *sec, taddr pc, int final) {
   enc->prefix_count = 0;
   enc->flags &= uint8_t(~(ENC_MODRM | ENC_SIB));
   enc->mod = enc->reg = enc->rm = enc->scale = enc->index = enc->base = 0;
-  if (!cpu_debug && is_plain_jump(ip)) {
+  if (!cpu_debug && plain_jump(ip)) {
     operand *op = ip->operands[0];
     size_jump(ip, op, sec, pc, final);
     op->scale_code = 0;
-    return opcode_bytes(enc->opcode) + operand_bytes(op->type);
+    uint32_t t = op->type;
+    enc->fields = uint8_t((t & IMMEDIATE_TYPES) ? 8 : (t & DISPLACEMENT_TYPES) ? 1 : 0);
+    return opcode_bytes(enc->opcode) + operand_bytes(t);
   }
 
+  // Noted on the way for the steps below: whether any operand has a
+  // segment override, and the first memory operand with registers (which
+  // decide the address size).
+  bool overrides = false;
+  const operand *addressed = nullptr;
   for (int k = 0; k < MAX_OPERANDS; k++) {
     operand *op = ip->operands[k];
     if (!op) continue;
+    if (op->segment) overrides = true;
+    if (!addressed && !(op->flags & OPF_REGISTER) && (op->base || op->index)) addressed = op;
     uint32_t mod = modifiers(ip);
     if (op->type & IMMEDIATE_TYPES) size_immediate(ip, op, sec, pc, final);
     if (op->type & DISPLACEMENT_TYPES) {
@@ -353,7 +358,7 @@ int build_instruction(instruction *ip, section *sec, taddr pc, int final) {
       else
         size_displacement(ip, op, sec, pc, final);
     }
-    size_scale(op, sec, pc, final);
+    size_scale_of(op, sec, pc, final);
   }
 
   const mnemonic &row = row_of(ip);
@@ -401,10 +406,16 @@ int build_instruction(instruction *ip, section *sec, taddr pc, int final) {
   } else if (row.ext.opcode == mov_moffs_opcode || (mod & MOD_STRING)) {
     default_segment = SEG_DS;
   }
-  derive_address_size(ip);
+  // A doubled register may have replaced an operand.
+  if (mod & MOD_DUP_REGISTER)
+    derive_address_size(ip);
+  else if (addressed) {
+    int mode = instruction_code_mode(ip);
+    if (address_bits(addressed, mode) != mode_bits(mode)) add_prefix(enc, addr16_opcode);
+  }
   if (mod & MOD_FWAIT) add_prefix(enc, wait_opcode);
 
-  if (default_segment != -2) {
+  if (default_segment != -2 && overrides) {
     for (int k = 0; k < MAX_OPERANDS; k++) {
       const operand *op = ip->operands[k];
       if (!op || !op->segment) continue;
@@ -424,8 +435,16 @@ int build_instruction(instruction *ip, section *sec, taddr pc, int final) {
   if (enc->flags & ENC_MODRM) size++;
   if (enc->flags & ENC_SIB) size++;
   if (mod & MOD_EXT_BYTE) size++;
-  for (int k = 0; k < MAX_OPERANDS && ip->operands[k]; k++)
-    size += operand_bytes(ip->operands[k]->type);
+  unsigned fields = 0;
+  for (int k = 0; k < MAX_OPERANDS && ip->operands[k]; k++) {
+    uint32_t t = ip->operands[k]->type;
+    size += operand_bytes(t);
+    if (t & IMMEDIATE_TYPES)
+      fields |= 8u << k;
+    else if (t & DISPLACEMENT_TYPES)
+      fields |= 1u << k;
+  }
+  enc->fields = uint8_t(fields);
   if (cpu_debug & DEBUG_SIZES) print_size(ip, pc, size);
   return size;
 }
@@ -442,10 +461,12 @@ namespace {
 // distance from the end of the instruction.
 uint64_t displacement_value(instruction *ip, operand *op, section *sec, taddr pc, int bits,
                             size_t offset, size_t size, reloc_node **relocs) {
+  if (!op->value) return 0;
+  if (op->value->type == EXPR_NUM) return uint64_t(op->value->value);
   taddr v = 0;
   symbol *base = nullptr;
   base_kind kind = BASE_ILLEGAL;
-  if (!op->value || compute_expr_or_base(op->value, &v, &kind, &base, sec, pc)) return uint64_t(v);
+  if (compute_expr_or_base(op->value, &v, &kind, &base, sec, pc)) return uint64_t(v);
   if (kind != BASE_SYMBOL) {
     report_general(GMSG_ILLEGAL_RELOC);
     return uint64_t(v);
@@ -465,10 +486,12 @@ uint64_t displacement_value(instruction *ip, operand *op, section *sec, taddr pc
 
 uint64_t immediate_value(operand *op, section *sec, taddr pc, int bits, size_t offset,
                          reloc_node **relocs) {
+  if (!op->value) return 0;
+  if (op->value->type == EXPR_NUM) return uint64_t(op->value->value);
   taddr v = 0;
   symbol *base = nullptr;
   base_kind kind = BASE_ILLEGAL;
-  if (!op->value || compute_expr_or_base(op->value, &v, &kind, &base, sec, pc)) return uint64_t(v);
+  if (compute_expr_or_base(op->value, &v, &kind, &base, sec, pc)) return uint64_t(v);
   if (kind == BASE_SYMBOL)
     add_reloc(relocs, base, v, RELOC_ABS, 0, size_t(bits), offset);
   else
@@ -500,7 +523,8 @@ data_block *eval_instruction(instruction *ip, section *sec, taddr pc) {
 }
 
 int store_settled_instruction(instruction *ip, section *sec, taddr pc, uint8_t *out) {
-  if (!instruction_settled(ip)) return 0;
+  // instruction_settled, inline: asked for every instruction.
+  if (!(ip->encoding.flags & ENC_BYTES_FIXED) || cpu_debug) return 0;
   int size = ip->encoding.built ? ip->encoding.last_size : build_instruction(ip, sec, pc, 1);
   // Settled bytes depend on no symbol: nothing is relocated.
   reloc_node *relocs = nullptr;
@@ -539,23 +563,30 @@ void store_instruction(instruction *ip, section *sec, taddr pc, size_t n, uint8_
   if (enc->flags & ENC_SIB)
     *p++ = uint8_t(enc->scale << 6 | (enc->index & 7) << 3 | (enc->base & 7));
 
-  for (int k = 0; k < MAX_OPERANDS && ip->operands[k]; k++) {
-    operand *op = ip->operands[k];
-    if (!(op->type & DISPLACEMENT_TYPES) || (op->type & IMMEDIATE_TYPES)) continue;
+  // The fields build_instruction found: displacements, then immediates (a
+  // far jump's offset, its second operand, before its segment).
+  unsigned fields = enc->fields;
+  for (unsigned m = fields & 7; m; m &= m - 1) {
+    operand *op = ip->operands[__builtin_ctz(m)];
     int bits = field_bits(op->type & DISPLACEMENT_TYPES);
     size_t offset = size_t(p - out);
     uint64_t v = displacement_value(ip, op, sec, pc, bits, offset, n, relocs);
     p = store_sized_value(p, v, bits);
   }
-  int order[MAX_OPERANDS];
-  for (int k = 0; k < MAX_OPERANDS; k++) order[k] = k;
-  if (mod & MOD_JUMP_FAR) {
-    order[0] = 1;
-    order[1] = 0;
+  unsigned imm = fields >> 3;
+  if (imm && (mod & MOD_JUMP_FAR)) {
+    static constexpr int far_order[MAX_OPERANDS] = {1, 0, 2};
+    for (int k : far_order) {
+      if (!(imm & (1u << k))) continue;
+      operand *op = ip->operands[k];
+      int bits = field_bits(op->type & IMMEDIATE_TYPES);
+      size_t offset = size_t(p - out);
+      p = store_sized_value(p, immediate_value(op, sec, pc, bits, offset, relocs), bits);
+    }
+    imm = 0;
   }
-  for (int j = 0; j < MAX_OPERANDS; j++) {
-    operand *op = ip->operands[order[j]];
-    if (!op || !(op->type & IMMEDIATE_TYPES)) continue;
+  for (; imm; imm &= imm - 1) {
+    operand *op = ip->operands[__builtin_ctz(imm)];
     int bits = field_bits(op->type & IMMEDIATE_TYPES);
     size_t offset = size_t(p - out);
     p = store_sized_value(p, immediate_value(op, sec, pc, bits, offset, relocs), bits);

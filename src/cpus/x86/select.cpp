@@ -1,6 +1,7 @@
 // x86 backend: row selection and size suffixes: the mnemonic's split into
-// name and suffix, the suffix checks against the registers, and the choice
-// of the row an instruction is built from.
+// name and suffix, the suffix checks against the registers, the choice of
+// the row an instruction is built from, and instruction_size, whose first
+// call makes that choice.
 #include <cstdint>
 #include <cstring>
 
@@ -94,22 +95,27 @@ void check_register_sizes(instruction *ip, int c, bool implied) {
   }
 }
 
-// True when no general register operand differs in size from own: then
-// check_register_sizes with a w, l or q suffix changes and reports nothing.
-bool registers_fit_suffix(const instruction *ip, uint32_t own) {
+// The general-register classes of the register operands, together.
+uint32_t register_classes(const instruction *ip) {
+  uint32_t classes = 0;
   for (int i = 0; i < MAX_OPERANDS; i++) {
     const operand *op = ip->operands[i];
     if (!op) break;
-    if (!is_register(op)) continue;
-    uint32_t cls = op->base->type & GENERAL_REGISTER_TYPES;
-    if (cls && !(cls & own)) return false;
+    if (is_register(op)) classes |= op->base->type;
   }
-  return true;
+  return classes & GENERAL_REGISTER_TYPES;
 }
+
+// check_suffix, given the register_classes of the instruction.
+inline int check_suffix_of(instruction *ip, uint32_t classes);
 
 }  // namespace
 
-int check_suffix(instruction *ip) {
+int check_suffix(instruction *ip) { return check_suffix_of(ip, register_classes(ip)); }
+
+namespace {
+
+[[gnu::always_inline]] inline int check_suffix_of(instruction *ip, uint32_t classes) {
   const mnemonic &row = row_of(ip);
   uint32_t mod = row.ext.opcode_modifier;
   int c = suffix_letter(ip);
@@ -137,8 +143,9 @@ int check_suffix(instruction *ip) {
       case 'w':
       case 'l':
       case 'q':
-        // Registers of the suffix's own size, the usual case, need no walk.
-        if (registers_fit_suffix(ip, c == 'w' ? Reg16 : c == 'l' ? Reg32 : Reg64)) return 1;
+        // Registers of the suffix's own size, the usual case, need no walk:
+        // each register has one class.
+        if (!(classes & ~(c == 'w' ? Reg16 : c == 'l' ? Reg32 : Reg64))) return 1;
         check_register_sizes(ip, c, false);
         return 1;
       case 'b':
@@ -159,6 +166,8 @@ int check_suffix(instruction *ip) {
   }
   return 1;
 }
+
+}  // namespace
 
 int find_matching_instruction(instruction *ip) {
   const mnemonic &cur = row_of(ip);
@@ -203,6 +212,7 @@ int find_matching_instruction(instruction *ip) {
     ip->encoding.opcode = row.ext.opcode;
     if (trace) printf("\tNew opcode=0x%x!\n", static_cast<unsigned>(row.ext.opcode));
     check_suffix(ip);
+    ip->encoding.plain_jump = is_plain_jump(ip);
     return 1;
   }
   if (trace) printf("\tNo matching instruction found!\n");
@@ -211,48 +221,29 @@ int find_matching_instruction(instruction *ip) {
 
 namespace {
 
-// The mnemonic names by a hash of their case-folded text: parse_instruction
-// asks whether a word, and the word without its last letter, is one, with
-// the hash it makes while it scans the word.
-constexpr uint32_t NAME_SLOTS = 2048;  // a power of two, over twice the names
-uint16_t name_slots[NAME_SLOTS];       // 1 + the first row of a name, 0 empty
-bool name_slots_built;
-static_assert(NAME_SLOTS > 2 * 653, "sparse enough for short probes");
-
-constexpr uint32_t fnv_start = 2166136261u;
-inline uint32_t fnv_step(uint32_t h, char c) {
-  // Folding with 0x20 maps A-Z onto a-z; mnemonics hold only a-z and 0-9.
-  return (h ^ uint32_t(static_cast<unsigned char>(c) | 0x20)) * 16777619u;
-}
-inline uint32_t name_slot(uint32_t h) { return (h ^ (h >> 16)) & (NAME_SLOTS - 1); }
-
 bool is_suffix_letter(char c) {
   return c == 'b' || c == 'l' || c == 'q' || c == 's' || c == 'w' || c == 'x';
 }
 
-[[gnu::noinline]] void build_name_slots() {
-  for (unsigned i = 0; i < mnemonic_count; i++) {
-    const char *n = mnemonic_table[i].name;
-    if (!*n || (i > 0 && !strcmp(n, mnemonic_table[i - 1].name))) continue;
-    uint32_t h = fnv_start;
-    for (const char *c = n; *c; c++) h = fnv_step(h, *c);
-    uint32_t slot = name_slot(h);
-    while (name_slots[slot]) slot = (slot + 1) & (NAME_SLOTS - 1);
-    name_slots[slot] = uint16_t(i + 1);
+// 0 when the len characters at s, of key key (mnemonic_words), name no
+// mnemonic in any case, with or without a last suffix letter; 1 when they
+// name one; 2 when all but the last (a suffix letter) do.
+int mnemonic_form(const char *s, size_t len, uint64_t key) {
+  const mnemonic_word_table &t = mnemonic_words;
+  for (uint32_t slot = mnemonic_word_slot(key, len); t.slots[slot];
+       slot = (slot + 1) & (MNEMONIC_WORD_SLOTS - 1)) {
+    const mnemonic_word &w = t.words[t.slots[slot] - 1];
+    if (w.key != key || w.len != len) continue;
+    // Past the key's eight characters, the rest of the name and the suffix.
+    const char *n = mnemonic_table[w.row].name;
+    size_t k = 8;
+    for (; k < len; k++) {
+      char c = w.suffix && k + 1 == len ? w.suffix : n[k];
+      if (lower(static_cast<unsigned char>(s[k])) != c) break;
+    }
+    if (k >= len) return w.suffix ? 2 : 1;
   }
-  name_slots_built = true;
-}
-
-// Whether the len characters at s, of hash h, name a mnemonic in any case.
-bool names_mnemonic(const char *s, size_t len, uint32_t h) {
-  if (!name_slots_built) build_name_slots();
-  for (uint32_t slot = name_slot(h); name_slots[slot]; slot = (slot + 1) & (NAME_SLOTS - 1)) {
-    const char *n = mnemonic_table[name_slots[slot] - 1].name;
-    size_t k = 0;
-    while (k < len && n[k] && lower(static_cast<unsigned char>(s[k])) == n[k]) k++;
-    if (k == len && !n[k]) return true;
-  }
-  return false;
+  return 0;
 }
 
 [[gnu::noinline]] void trace_parsed_instruction(const char *s, int len, const char *suffix) {
@@ -264,25 +255,42 @@ constexpr bool word_end_char(unsigned char c) {
   return c == 0 || c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
+// Each character in lower case (A-Z only), 0 for the ends of a word: one
+// look a character makes the key and finds the end.
+struct word_char_table {
+  uint8_t folded[256];
+  constexpr word_char_table() : folded() {
+    for (int i = 0; i < 256; i++)
+      folded[i] = word_end_char(uint8_t(i)) ? 0 : uint8_t(lower(i));
+  }
+};
+constexpr word_char_table word_chars;
+static_assert(!word_end_char(0x80) && word_chars.folded[0x80] != 0, "only the ends fold to 0");
+
 }  // namespace
 
 char *parse_instruction(char *s, int *inst_len, char **ext, int *ext_len, int *ext_cnt) {
   if (cpu_debug & DEBUG_PARSE_INSTRUCTION) printf("parse_instruction: \"%s\"\n", s);
   char *p = s;
-  uint32_t h = fnv_start, stem = fnv_start;
-  while (!word_end_char(static_cast<unsigned char>(*p))) {
-    stem = h;
-    h = fnv_step(h, *p++);
+  // The key of mnemonic_words: the first eight characters in lower case.
+  uint64_t key = 0;
+  for (unsigned shift = 0; shift < 64; shift += 8, p++) {
+    uint8_t c = word_chars.folded[static_cast<uint8_t>(*p)];
+    if (!c) break;
+    key |= uint64_t(c) << shift;
   }
+  if (p - s == 8)
+    while (!word_end_char(static_cast<unsigned char>(*p))) p++;
   int len = int(p - s);
   *inst_len = len;
   char *suffix = nullptr;
   // A suffix letter comes off a word that is no mnemonic as written when the
   // rest is a mnemonic or a macro (which then sees the letter as its
   // qualifier): any other word stays whole, for the message that names it.
+  int form;
   if (len > 1 && *ext_cnt < MAX_QUALIFIERS && is_suffix_letter(s[len - 1]) &&
-      !names_mnemonic(s, size_t(len), h) &&
-      (names_mnemonic(s, size_t(len - 1), stem) || lookup_macro(s, len - 1))) {
+      (form = mnemonic_form(s, size_t(len), key)) != 1 &&
+      (form == 2 || lookup_macro(s, len - 1))) {
     suffix = s + len - 1;
     ext[*ext_cnt] = suffix;
     ext_len[*ext_cnt] = 1;
@@ -295,18 +303,26 @@ char *parse_instruction(char *s, int *inst_len, char **ext, int *ext_len, int *e
 
 int fill_default_qualifiers(char **, int *) { return 0; }
 
-// The first sizing fixes the row: suffix, one-operand shifts, and a later
-// row when the suffix, processor or code mode rules this one out.
-void choose_row(instruction *ip, section *sec, taddr pc) {
+namespace {
+
+// The first sizing fixes the row: suffix, one-operand shifts, and a later row
+// when the suffix, processor or code mode rules this one out. Inline in
+// instruction_size, its one caller.
+[[gnu::always_inline]] inline void choose_row(instruction *ip, section *sec, taddr pc) {
   instruction_encoding *enc = &ip->encoding;
   if (cpu_debug & DEBUG_INSTRUCTION) {
     printf("instruction_size():\n");
     print_instruction(ip, &pc);
   }
   enc->opcode = row_of(ip).ext.opcode;
-  for (int k = 0; k < MAX_OPERANDS && ip->operands[k]; k++)
-    if (ip->operands[k]->flags & OPF_REGISTER) enc->flags |= ENC_REGISTER_OPERAND;
-  check_suffix(ip);
+  uint32_t classes = 0;
+  for (int k = 0; k < MAX_OPERANDS && ip->operands[k]; k++) {
+    const operand *op = ip->operands[k];
+    if (!(op->flags & OPF_REGISTER)) continue;
+    enc->flags |= ENC_REGISTER_OPERAND;
+    if (op->base) classes |= op->base->type;
+  }
+  check_suffix_of(ip, classes & GENERAL_REGISTER_TYPES);
   enc->flags |= ENC_ROW_CHOSEN;
   int mode = instruction_code_mode(ip);
 
@@ -329,10 +345,135 @@ void choose_row(instruction *ip, section *sec, taddr pc) {
   int c = suffix_letter(ip);
   if (c == 'q' && mode != CODE_MODE_64) {
     report_cpu(CMSG_ILLEGAL_SUFFIX, c);
-    return;
+  } else {
+    const mnemonic &now = row_of(ip);
+    if (forbids_suffix(now, c, mode) || !row_available(now, mode)) {
+      if (!find_matching_instruction(ip)) report_cpu(CMSG_NOT_SUPPORTED);
+    }
   }
-  const mnemonic &now = row_of(ip);
-  if (forbids_suffix(now, c, mode) || !row_available(now, mode)) {
-    if (!find_matching_instruction(ip)) report_cpu(CMSG_NOT_SUPPORTED);
-  }
+  enc->plain_jump = is_plain_jump(ip);
 }
+
+}  // namespace
+
+// Sizing. instruction_size builds a settled instruction in place (that build
+// is its final one) and every other on a copy; it is here, beside the row
+// choice that its first call makes, so that the choice is made inline.
+
+namespace {
+
+// An instruction whose operands hold only registers and numbers, and that
+// is no jump, gets the same size at every address and in every pass.
+bool size_is_fixed(const instruction *ip) {
+  if (modifiers(ip) & JUMP_ROWS) return false;
+  for (int k = 0; k < MAX_OPERANDS; k++) {
+    const operand *op = ip->operands[k];
+    if (!op) continue;
+    if (op->value && op->value->type != EXPR_NUM) return false;
+    if (op->scale && op->scale->type != EXPR_NUM) return false;
+  }
+  return true;
+}
+
+// What a build can change in an operand: its types and flags, its scale
+// code, and (a suffix replacing a register by its twin) its register.
+struct saved_operand {
+  uint32_t type, given_type, flags, scale_code;
+  register_symbol *base;
+};
+inline saved_operand save_operand(const operand &op) {
+  return {op.type, op.given_type, op.flags, op.scale_code, op.base};
+}
+inline void restore_operand(operand *op, const saved_operand &s) {
+  op->type = s.type;
+  op->given_type = s.given_type;
+  op->flags = s.flags;
+  op->scale_code = s.scale_code;
+  op->base = s.base;
+}
+
+// Sizes a jump or call whose only operand is a target as build_instruction
+// would, without changing the instruction.
+int plain_jump_size(const instruction *ip, section *sec, taddr pc) {
+  uint32_t opcode = row_of(ip).ext.opcode;
+  uint32_t t = jump_field(ip, ip->operands[0], sec, pc, 0, &opcode);
+  return opcode_bytes(opcode) + operand_bytes(t);
+}
+
+// The flags and last_size of a sizing that gave size.
+void note_size(instruction_encoding *enc, int size) {
+  if (enc->last_size >= 0 && size != enc->last_size) {
+    if (size > enc->last_size)
+      enc->flags |= ENC_GREW;
+    else
+      enc->flags |= ENC_SHRANK;
+  }
+  enc->last_size = int16_t(size);
+}
+
+}  // namespace
+
+size_t instruction_size(instruction *ip, section *sec, taddr pc) {
+  if (ip->code < 0) return 0;
+  instruction_encoding *enc = &ip->encoding;
+  // Sizing runs at parse time and in every resolve pass; a size that cannot
+  // change is built once. Under -cpudebug every sizing still traces.
+  if ((enc->flags & ENC_SIZE_FIXED) && !cpu_debug) return size_t(enc->last_size);
+  // A plain jump, sized again in every pass, takes the short way.
+  if ((enc->flags & ENC_ROW_CHOSEN) && plain_jump(ip) && !cpu_debug) {
+    int size = plain_jump_size(ip, sec, pc);
+    note_size(enc, size);
+    return size_t(size);
+  }
+  int before_row = error_count + warning_count;
+  if (!(enc->flags & ENC_ROW_CHOSEN)) choose_row(ip, sec, pc);
+  bool fixed = size_is_fixed(ip);
+  int messages = error_count + warning_count;
+
+  // The build works on a copy: the row and operands it reads stay as they are.
+  final_message_pending = false;
+  int size;
+  if (!fixed && !cpu_debug && plain_jump(ip)) {
+    size = plain_jump_size(ip, sec, pc);
+  } else if (fixed) {
+    // Built in place: the build of a settled instruction is kept as it
+    // stands, and the saved record puts back one that cannot be kept.
+    instruction saved = *ip;
+    saved_operand saved_operands[MAX_OPERANDS];
+    for (int k = 0; k < MAX_OPERANDS; k++)
+      if (ip->operands[k]) saved_operands[k] = save_operand(*ip->operands[k]);
+    size = build_instruction(ip, sec, pc, 0);
+    if (!final_message_pending && before_row == error_count + warning_count) {
+      ip->encoding.built = 1;
+    } else {
+      *ip = saved;
+      for (int k = 0; k < MAX_OPERANDS; k++)
+        if (ip->operands[k]) restore_operand(ip->operands[k], saved_operands[k]);
+    }
+  } else {
+    instruction copy = *ip;
+    operand operands[MAX_OPERANDS];
+    for (int k = 0; k < MAX_OPERANDS; k++) {
+      if (!ip->operands[k]) continue;
+      operands[k] = *ip->operands[k];
+      copy.operands[k] = &operands[k];
+    }
+    size = build_instruction(&copy, sec, pc, 0);
+  }
+  if (cpu_debug & DEBUG_SIZES) {
+    if (enc->last_size >= 0 && size < enc->last_size)
+      printf(" (%d bytes gained)\n", enc->last_size - size);
+    else if (enc->last_size >= 0 && size > enc->last_size)
+      printf(" (%d bytes lost)\n", size - enc->last_size);
+    else
+      putchar('\n');
+  }
+  note_size(enc, size);
+  // A sizing that reported something is left to report again later.
+  if (messages == error_count + warning_count && fixed) {
+    enc->flags |= ENC_SIZE_FIXED;
+    if (!final_message_pending && before_row == messages) enc->flags |= ENC_BYTES_FIXED;
+  }
+  return size_t(size);
+}
+

@@ -1,6 +1,6 @@
 // x86 backend: sizing: the size class of every immediate, displacement and
-// jump target, and instruction_size, which builds a settled instruction in
-// place (that build is its final one) and every other on a copy.
+// jump target (instruction_size, which runs them through a build, is in
+// select.cpp, beside the row choice it starts with).
 #include <cstdint>
 #include <cstring>
 
@@ -88,14 +88,6 @@ void size_immediate(instruction *ip, operand *op, section *sec, taddr pc, int fi
   }
 }
 
-// Address width of a memory operand: its registers', else the code mode's.
-int address_bits(const operand *op, int mode) {
-  const register_symbol *r = op->base ? op->base : op->index;
-  if (!r || (op->flags & OPF_REGISTER)) return mode_bits(mode);
-  if (r->type == BaseIndex) return 64;  // %rip
-  int bits = register_bits(r->type);
-  return bits ? bits : mode_bits(mode);
-}
 
 void size_displacement(instruction *ip, operand *op, section *sec, taddr pc, int final) {
   int aw = address_bits(op, instruction_code_mode(ip));
@@ -165,19 +157,22 @@ bool near_jump_16(const instruction *ip) {
 
 }  // namespace
 
-void size_jump(instruction *ip, operand *op, section *sec, taddr pc, int final) {
+// The field type size_jump gives the operand, and the opcode it makes of
+// *opcode; the reports are size_jump's.
+uint32_t jump_field(const instruction *ip, const operand *op, section *sec, taddr pc, int final,
+                    uint32_t *opcode) {
   uint32_t mod = modifiers(ip);
-  instruction_encoding *enc = &ip->encoding;
+  const instruction_encoding *enc = &ip->encoding;
   taddr v = 0;
   bool local = false;
   int64_t d = 0;
-  if (!op->value) return;
+  if (!op->value) return op->type;
   symbol *base = nullptr;
   base_kind kind = BASE_ILLEGAL;
   if (!compute_expr_or_base(op->value, &v, &kind, &base, sec, pc)) {
     if (kind != BASE_SYMBOL) {
       if (final) report_general(GMSG_ILLEGAL_RELOC);
-      return;
+      return op->type;
     }
     if (base->type == SYM_LAB && !(base->flags & WEAK) && base->section == sec) {
       local = true;
@@ -185,29 +180,34 @@ void size_jump(instruction *ip, operand *op, section *sec, taddr pc, int final) 
     }
   }
   if (mod & MOD_JUMP_BYTE) {
-    op->type = Disp8;
     if (final && local && (d < -128 || d > 127)) report_cpu(CMSG_JUMP_RANGE, (long long)d);
-    return;
+    return Disp8;
   }
   bool word = near_jump_16(ip);
+  uint32_t t;
   if (mod & MOD_JUMP) {
     if (local && enc->last_size >= 0 && d >= -128 && d <= 127 &&
-        (enc->flags & (ENC_GREW | ENC_SHRANK)) != (ENC_GREW | ENC_SHRANK)) {
-      op->type = Disp8;
-      return;
-    }
-    op->type = word ? Disp16 : Disp32;
-    if (enc->opcode == jmp_short_opcode)
-      enc->opcode = 0xe9;
+        (enc->flags & (ENC_GREW | ENC_SHRANK)) != (ENC_GREW | ENC_SHRANK))
+      return Disp8;
+    t = word ? Disp16 : Disp32;
+    if (*opcode == jmp_short_opcode)
+      *opcode = 0xe9;
     else
-      enc->opcode += 0xf10;
+      *opcode += 0xf10;
   } else {
-    op->type &= word ? ~(Disp32 | Disp32S | Disp8 | Disp64) : ~(Disp16 | Disp8 | Disp64);
+    t = op->type & (word ? ~(Disp32 | Disp32S | Disp8 | Disp64) : ~(Disp16 | Disp8 | Disp64));
   }
   if (final && local) {
     bool out = word ? (d < -32768 || d > 32767) : (d < -2147483648LL || d > 2147483647LL);
     if (out) report_cpu(CMSG_JUMP_RANGE, (long long)d);
   }
+  return t;
+}
+
+void size_jump(instruction *ip, operand *op, section *sec, taddr pc, int final) {
+  uint32_t opcode = ip->encoding.opcode;
+  op->type = jump_field(ip, op, sec, pc, final, &opcode);
+  ip->encoding.opcode = opcode;
 }
 
 void size_scale(operand *op, section *sec, taddr pc, int final) {
@@ -247,127 +247,13 @@ void print_size(const instruction *ip, taddr pc, int size) {
   printf("%08lx: (%u) %s", static_cast<unsigned long>(pc), unsigned(size), row_of(ip).name);
 }
 
-namespace {
-
-// A jump or call whose only operand is a target without registers, segment
-// or suffix: of all build steps only the sizing of its displacement touches
-// it (no prefix, ModRM or REX). Jumps are sized again in every pass, and
-// such a jump is sized and built by that step alone.
-constexpr uint32_t PLAIN_JUMP_MODIFIERS = MOD_JUMP | MOD_JUMP_NEAR | MOD_DEFAULT_SIZE | MOD_NO_SUFFIX;
-
-}  // namespace
-
-bool is_plain_jump(const instruction *ip) {
-  uint32_t mod = modifiers(ip);
-  if (!(mod & (MOD_JUMP | MOD_JUMP_NEAR)) || (mod & ~PLAIN_JUMP_MODIFIERS)) return false;
-  const operand *op = ip->operands[0];
-  static_assert(MAX_OPERANDS == 3, "a plain jump has one operand of three");
-  if (!op || ip->operands[1] || ip->operands[2] || suffix_letter(ip)) return false;
-  if (!op->value || op->flags || op->base || op->index || op->segment || op->scale) return false;
-  return !(op->type & IMMEDIATE_TYPES) && (op->type & DISPLACEMENT_TYPES);
-}
-
-namespace {
-
-// An instruction whose operands hold only registers and numbers, and that
-// is no jump, gets the same size at every address and in every pass.
-bool size_is_fixed(const instruction *ip) {
-  if (modifiers(ip) & JUMP_ROWS) return false;
-  for (int k = 0; k < MAX_OPERANDS; k++) {
-    const operand *op = ip->operands[k];
-    if (!op) continue;
-    if (op->value && op->value->type != EXPR_NUM) return false;
-    if (op->scale && op->scale->type != EXPR_NUM) return false;
-  }
-  return true;
-}
-
-// Sizes a jump or call whose only operand is a target as build_instruction
-// would, on a copy of the operand so that the instruction stays as it is.
-int plain_jump_size(instruction *ip, section *sec, taddr pc) {
-  operand target = *ip->operands[0];
-  instruction_encoding *enc = &ip->encoding;
-  uint32_t opcode = enc->opcode;
-  enc->opcode = row_of(ip).ext.opcode;
-  size_jump(ip, &target, sec, pc, 0);
-  int size = opcode_bytes(enc->opcode) + operand_bytes(target.type);
-  enc->opcode = opcode;
-  return size;
-}
-
-}  // namespace
-
-size_t instruction_size(instruction *ip, section *sec, taddr pc) {
-  if (ip->code < 0) return 0;
-  instruction_encoding *enc = &ip->encoding;
-  // Sizing runs at parse time and in every resolve pass; a size that cannot
-  // change is built once. Under -cpudebug every sizing still traces.
-  if ((enc->flags & ENC_SIZE_FIXED) && !cpu_debug) return size_t(enc->last_size);
-  int before_row = error_count + warning_count;
-  if (!(enc->flags & ENC_ROW_CHOSEN)) choose_row(ip, sec, pc);
-  bool fixed = size_is_fixed(ip);
-  int messages = error_count + warning_count;
-
-  // The build works on a copy: the row and operands it reads stay as they are.
-  final_message_pending = false;
-  int size;
-  if (!fixed && !cpu_debug && is_plain_jump(ip)) {
-    size = plain_jump_size(ip, sec, pc);
-  } else if (fixed) {
-    // Built in place: the build of a settled instruction is kept as it
-    // stands, and the saved record puts back one that cannot be kept.
-    instruction saved = *ip;
-    operand saved_operands[MAX_OPERANDS];
-    for (int k = 0; k < MAX_OPERANDS; k++)
-      if (ip->operands[k]) saved_operands[k] = *ip->operands[k];
-    size = build_instruction(ip, sec, pc, 0);
-    if (!final_message_pending && before_row == error_count + warning_count) {
-      ip->encoding.built = 1;
-    } else {
-      *ip = saved;
-      for (int k = 0; k < MAX_OPERANDS; k++)
-        if (ip->operands[k]) *ip->operands[k] = saved_operands[k];
-    }
-  } else {
-    instruction copy = *ip;
-    operand operands[MAX_OPERANDS];
-    for (int k = 0; k < MAX_OPERANDS; k++) {
-      if (!ip->operands[k]) continue;
-      operands[k] = *ip->operands[k];
-      copy.operands[k] = &operands[k];
-    }
-    size = build_instruction(&copy, sec, pc, 0);
-  }
-  if (enc->last_size >= 0 && size != enc->last_size) {
-    if (size > enc->last_size)
-      enc->flags |= ENC_GREW;
-    else
-      enc->flags |= ENC_SHRANK;
-  }
-  if (cpu_debug & DEBUG_SIZES) {
-    if (enc->last_size >= 0 && size < enc->last_size)
-      printf(" (%d bytes gained)\n", enc->last_size - size);
-    else if (enc->last_size >= 0 && size > enc->last_size)
-      printf(" (%d bytes lost)\n", size - enc->last_size);
-    else
-      putchar('\n');
-  }
-  enc->last_size = int16_t(size);
-  // A sizing that reported something is left to report again later.
-  if (messages == error_count + warning_count && fixed) {
-    enc->flags |= ENC_SIZE_FIXED;
-    if (!final_message_pending && before_row == messages) enc->flags |= ENC_BYTES_FIXED;
-  }
-  return size_t(size);
-}
-
 // A call to a target takes a field of one width at any distance, and so
 // does an address relative to %rip; jumps relax, and other displacements and
 // immediates shrink with their values. Under -cpudebug every sizing traces.
 int instruction_size_final(const instruction *ip) {
   if (ip->code < 0 || cpu_debug) return 0;
   if (ip->encoding.flags & ENC_SIZE_FIXED) return 1;
-  if (modifiers(ip) & JUMP_ROWS) return is_plain_jump(ip) && !(modifiers(ip) & MOD_JUMP);
+  if (modifiers(ip) & JUMP_ROWS) return plain_jump(ip) && !(modifiers(ip) & MOD_JUMP);
   for (const operand *op : ip->operands) {
     if (!op) continue;
     if (op->scale && op->scale->type != EXPR_NUM) return 0;

@@ -150,6 +150,30 @@ constexpr uint32_t REG_NEEDS_REX = 2;  // byte register that exists only with RE
 extern register_symbol register_table[];
 constexpr int REGISTER_TABLE_ROWS = 168;
 
+// The words that name a mnemonic: each name, and each name with a suffix
+// letter after it where that is no name itself, found by the key of their
+// first eight characters (lower case, the first in the lowest byte) and
+// their length. Built with the table at compile time (cpu.cpp).
+struct mnemonic_word {
+  uint64_t key;
+  uint16_t row;    // the name's first row
+  uint8_t len;     // of the word, suffix included
+  char suffix;     // the suffix letter, 0 for the name alone
+};
+constexpr uint32_t MNEMONIC_WORD_SLOTS = 8192;  // a power of two, near twice the words
+// The number of words the table gives (checked where it is built).
+constexpr unsigned MNEMONIC_WORDS = 4552;
+struct mnemonic_word_table {
+  uint16_t slots[MNEMONIC_WORD_SLOTS];  // 0 empty, else the word's place + 1
+  mnemonic_word words[MNEMONIC_WORDS];
+  unsigned count;
+};
+extern const mnemonic_word_table mnemonic_words;
+constexpr uint32_t mnemonic_word_slot(uint64_t key, size_t len) {
+  return uint32_t(((key + len) * 0x9e3779b97f4a7c15ull) >> 51) & (MNEMONIC_WORD_SLOTS - 1);
+}
+static_assert(MNEMONIC_WORD_SLOTS == 1u << 13, "the slot takes the top 13 bits of the product");
+
 // Code modes (code_mode), set by the .code16/.code32/.code64 statements.
 constexpr int CODE_MODE_32 = 0;
 constexpr int CODE_MODE_16 = 1;

@@ -1,6 +1,7 @@
 // The std directives: the table from directive name to handler, the handlers
 // and the keyword lists that end macro and repeat bodies. Each handler gets
 // the statement after the directive name and the blanks behind it.
+#include <cstdint>
 #include <cstring>
 
 #include "condstack.h"
@@ -72,6 +73,49 @@ bool optional_comma(char **s) {
   }
   *s = skip_blanks(p + 1);
   return true;
+}
+
+// A plain decimal or hexadecimal number that ends its operand (a ',' or the
+// end of the statement follows, after any blanks): its value, and *s past it
+// and the blanks, as the expression reader leaves them. False for anything
+// else, which the reader then takes: an alignment's operands are mostly such
+// numbers, and the reader's tree would be made only to be thrown away.
+bool read_plain_constant(char **s, taddr *value) {
+  char *p = *s, *end;
+  taddr_unsigned v = 0;
+  auto hex = [](char c) {
+    return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                          : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+  };
+  if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
+    // No more than 15 digits: no overflow, and a wider value is the reader's.
+    for (end = p + 2; end < p + 17 && hex(*end) >= 0; end++) v = v << 4 | taddr_unsigned(hex(*end));
+    if (end == p + 2 || hex(*end) >= 0) return false;
+  } else if (p[0] >= '1' && p[0] <= '9') {
+    for (end = p; end < p + 18 && *end >= '0' && *end <= '9'; end++)
+      v = v * 10 + taddr_unsigned(*end - '0');
+    if (*end >= '0' && *end <= '9') return false;
+  } else if (p[0] == '0') {
+    end = p + 1;  // the octal and other prefixed forms fail the test below
+  } else {
+    return false;
+  }
+  if (*end != ' ' && *end != '\t' && *end != ',' && *end != '\0') return false;
+  char *next = skip_blanks(end);
+  if (*next != ',' && *next != '\0') return false;
+  *s = next;
+  *value = taddr(v);
+  return true;
+}
+
+taddr const_operand(char **s) {
+  taddr v;
+  return read_plain_constant(s, &v) ? v : read_const_expr(s);
+}
+
+expr *expr_operand(char **s) {
+  taddr v;
+  return read_plain_constant(s, &v) ? num_leaf(v) : read_expr_pc_label(s);
 }
 
 bool is_pow2(taddr v) {
@@ -261,12 +305,12 @@ void dir_space(char *s) {
 }
 
 void align_common(char *s, int power_of_two, size_t element_size) {
-  taddr n = read_const_expr(&s);
+  taddr n = const_operand(&s);
   expr *fill = nullptr;
   taddr max_padding = 0;
   if (optional_comma(&s)) {
-    if (*s != ',' && !at_end(s)) fill = read_expr_pc_label(&s);
-    if (optional_comma(&s)) max_padding = read_const_expr(&s);
+    if (*s != ',' && !at_end(s)) fill = expr_operand(&s);
+    if (optional_comma(&s)) max_padding = const_operand(&s);
   }
   taddr alignment;
   if (power_of_two) {
@@ -610,7 +654,7 @@ void dir_swbeg(char *) {}
 
 }  // namespace
 
-const directive_entry directive_table[] = {
+constexpr directive_entry directive_table[] = {
     {"org", dir_org},
     {"section", dir_section},
     {"string", dir_string},
@@ -701,3 +745,73 @@ const directive_entry directive_table[] = {
 };
 const int directive_count = int(sizeof directive_table / sizeof directive_table[0]);
 static_assert(sizeof directive_table / sizeof directive_table[0] == 87);
+
+namespace {
+
+// The directive names by the key of their (at most eight) characters in
+// lower case, the first in the lowest byte, and their length: one probe,
+// made at compile time, finds a name.
+constexpr size_t DIRECTIVE_NAME_MAX = 8;
+constexpr uint32_t DIRECTIVE_SLOTS = 256;  // a power of two, near three times the names
+
+constexpr uint32_t directive_slot(uint64_t key, size_t len) {
+  return uint32_t(((key + len) * 0x9e3779b97f4a7c15ull) >> 56) & (DIRECTIVE_SLOTS - 1);
+}
+
+struct directive_name_table {
+  int16_t slots[DIRECTIVE_SLOTS];  // row, or -1
+  uint64_t keys[87];
+  uint8_t lens[87];
+};
+
+constexpr directive_name_table make_directive_names() {
+  directive_name_table t{};
+  for (int16_t &slot : t.slots) slot = -1;
+  for (int i = 0; i < directive_count; i++) {
+    const char *n = directive_table[i].name;
+    size_t len = 0;
+    uint64_t key = 0;
+    for (; n[len]; len++) key |= uint64_t(static_cast<unsigned char>(n[len])) << (8 * len);
+    t.keys[i] = key;
+    t.lens[i] = uint8_t(len);
+    uint32_t slot = directive_slot(key, len);
+    while (t.slots[slot] >= 0) slot = (slot + 1) & (DIRECTIVE_SLOTS - 1);
+    t.slots[slot] = int16_t(i);
+  }
+  return t;
+}
+
+constexpr directive_name_table directive_names = make_directive_names();
+
+constexpr bool names_fit_keys() {
+  for (const directive_entry &d : directive_table) {
+    size_t len = 0;
+    for (; d.name[len]; len++)
+      if (d.name[len] >= 'A' && d.name[len] <= 'Z') return false;  // kept in lower case
+    if (len == 0 || len > DIRECTIVE_NAME_MAX) return false;
+  }
+  return true;
+}
+static_assert(names_fit_keys(), "directive names are of 1 to 8 lower-case characters");
+
+}  // namespace
+
+int directive_row(const char *name, size_t len) {
+  if (len == 0 || len > DIRECTIVE_NAME_MAX) return -1;
+  static constexpr struct fold_table {
+    uint8_t folded[256];
+    constexpr fold_table() : folded() {
+      for (int i = 0; i < 256; i++) folded[i] = uint8_t(i >= 'A' && i <= 'Z' ? i + ('a' - 'A') : i);
+    }
+  } fold;
+  uint64_t key = 0;
+  for (unsigned shift = 0; shift < 8 * len; shift += 8, name++)
+    key |= uint64_t(fold.folded[static_cast<unsigned char>(*name)]) << shift;
+  const directive_name_table &t = directive_names;
+  for (uint32_t slot = directive_slot(key, len); t.slots[slot] >= 0;
+       slot = (slot + 1) & (DIRECTIVE_SLOTS - 1)) {
+    int row = t.slots[slot];
+    if (t.keys[row] == key && t.lens[row] == len) return row;
+  }
+  return -1;
+}

@@ -16,6 +16,9 @@ struct directive_entry {
 // being the data stored under each name.
 extern const directive_entry directive_table[];
 extern const int directive_count;
+// The row of the directive named by the len characters at name, in any
+// case; -1 for none.
+int directive_row(const char *name, size_t len);
 
 // Module state, set by the options (and .abort).
 extern int align_data;          // -align

@@ -53,6 +53,49 @@ struct operand_stop_table {
 };
 constexpr operand_stop_table operand_stops;
 
+// find_operand_end, inline in the statement parser that asks it for every
+// operand.
+[[gnu::always_inline]] inline char *operand_end(char *s) {
+  int depth = 0;
+  for (;;) {
+    // Four bytes a step; each is read only after the one before it passed,
+    // so nothing past the terminating NUL is touched.
+    while (!operand_stops.stop[static_cast<uint8_t>(s[0])]) {
+      if (operand_stops.stop[static_cast<uint8_t>(s[1])]) {
+        s += 1;
+        break;
+      }
+      if (operand_stops.stop[static_cast<uint8_t>(s[2])]) {
+        s += 2;
+        break;
+      }
+      if (operand_stops.stop[static_cast<uint8_t>(s[3])]) {
+        s += 3;
+        break;
+      }
+      s += 4;
+    }
+    char c = *s;
+    if (at_statement_end(c)) {
+      if (depth > 0) report_syntax(SMSG_MISSING_CLOSING_PARENS);
+      return s;
+    }
+    if (c == ',' && depth == 0) return s;
+    if (c == '(') {
+      depth++;
+    } else if (c == ')') {
+      if (depth == 0)
+        report_syntax(SMSG_TOO_MANY_CLOSING_PARENS);
+      else
+        depth--;
+    } else if (c == '\'' || c == '"') {
+      s = check_quoted(s, c, nullptr);
+      continue;
+    }
+    s++;
+  }
+}
+
 // The section that labels and instructions go to; the default one is made
 // when code comes before any section directive.
 section *current_section() { return get_default_section(); }
@@ -111,9 +154,12 @@ void parse_statement(char *s) {
     if (at_statement_end(*s)) return;
   }
 
+  // s is past blanks here: only a statement the backend took moves it.
   char *after_cpu = parse_cpu_statement(s);
-  s = skip_blanks(after_cpu);
-  if (at_statement_end(*s)) return;
+  if (after_cpu != s) {
+    s = skip_blanks(after_cpu);
+    if (at_statement_end(*s)) return;
+  }
   // Looked up once more only when something stood before it: a directive
   // at the very start was already ruled out above.
   if (s != first && may_be_directive(s) && dispatch_directive(s)) return;
@@ -145,7 +191,7 @@ void parse_instruction_statement(char *s) {
   int num_ops = 0;
   if (!at_statement_end(*s)) {
     for (;;) {
-      char *end = find_operand_end(s);
+      char *end = operand_end(s);
       char *text_end = end;
       while (text_end > s && is_blank(text_end[-1])) text_end--;
       if (text_end == s) {
@@ -446,11 +492,10 @@ int find_directive(char **cursor) {
   while (is_id_char(*end)) end++;
   char *name = *s == '.' ? s + 1 : s;
   size_t len = static_cast<size_t>(end - name);
-  hash_data d;
-  if (len == 0 || !directive_hash || !hash_lookup_len_nocase(directive_hash, name, len, &d))
-    return -1;
+  int row = directive_hash ? directive_row(name, len) : -1;
+  if (row < 0) return -1;
   *cursor = end;
-  return static_cast<int>(d.idx);
+  return row;
 }
 
 int dispatch_directive(char *s) {
@@ -460,43 +505,4 @@ int dispatch_directive(char *s) {
   return 1;
 }
 
-char *find_operand_end(char *s) {
-  int depth = 0;
-  for (;;) {
-    // Four bytes a step; each is read only after the one before it passed,
-    // so nothing past the terminating NUL is touched.
-    while (!operand_stops.stop[static_cast<uint8_t>(s[0])]) {
-      if (operand_stops.stop[static_cast<uint8_t>(s[1])]) {
-        s += 1;
-        break;
-      }
-      if (operand_stops.stop[static_cast<uint8_t>(s[2])]) {
-        s += 2;
-        break;
-      }
-      if (operand_stops.stop[static_cast<uint8_t>(s[3])]) {
-        s += 3;
-        break;
-      }
-      s += 4;
-    }
-    char c = *s;
-    if (at_statement_end(c)) {
-      if (depth > 0) report_syntax(SMSG_MISSING_CLOSING_PARENS);
-      return s;
-    }
-    if (c == ',' && depth == 0) return s;
-    if (c == '(') {
-      depth++;
-    } else if (c == ')') {
-      if (depth == 0)
-        report_syntax(SMSG_TOO_MANY_CLOSING_PARENS);
-      else
-        depth--;
-    } else if (c == '\'' || c == '"') {
-      s = check_quoted(s, c, nullptr);
-      continue;
-    }
-    s++;
-  }
-}
+char *find_operand_end(char *s) { return operand_end(s); }
