@@ -477,7 +477,7 @@ constexpr size_t MAX_RUN_BYTES = UINT32_MAX;
 
 [[gnu::noinline]] run_marks *grow_marks(data_block *rb) {
   run_marks *rm = rb->marks;
-  // A listed line adds two marks: such runs start with room for a few lines.
+  // Every listed line adds a mark: such runs start with room for a few lines.
   uint32_t cap = rm ? 2 * rm->capacity : listing_wanted ? 8 : 1;
   rm = static_cast<run_marks *>(realloc_mem(rm, sizeof(run_marks) + (cap - 1) * sizeof(run_mark)));
   if (!rb->marks) {

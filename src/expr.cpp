@@ -989,34 +989,32 @@ expr *read_primary() {
 
 bool is_decimal(char c) { return c >= '0' && c <= '9'; }
 
-// A plain decimal number, negated or not, that a delimiter ends is by far the
-// commonest operand: it is read without the descent through every
-// precedence level, into the tree that the descent would build. So is a
-// hexadecimal one written with a two-character prefix (the fill bytes of
-// compiler alignments, masks). Null (the cursor unmoved) for anything else.
-expr *read_plain_number() {
-  char *s = expr_cursor;
-  bool negative = *s == '-';
-  if (negative) s++;
+// A plain number that a delimiter ends is by far the commonest operand:
+// decimal, hexadecimal with "0x" (the fill bytes of compiler alignments,
+// masks) or with a syntax's one-character prefix. It is read without the
+// descent through every precedence level. Its value at s (no sign) and
+// where the descent would leave the cursor behind it; false for anything
+// else.
+bool scan_plain_number(char *s, taddr_unsigned *out, char **after) {
   int radix = 0;
   char *digits;
   // Decimal, "0x", and the one-character prefixes of a syntax ("$12",
   // "%101"): no local label is written that way.
   int shift;
   if (is_decimal(*s)) {
-    if (*s == '0' && is_decimal(s[1])) return nullptr;
+    if (*s == '0' && is_decimal(s[1])) return false;
     digits = scan_radix_prefix(s, &radix);
     if (radix == 16 && digits == s + 2)
       shift = 4;
     else if (digits == s && radix == 10)
       shift = 0;
     else
-      return nullptr;
+      return false;
   } else {
     digits = scan_radix_prefix(s, &radix);
-    if (digits != s + 1) return nullptr;
+    if (digits != s + 1) return false;
     shift = radix == 16 ? 4 : radix == 8 ? 3 : radix == 2 ? 1 : 0;
-    if (!shift) return nullptr;
+    if (!shift) return false;
   }
   const taddr_unsigned limit = std::numeric_limits<taddr_unsigned>::max();
   // Below this no digit can overflow: the exact test is left for the rest.
@@ -1026,25 +1024,39 @@ expr *read_plain_number() {
   if (shift) {
     // A value too wide for taddr is the descent's (a huge number).
     for (int d; (d = digit_value(*end, radix)) >= 0; end++) {
-      if (value > (limit >> shift)) return nullptr;
+      if (value > (limit >> shift)) return false;
       value = static_cast<taddr_unsigned>(value << shift | static_cast<taddr_unsigned>(d));
     }
-    if (end == digits) return nullptr;
+    if (end == digits) return false;
   }
   for (; !shift && is_decimal(*end); end++) {
     auto d = static_cast<taddr_unsigned>(*end - '0');
-    if (value > safe && value > (limit - d) / 10) return nullptr;
+    if (value > safe && value > (limit - d) / 10) return false;
     value = static_cast<taddr_unsigned>(value * 10 + d);
   }
   char c = *end;
   if (c != ' ' && c != '\t' && c != ',' && c != ')' && c != '(' && c != '\0' &&
       !(c == line_comment_char && c))
-    return nullptr;
-  if (scan_radix_suffix(s, end) != end) return nullptr;
+    return false;
+  if (scan_radix_suffix(s, end) != end) return false;
   // The descent skips the same blanks (and cuts a comment) after a number.
   char *next = skip_space(end);
   c = *next;
-  if (c != ',' && c != ')' && c != '(' && c != '\0') return nullptr;
+  if (c != ',' && c != ')' && c != '(' && c != '\0') return false;
+  *out = value;
+  *after = next;
+  return true;
+}
+
+// Such a number, negated or not, into the tree that the descent would
+// build; null (the cursor unmoved) for anything else.
+expr *read_plain_number() {
+  char *s = expr_cursor;
+  bool negative = *s == '-';
+  if (negative) s++;
+  taddr_unsigned value;
+  char *next;
+  if (!scan_plain_number(s, &value, &next)) return nullptr;
   expr_cursor = next;
   expr *leaf = new_leaf(EXPR_NUM);
   leaf->value = static_cast<taddr>(value);
@@ -1087,6 +1099,15 @@ expr *parse_entry(char **s, int pc_label, expr_type number_type) {
 }
 
 }  // namespace
+
+bool read_plain_constant(char **s, taddr *value) {
+  taddr_unsigned v;
+  char *next;
+  if (!scan_plain_number(*s, &v, &next)) return false;
+  *s = next;
+  *value = static_cast<taddr>(v);
+  return true;
+}
 
 expr *read_expr(char **s) { return parse_entry(s, 0, EXPR_NUM); }
 expr *read_expr_pc_label(char **s) { return parse_entry(s, 1, EXPR_NUM); }
@@ -1501,6 +1522,9 @@ void dump_expr(FILE *f, expr *tree) {
 }
 
 taddr read_const_expr(char **s) {
+  // Most constants are a plain number: no tree is made to be thrown away.
+  taddr plain;
+  if (read_plain_constant(s, &plain)) return plain;
   expr *tree = read_expr(s);
   fold_constants(tree);
   taddr value = 0;

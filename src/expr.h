@@ -126,3 +126,6 @@ int compute_expr_float(expr *tree, floatval *out);
 int compute_expr_huge(expr *tree, hugeint *out);
 void dump_expr(FILE *f, expr *tree);
 taddr read_const_expr(char **s);
+// A plain number (no sign) that a delimiter ends: its value, and *s moved
+// as read_expr would move it; false, *s unmoved, for anything else.
+bool read_plain_constant(char **s, taddr *value);

@@ -32,13 +32,16 @@ namespace {
 int listing_title_room;
 
 constexpr size_t record_block_size = size_t(1) << 20;
-constexpr size_t record_head = (sizeof(record_block) + 7) & ~size_t(7);
+constexpr size_t block_head = (sizeof(record_block) + 7) & ~size_t(7);
 record_block *first_record_block, *last_record_block;
 char *record_next, *record_end;
 
+// A record without its text, which a copy follows.
+constexpr size_t listing_head = (sizeof(listing) + 7) & ~size_t(7);
+
 // A record and the copy of its text behind it, if it has one.
 size_t record_size(const listing *rec) {
-  size_t size = (sizeof(listing) + 7) & ~size_t(7);
+  size_t size = listing_head;
   if (rec->txt == reinterpret_cast<const char *>(rec) + size) size += (size_t(rec->txt_len) + 7) & ~size_t(7);
   return size;
 }
@@ -54,7 +57,7 @@ listing *new_listing_record(size_t size) {
       first_record_block = b;
     }
     last_record_block = b;
-    record_next = reinterpret_cast<char *>(b) + record_head;
+    record_next = reinterpret_cast<char *>(b) + block_head;
     record_end = reinterpret_cast<char *>(b) + record_block_size;
   }
   auto *rec = reinterpret_cast<listing *>(record_next);
@@ -68,7 +71,7 @@ listing *record_at(listing_walk *w) {
     char *end = w->block == last_record_block ? record_next : w->block->end;
     if (w->at < end) return reinterpret_cast<listing *>(w->at);
     w->block = w->block->next;
-    if (w->block) w->at = reinterpret_cast<char *>(w->block) + record_head;
+    if (w->block) w->at = reinterpret_cast<char *>(w->block) + block_head;
   }
   return nullptr;
 }
@@ -77,8 +80,7 @@ listing *record_at(listing_walk *w) {
 
 listing *append_listing_record(source *src, int line, const char *text, size_t len, bool stays) {
   if (len > listing_text_max) len = listing_text_max;
-  size_t head = (sizeof(listing) + 7) & ~size_t(7);
-  listing *l = new_listing_record(head + (stays ? 0 : (len + 7) & ~size_t(7)));
+  listing *l = new_listing_record(listing_head + (stays ? 0 : (len + 7) & ~size_t(7)));
   memset(static_cast<void *>(l), 0, sizeof(listing));
   l->src = src;
   l->line = line;
@@ -86,7 +88,7 @@ listing *append_listing_record(source *src, int line, const char *text, size_t l
   if (stays) {
     l->txt = text;
   } else {
-    char *copy = reinterpret_cast<char *>(l) + head;
+    char *copy = reinterpret_cast<char *>(l) + listing_head;
     memcpy(copy, text, len);
     l->txt = copy;
   }
@@ -96,7 +98,7 @@ listing *append_listing_record(source *src, int line, const char *text, size_t l
 
 listing *first_listing_record(listing_walk *w) {
   w->block = first_record_block;
-  w->at = first_record_block ? reinterpret_cast<char *>(first_record_block) + record_head : nullptr;
+  w->at = first_record_block ? reinterpret_cast<char *>(first_record_block) + block_head : nullptr;
   return record_at(w);
 }
 
@@ -196,29 +198,6 @@ struct list_writer {
   }
   // Unchecked writes, each behind one room() for the whole piece: a line of
   // the listing is written in a few of these.
-  // v as "%04u": at most 10 digits.
-  void raw_dec4(uint32_t v) {
-    if (v < 10000) {
-      raw_pair(v / 100);
-      raw_pair(v % 100);
-      return;
-    }
-    char digits[10];
-    int k = 10;
-    do {
-      uint32_t q = v / 100;
-      k -= 2;
-      memcpy(digits + k, decimal_pairs + 2 * (v - 100 * q), 2);
-      v = q;
-    } while (v >= 100);
-    if (v >= 10) {
-      k -= 2;
-      memcpy(digits + k, decimal_pairs + 2 * v, 2);
-    } else if (v) {
-      digits[--k] = char('0' + v);
-    }
-    raw(digits + k, size_t(10 - k));
-  }
   void raw(const char *text, size_t len) {
     memcpy(buf + n, text, len);
     n += len;
@@ -239,16 +218,6 @@ struct list_writer {
     if constexpr (std::endian::native == std::endian::little) x = __builtin_bswap64(x);
     memcpy(buf + n, &x, 8);
     n += 8;
-  }
-  // Upper-case hex of exactly digits digits, a byte a step.
-  void hex(uint32_t v, int digits) {
-    room(size_t(digits));
-    int i = digits - 1;
-    if (digits % 2) buf[n++] = hex_pairs.text[2 * ((v >> (4 * i--)) & 0xf) + 1];
-    for (; i > 0; i -= 2) {
-      memcpy(buf + n, hex_pairs.text + 2 * ((v >> (4 * (i - 1))) & 0xff), 2);
-      n += 2;
-    }
   }
   static constexpr char decimal_pairs[] =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
@@ -378,7 +347,7 @@ void emit_listing(const char *name) {
   // The first record of each source id names it in the list of sources,
   // gathered on the one walk over the records.
   source **by_id = nullptr;
-  unsigned id_room = 0, max_id = 0;
+  unsigned id_room = 0;
   {
     list_writer w(f);
     listing_walk walk;
@@ -391,7 +360,6 @@ void emit_listing(const char *name) {
         release_source_pages();
       }
       unsigned id = rec->src ? rec->src->id : 0;
-      if (id > max_id) max_id = id;
       if (rec->src) {
         if (id >= id_room) {
           unsigned room = id_room ? id_room : 16;
@@ -408,7 +376,7 @@ void emit_listing(const char *name) {
         w.buf[w.n++] = 'F';
         w.raw_pair(id);
         w.buf[w.n++] = ':';
-        w.raw_dec4(uint32_t(rec->line));
+        w.dec(uint32_t(rec->line), 4);
         w.raw("       ", 7);
       } else {
         w.put('F');
@@ -441,7 +409,7 @@ void emit_listing(const char *name) {
   for (section *s = section_list; s; s = s->next) fprintf(f, "S%02u  %s\n", unsigned(s->idx), s->name);
 
   fputs("\n\nSources:\n", f);
-  for (unsigned id = 0; id < id_room && id <= max_id; id++)
+  for (unsigned id = 0; id < id_room; id++)
     if (by_id[id]) fprintf(f, "F%02u  %s\n", id, by_id[id]->name);
   free_mem(by_id);
 

@@ -336,11 +336,6 @@ void finish_block(source *src, char *kw, const keyword_list *k) {
   src->srcptr = p;
 }
 
-// The line of len bytes (its NUL behind them) gets its listing record.
-void make_listing_record(source *src, const char *line, size_t len, bool stays) {
-  append_listing_record(src, src->line, line, len, stays);
-}
-
 // Every file read is noted, so that no output can be written over it.
 FILE *open_input(const char *path, const char *mode) {
   FILE *f = fopen(path, mode);
@@ -679,7 +674,7 @@ namespace {
   *d = '\0';
   src->srcptr = r;
   char *line = src->linebuf + 1;
-  if (listing_on) make_listing_record(src, line, strlen(line), false);
+  if (listing_on) append_listing_record(src, src->line, line, strlen(line), false);
   if (char *rep_end = pending_repeat_end) {
     pending_repeat_end = nullptr;
     run_repeat(rep_end);
@@ -724,7 +719,7 @@ char *next_line() {
         line[n] = '\0';
         src->srcptr = r + n + 1;
         // The line as it stands in the text, which stays until the end.
-        if (listing_on) make_listing_record(src, r, n, true);
+        if (listing_on) append_listing_record(src, src->line, r, n, true);
         return line;
       }
     }
@@ -737,7 +732,7 @@ char *next_line() {
       memcpy(line, r, n);
       line[n] = '\0';
       src->srcptr = nl ? nl + 1 : end;
-      if (listing_on) make_listing_record(src, r, n, true);
+      if (listing_on) append_listing_record(src, src->line, r, n, true);
       return line;
     }
   }

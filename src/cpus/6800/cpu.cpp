@@ -220,7 +220,6 @@ taddr select_byte(reloc_node *node, taddr v, int select) {
 
 bool is_register_letter(char c, char upper) { return c == upper || c == upper + ('a' - 'A'); }
 
-
 }  // namespace
 
 int parse_cpu_option(char *opt) {

@@ -75,49 +75,6 @@ bool optional_comma(char **s) {
   return true;
 }
 
-// A plain decimal or hexadecimal number that ends its operand (a ',' or the
-// end of the statement follows, after any blanks): its value, and *s past it
-// and the blanks, as the expression reader leaves them. False for anything
-// else, which the reader then takes: an alignment's operands are mostly such
-// numbers, and the reader's tree would be made only to be thrown away.
-bool read_plain_constant(char **s, taddr *value) {
-  char *p = *s, *end;
-  taddr_unsigned v = 0;
-  auto hex = [](char c) {
-    return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                                          : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-  };
-  if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
-    // No more than 15 digits: no overflow, and a wider value is the reader's.
-    for (end = p + 2; end < p + 17 && hex(*end) >= 0; end++) v = v << 4 | taddr_unsigned(hex(*end));
-    if (end == p + 2 || hex(*end) >= 0) return false;
-  } else if (p[0] >= '1' && p[0] <= '9') {
-    for (end = p; end < p + 18 && *end >= '0' && *end <= '9'; end++)
-      v = v * 10 + taddr_unsigned(*end - '0');
-    if (*end >= '0' && *end <= '9') return false;
-  } else if (p[0] == '0') {
-    end = p + 1;  // the octal and other prefixed forms fail the test below
-  } else {
-    return false;
-  }
-  if (*end != ' ' && *end != '\t' && *end != ',' && *end != '\0') return false;
-  char *next = skip_blanks(end);
-  if (*next != ',' && *next != '\0') return false;
-  *s = next;
-  *value = taddr(v);
-  return true;
-}
-
-taddr const_operand(char **s) {
-  taddr v;
-  return read_plain_constant(s, &v) ? v : read_const_expr(s);
-}
-
-expr *expr_operand(char **s) {
-  taddr v;
-  return read_plain_constant(s, &v) ? num_leaf(v) : read_expr_pc_label(s);
-}
-
 bool is_pow2(taddr v) {
   taddr_unsigned u = taddr_unsigned(v);
   return v > 0 && (u & (u - 1)) == 0;
@@ -305,12 +262,12 @@ void dir_space(char *s) {
 }
 
 void align_common(char *s, int power_of_two, size_t element_size) {
-  taddr n = const_operand(&s);
+  taddr n = read_const_expr(&s);
   expr *fill = nullptr;
   taddr max_padding = 0;
   if (optional_comma(&s)) {
-    if (*s != ',' && !at_end(s)) fill = expr_operand(&s);
-    if (optional_comma(&s)) max_padding = const_operand(&s);
+    if (*s != ',' && !at_end(s)) fill = read_expr_pc_label(&s);
+    if (optional_comma(&s)) max_padding = read_const_expr(&s);
   }
   taddr alignment;
   if (power_of_two) {
