@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -87,9 +88,26 @@ void drop_temp(output_slot *s) {
   s->temp_live = 0;
 }
 
+// Over an existing file, the two names swap and the old file is then
+// removed: the target is complete at every moment, as with a rename, but
+// ext4 does not make the run wait for the new file's blocks, as it does when
+// a rename replaces a file (about a millisecond a file, more for big ones).
+// Whatever the swap brought out that cannot be removed as a file (the target
+// turned into a directory meanwhile) is swapped back, and the rename decides.
+bool swap_into_place(output_slot *s) {
+#ifdef RENAME_EXCHANGE
+  if (renameat2(AT_FDCWD, s->temp, AT_FDCWD, s->target, RENAME_EXCHANGE) != 0) return false;
+  if (unlink(s->temp) == 0) return true;
+  (void)renameat2(AT_FDCWD, s->temp, AT_FDCWD, s->target, RENAME_EXCHANGE);
+#else
+  (void)s;
+#endif
+  return false;
+}
+
 // A failed rename is reported as the target that could not be written.
 void put_in_place(output_slot *s) {
-  if (rename(s->temp, s->target) == 0) {
+  if (swap_into_place(s) || rename(s->temp, s->target) == 0) {
     s->temp_live = 0;
     return;
   }

@@ -87,6 +87,13 @@
 # RUN: echo old > real.o && ln -s real.o out-link.o
 # RUN: %ruvo_x86 -quiet -Fbin -o out-link.o main.s
 # RUN: test -L out-link.o && od -An -tx1 real.o | FileCheck --check-prefix=GOOD %s
+# An existing output is replaced by its name: another link to the old file
+# keeps the old contents, and no temporary file stays behind.
+# RUN: echo old > twice.o && ln twice.o twin.o && %ruvo_x86 -quiet -Fbin -o twice.o main.s
+# RUN: od -An -tx1 twice.o | FileCheck --check-prefix=GOOD %s
+# RUN: FileCheck --check-prefix=OLD %s < twin.o
+# RUN: ls -A | not grep ruvo
+# OLD: old
 
 #--- main.s
 	nop
