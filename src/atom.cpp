@@ -477,8 +477,7 @@ constexpr size_t MAX_RUN_BYTES = UINT32_MAX;
 
 [[gnu::noinline]] run_marks *grow_marks(data_block *rb) {
   run_marks *rm = rb->marks;
-  // Every listed line adds a mark: such runs start with room for a few lines.
-  uint32_t cap = rm ? 2 * rm->capacity : listing_wanted ? 8 : 1;
+  uint32_t cap = rm ? 2 * rm->capacity : 1;
   rm = static_cast<run_marks *>(realloc_mem(rm, sizeof(run_marks) + (cap - 1) * sizeof(run_mark)));
   if (!rb->marks) {
     rm->count = 0;
@@ -539,23 +538,75 @@ void add_row(data_block *rb, int line, size_t offset) {
   rows->size = uint32_t(p - rows->bytes);
 }
 
+// A listed line's first piece in the run named by its record gets no mark
+// when the run's start is known from its first line's record (the usual
+// case): the record keeps the piece's offset and, once the next piece
+// starts, its length. A line's second piece there, a piece waiting for the
+// final pass, and pieces in other runs are marked, as the listing must find
+// each of them.
+enum class piece_start : uint8_t { later, new_run, pending };
+
+// Marks the first piece of rec, a line with another piece coming, at its
+// place among the marks made since (only the marks of the same offset made
+// before it precede it).
+[[gnu::noinline]] void mark_first_piece(data_block *rb, listing *rec) {
+  add_mark(rb, MARK_LISTING, rec, rec->line, rec->run_offset);
+  run_marks *rm = rb->marks;
+  uint32_t at = rm->count - 1;
+  run_mark m = rm->entry[at];
+  while (at && rm->entry[at - 1].offset > rec->run_offset) {
+    rm->entry[at] = rm->entry[at - 1];
+    at--;
+  }
+  rm->entry[at] = m;
+  rec->run_mark = at;
+  rec->piece_unmarked = 0;
+}
+
 // Where lines are read one by one, the run notes that its bytes from the
 // offset on are the current line's instruction.
-void mark_line(atom *run, int line, size_t offset, run_mark_kind kind) {
+void mark_line(section *sec, atom *run, int line, size_t offset, run_mark_kind kind,
+               piece_start how = piece_start::later) {
   if (!mark_run_lines) return;
   data_block *rb = run->content.data;
-  // An unlisted piece still ends the listed one before it.
   bool listed = listing_on && current_listing;
-  if (mark_run_sources || (listing_wanted && !listed)) add_mark(rb, kind, current_source, line, offset);
-  if (mark_run_rows && kind == MARK_LINE) add_row(rb, line, offset);
-  if (listed) {
-    add_mark(rb, MARK_LISTING, current_listing, line, offset);
-    if (!current_listing->atom) {
-      current_listing->atom = run;
-      current_listing->run_offset = uint32_t(offset);
-      current_listing->run_mark = rb->marks->count - 1;
-    }
+  // The listed piece before this one in the run ends here: an unmarked one
+  // is told its length, a marked one needs this piece's mark.
+  bool ends_marked = false;
+  if (listing_wanted) {
+    if (listing *open = sec->open_piece; open && open->atom == run)
+      open->run_len = uint32_t(offset) - open->run_offset;
+    sec->open_piece = nullptr;
+    ends_marked = sec->marked_piece_run == run;
+    sec->marked_piece_run = nullptr;
   }
+  listing *rec = listed ? current_listing : nullptr;
+  if (rec && rec->piece_unmarked && rec->atom == run) mark_first_piece(rb, rec);
+  bool unmarked = false;
+  if (rec && !rec->atom && how != piece_start::pending) {
+    // The run's start is known at the listing from its first line's record:
+    // this one, for a new run, or the one the run names.
+    unmarked = how == piece_start::new_run || (run->listing && run->listing->atom == run);
+  }
+  if (mark_run_sources || (listing_wanted && !listed) || (ends_marked && unmarked))
+    add_mark(rb, kind, current_source, line, offset);
+  if (mark_run_rows && kind == MARK_LINE) add_row(rb, line, offset);
+  if (!rec) return;
+  bool first = !rec->atom;
+  if (first) {
+    rec->atom = run;
+    rec->run_offset = uint32_t(offset);
+  }
+  if (unmarked) {
+    rec->sec = sec;
+    rec->piece_unmarked = 1;
+    rec->run_len = listing_open_piece;
+    sec->open_piece = rec;
+    return;
+  }
+  add_mark(rb, MARK_LISTING, rec, line, offset);
+  if (first) rec->run_mark = rb->marks->count - 1;
+  sec->marked_piece_run = run;
 }
 
 // The n bytes at run_room's place join the run.
@@ -574,7 +625,7 @@ int merge_into_run(section *sec, data_block *db, run_mark_kind kind) {
   size_t n = db->size;
   atom *run = open_run_for(sec, n);
   if (!run || db->relocs || !section_takes_runs(sec)) return 0;
-  mark_line(run, current_source ? current_source->line : 0, run->content.data->size, kind);
+  mark_line(sec, run, current_source ? current_source->line : 0, run->content.data->size, kind);
   memcpy(run_room(run, n), db->data, n);
   grow_run(sec, run, n);
   free_data_block(db);
@@ -597,7 +648,7 @@ void start_run(section *sec, atom *a, run_mark_kind kind) {
     a->content.data = inline_db;
   }
   sec->run = a;
-  mark_line(a, a->line, 0, kind);
+  mark_line(sec, a, a->line, 0, kind, piece_start::new_run);
 }
 
 // A label atom right before a run that has just started becomes the run's
@@ -619,6 +670,7 @@ atom *absorb_label(section *sec, atom *prev, atom *run) {
     if (label_line && label_line->atom == prev && !(run_listed && label_line == current_listing))
       label_line->atom = nullptr;
     if (run_listed && current_listing->atom == run) current_listing->atom = prev;
+    if (sec->marked_piece_run == run) sec->marked_piece_run = prev;
   }
   *prev = *run;
   sec->last = sec->run = prev;
@@ -847,7 +899,7 @@ void append_inst_atom(section *sec, instruction *ip) {
     if (joins && ip->code >= 0) {
       size_t at = run->content.data->size;
       if (store_settled_instruction(ip, sec, pc, run_room(run, n))) {
-        mark_line(run, current_source ? current_source->line : 0, at, MARK_LINE);
+        mark_line(sec, run, current_source ? current_source->line : 0, at, MARK_LINE);
         grow_run(sec, run, n);
         release_instruction(ip);
         return;
@@ -865,7 +917,7 @@ void append_inst_atom(section *sec, instruction *ip) {
         instruction_size_final(ip)) {
       int line = current_source ? current_source->line : 0;
       data_block *rb = run->content.data;
-      mark_line(run, line, rb->size, MARK_LINE);
+      mark_line(sec, run, line, rb->size, MARK_LINE, piece_start::pending);
       auto *pi = static_cast<pending_instruction *>(alloc_mem(sizeof(pending_instruction)));
       pi->ip = keep_instruction(ip);
       pi->source = current_source;

@@ -38,6 +38,14 @@ struct section {
   uint32_t idx;  // numbered by the listing and the output writers
   bool uninitialised;  // attr holds 'u', looked for once for every instruction
   atom *run;     // the data atom settled instructions are being added to
+  // Under a listing, while lines are read: the listed line whose unmarked
+  // piece is the last in run, and the run whose last piece is a marked
+  // listed one; the next piece ends either. While the listing is written:
+  // the run whose lines are being listed, and its address.
+  struct listing *open_piece;
+  atom *marked_piece_run;
+  atom *listed_run;
+  taddr listed_run_start;
   taddr rorg_shift;  // in a relocated org: its address minus the pc where it began
 };
 

@@ -308,6 +308,12 @@ void list_atoms(list_writer &w, const listing *rec) {
     prev = a;
     if (a->type != ATOM_DATA) continue;
     const data_block *db = a->content.data;
+    if (a == rec->atom && rec->piece_unmarked) {
+      size_t end = rec->run_len == listing_open_piece ? db->size : rec->run_offset + rec->run_len;
+      list_bytes(w, sec_idx, taddr(taddr_unsigned(taddr_unsigned(addr) + rec->run_offset)),
+                 db->data + rec->run_offset, end - rec->run_offset);
+      continue;
+    }
     if (db->marks && mark_run_lines) {
       list_run(w, rec, sec_idx, addr, db);
       continue;
@@ -397,6 +403,17 @@ void emit_listing(const char *name) {
         w.put(' ');
       }
       w.put(rec->txt, rec->txt_len);
+      if (atom *a = rec->atom) {
+        // A run's later lines without marks take their addresses from the
+        // run's, known from its first line, which comes before them.
+        if (rec->piece_unmarked && a->listing != rec) {
+          if (rec->sec->listed_run != a) internal_error(__LINE__, "listing");
+          rec->pc = taddr(taddr_unsigned(taddr_unsigned(rec->sec->listed_run_start) + rec->run_offset));
+        } else if (rec->sec && a->listing == rec) {
+          rec->sec->listed_run = a;
+          rec->sec->listed_run_start = taddr(taddr_unsigned(taddr_unsigned(rec->pc) - rec->run_offset));
+        }
+      }
       list_atoms(w, rec);
       w.put('\n');
       // The records are freed below: no atom may keep pointing at one.

@@ -21,8 +21,13 @@ struct listing {
   int error;  // shown number of the last message printed for this line
   uint32_t run_offset;  // where the line's bytes start in atom, a run of settled code
   uint32_t run_mark;    // index of the line's first mark in that run (0: not known)
+  // With piece_unmarked: the line is one piece of that run, without a mark,
+  // of run_len bytes (listing_open_piece: up to the run's end).
+  uint32_t run_len;
   uint8_t txt_len;
+  uint8_t piece_unmarked;
 };
+constexpr uint32_t listing_open_piece = UINT32_MAX;
 // A listed line shows at most this many bytes of its text.
 constexpr size_t listing_text_max = 120;
 
