@@ -360,10 +360,14 @@ void emit_output(FILE *f, section *first_section, symbol *first_symbol) {
   }
   list_init(&string_list);
   string_size = 4;
-  string_hash = create_hash_table(0x10000);
+  // Small at first and grown as names come, so that a short program
+  // touches few pages of them.
+  string_hash = create_hash_table(1024);
+  allow_hash_growth(string_hash);
   list_init(&nlist_list);
   nlist_count = 0;
-  nlist_hash = create_hash_table(0x10000);
+  nlist_hash = create_hash_table(1024);
+  allow_hash_growth(nlist_hash);
   list_init(&text_relocs);
   list_init(&data_relocs);
 

@@ -148,7 +148,11 @@ void elf_init() {
   stabs_count = stabs_source_name = stab_index = 0;
   stabs_padding = 0;
   stabs_name_offsets = nullptr;
-  elf_symbol_hash = create_hash_table(0x10000);
+  // Small at first, grown as symbols come: a short program would touch most
+  // pages of a table sized for a large one (each a page fault). -debug
+  // reports collisions, which depend on the size: there it stays fixed.
+  elf_symbol_hash = create_hash_table(debug_mode ? 0x10000 : 1024);
+  if (!debug_mode) allow_hash_growth(elf_symbol_hash);
   elf_add_string(&shstrtab, "");
   elf_add_string(&strtab, "");
 }
