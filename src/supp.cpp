@@ -156,7 +156,9 @@ uintptr_t arena_base;
 size_t arena_chunks;  // chunks the stretch holds; 0: none reserved
 size_t arena_used;    // chunks handed out, from the start
 uintptr_t arena_bytes;  // arena_used * pool_chunk_size
-uint8_t *arena_class;
+// Static and zero: only its first page is ever touched, where a calloc of
+// 16 KiB was cleared page by page at the first allocation of every run.
+uint8_t arena_class[arena_reserve / pool_chunk_size];
 bool arena_tried;
 
 void reserve_arena() {
@@ -166,11 +168,6 @@ void reserve_arena() {
                  MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (p == MAP_FAILED) return;
   size_t chunks = arena_reserve / pool_chunk_size;
-  arena_class = static_cast<uint8_t *>(calloc(chunks, 1));
-  if (!arena_class) {
-    munmap(p, arena_reserve + pool_chunk_size);
-    return;
-  }
   uintptr_t start = reinterpret_cast<uintptr_t>(p);
   arena_base = (start + pool_chunk_size - 1) & ~uintptr_t(pool_chunk_size - 1);
   arena_chunks = chunks;
