@@ -176,10 +176,10 @@ void select_output_module() {
 }
 
 void fill_mnemonic_hash() {
-  // A table of 4096 buckets keeps the chains of about a thousand names
-  // short and touches 32 KiB at start-up instead of 256 KiB (each page is a
+  // A table of 1024 buckets keeps the chains of some hundreds of names
+  // short and touches 8 KiB at start-up instead of 256 KiB (each page is a
   // fault in a new process); -debug reports collisions against the full one.
-  mnemonic_hash = create_hash_table(debug_mode ? 0x8000 : 0x1000);
+  mnemonic_hash = create_hash_table(debug_mode ? 0x8000 : 0x400);
   for (unsigned i = 0; i < mnemonic_count;) {
     hash_data data;
     data.idx = i;
