@@ -184,8 +184,14 @@ void fill_mnemonic_hash() {
     hash_data data;
     data.idx = i;
     hash_insert(mnemonic_hash, mnemonic_table[i].name, data);
+    // Rows of one name mostly share its string; the first letters part
+    // most of the others without a call.
+    const char *name = mnemonic_table[i].name;
     unsigned j = i + 1;
-    while (j < mnemonic_count && !strcmp(mnemonic_table[j].name, mnemonic_table[i].name)) j++;
+    for (; j < mnemonic_count; j++) {
+      const char *next = mnemonic_table[j].name;
+      if (next != name && (next[0] != name[0] || strcmp(next, name))) break;
+    }
     i = j;
   }
   if (debug_mode && mnemonic_hash->collisions)
