@@ -155,6 +155,11 @@ constexpr size_t arena_reserve = size_t(1) << (sizeof(void *) >= 8 ? 34 : 28);
 uintptr_t arena_base;
 size_t arena_chunks;  // chunks the stretch holds; 0: none reserved
 size_t arena_used;    // chunks handed out, from the start
+size_t arena_writable;  // chunks from the start that may be written
+// Chunks are made writable eight at a time: each change of protection is a
+// system call that splits the mapping, and a 10,000-line run takes a score
+// of chunks.
+constexpr size_t arena_batch = 8;
 uintptr_t arena_bytes;  // arena_used * pool_chunk_size
 // Static and zero: only its first page is ever touched, where a calloc of
 // 16 KiB was cleared page by page at the first allocation of every run.
@@ -180,8 +185,16 @@ void *arena_chunk(size_t cls) {
   if (arena_used >= arena_chunks) return nullptr;
   void *chunk = reinterpret_cast<void *>(arena_base + arena_used * pool_chunk_size);
 #if RUVO_HAVE_MMAP
-  // Refused when a data-size limit is reached: the heap would be refused too.
-  if (mprotect(chunk, pool_chunk_size, PROT_READ | PROT_WRITE) != 0) out_of_memory();
+  if (arena_used >= arena_writable) {
+    size_t n = arena_chunks - arena_used < arena_batch ? arena_chunks - arena_used : arena_batch;
+    // Refused when a data-size limit is reached: then the one chunk is asked
+    // for alone, and its refusal is the heap's too.
+    if (mprotect(chunk, n * pool_chunk_size, PROT_READ | PROT_WRITE) != 0) {
+      n = 1;
+      if (mprotect(chunk, pool_chunk_size, PROT_READ | PROT_WRITE) != 0) out_of_memory();
+    }
+    arena_writable = arena_used + n;
+  }
 #endif
   arena_class[arena_used++] = uint8_t(cls);
   arena_bytes = arena_used * pool_chunk_size;
