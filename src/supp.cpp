@@ -155,14 +155,14 @@ constexpr size_t arena_reserve = size_t(1) << (sizeof(void *) >= 8 ? 34 : 28);
 uintptr_t arena_base;
 size_t arena_chunks;  // chunks the stretch holds; 0: none reserved
 size_t arena_used;    // chunks handed out, from the start
+uintptr_t arena_bytes;  // arena_used * pool_chunk_size
 size_t arena_writable;  // chunks from the start that may be written
 // Chunks are made writable eight at a time: each change of protection is a
 // system call that splits the mapping, and a 10,000-line run takes a score
 // of chunks.
 constexpr size_t arena_batch = 8;
-uintptr_t arena_bytes;  // arena_used * pool_chunk_size
-// Static and zero: only its first page is ever touched, where a calloc of
-// 16 KiB was cleared page by page at the first allocation of every run.
+// Static, so zero without being cleared: a run touches only the pages of
+// the entries of chunks it takes (a calloc cleared all 16 KiB in every run).
 uint8_t arena_class[arena_reserve / pool_chunk_size];
 bool arena_tried;
 
