@@ -148,11 +148,16 @@ void elf_init() {
   stabs_count = stabs_source_name = stab_index = 0;
   stabs_padding = 0;
   stabs_name_offsets = nullptr;
-  // Small at first, grown as symbols come: a short program would touch most
-  // pages of a table sized for a large one (each a page fault). -debug
-  // reports collisions, which depend on the size: there it stays fixed.
-  elf_symbol_hash = create_hash_table(debug_mode ? 0x10000 : 1024);
-  if (!debug_mode) allow_hash_growth(elf_symbol_hash);
+  // Outside -debug the table starts small and doubles as it fills: its
+  // 512 KiB of buckets were touched over most of their pages (each a read
+  // and then a write fault) by a few thousand global names. -debug keeps
+  // the full table, as its collision count is reported.
+  if (debug_mode) {
+    elf_symbol_hash = create_hash_table(0x10000);
+  } else {
+    elf_symbol_hash = create_hash_table(256);
+    allow_hash_growth(elf_symbol_hash);
+  }
   elf_add_string(&shstrtab, "");
   elf_add_string(&strtab, "");
 }

@@ -20,8 +20,11 @@ section *structure_prev_section;
 
 namespace {
 
-constexpr size_t macro_hash_size = 2048;
-constexpr size_t structure_hash_size = 2048;
+// Most sources define no macro and no structure: the tables start with one
+// page of buckets between them and double as they fill, where 32 KiB of
+// buckets were cleared at the start of every run.
+constexpr size_t macro_hash_first_size = 256;
+constexpr size_t structure_hash_first_size = 256;
 constexpr size_t max_repeat_name = 1023;
 
 // The open structure's name as written (its section may be unnamed).
@@ -125,8 +128,10 @@ int read_repeat_values(source *rs) {
 }  // namespace
 
 int setup_parse() {
-  macro_hash = create_hash_table(macro_hash_size);
-  structure_hash = create_hash_table(structure_hash_size);
+  macro_hash = create_hash_table(macro_hash_first_size);
+  allow_hash_growth(macro_hash);
+  structure_hash = create_hash_table(structure_hash_first_size);
+  allow_hash_growth(structure_hash);
   return 1;
 }
 

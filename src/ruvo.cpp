@@ -176,16 +176,22 @@ void select_output_module() {
 }
 
 void fill_mnemonic_hash() {
-  // A table of 4096 buckets keeps the chains of about a thousand names
-  // short and touches 32 KiB at start-up instead of 256 KiB (each page is a
+  // A table of 1024 buckets keeps the chains of some hundreds of names
+  // short and touches 8 KiB at start-up instead of 256 KiB (each page is a
   // fault in a new process); -debug reports collisions against the full one.
-  mnemonic_hash = create_hash_table(debug_mode ? 0x8000 : 0x1000);
+  mnemonic_hash = create_hash_table(debug_mode ? 0x8000 : 0x400);
   for (unsigned i = 0; i < mnemonic_count;) {
     hash_data data;
     data.idx = i;
     hash_insert(mnemonic_hash, mnemonic_table[i].name, data);
+    // Rows of one name mostly share its string; the first letters part
+    // most of the others without a call.
+    const char *name = mnemonic_table[i].name;
     unsigned j = i + 1;
-    while (j < mnemonic_count && !strcmp(mnemonic_table[j].name, mnemonic_table[i].name)) j++;
+    for (; j < mnemonic_count; j++) {
+      const char *next = mnemonic_table[j].name;
+      if (next != name && (next[0] != name[0] || strcmp(next, name))) break;
+    }
     i = j;
   }
   if (debug_mode && mnemonic_hash->collisions)

@@ -156,7 +156,14 @@ uintptr_t arena_base;
 size_t arena_chunks;  // chunks the stretch holds; 0: none reserved
 size_t arena_used;    // chunks handed out, from the start
 uintptr_t arena_bytes;  // arena_used * pool_chunk_size
-uint8_t *arena_class;
+size_t arena_writable;  // chunks from the start that may be written
+// Chunks are made writable eight at a time: each change of protection is a
+// system call that splits the mapping, and a 10,000-line run takes a score
+// of chunks.
+constexpr size_t arena_batch = 8;
+// Static, so zero without being cleared: a run touches only the pages of
+// the entries of chunks it takes (a calloc cleared all 16 KiB in every run).
+uint8_t arena_class[arena_reserve / pool_chunk_size];
 bool arena_tried;
 
 void reserve_arena() {
@@ -166,11 +173,6 @@ void reserve_arena() {
                  MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (p == MAP_FAILED) return;
   size_t chunks = arena_reserve / pool_chunk_size;
-  arena_class = static_cast<uint8_t *>(calloc(chunks, 1));
-  if (!arena_class) {
-    munmap(p, arena_reserve + pool_chunk_size);
-    return;
-  }
   uintptr_t start = reinterpret_cast<uintptr_t>(p);
   arena_base = (start + pool_chunk_size - 1) & ~uintptr_t(pool_chunk_size - 1);
   arena_chunks = chunks;
@@ -183,8 +185,16 @@ void *arena_chunk(size_t cls) {
   if (arena_used >= arena_chunks) return nullptr;
   void *chunk = reinterpret_cast<void *>(arena_base + arena_used * pool_chunk_size);
 #if RUVO_HAVE_MMAP
-  // Refused when a data-size limit is reached: the heap would be refused too.
-  if (mprotect(chunk, pool_chunk_size, PROT_READ | PROT_WRITE) != 0) out_of_memory();
+  if (arena_used >= arena_writable) {
+    size_t n = arena_chunks - arena_used < arena_batch ? arena_chunks - arena_used : arena_batch;
+    // Refused when a data-size limit is reached: then the one chunk is asked
+    // for alone, and its refusal is the heap's too.
+    if (mprotect(chunk, n * pool_chunk_size, PROT_READ | PROT_WRITE) != 0) {
+      n = 1;
+      if (mprotect(chunk, pool_chunk_size, PROT_READ | PROT_WRITE) != 0) out_of_memory();
+    }
+    arena_writable = arena_used + n;
+  }
 #endif
   arena_class[arena_used++] = uint8_t(cls);
   arena_bytes = arena_used * pool_chunk_size;

@@ -156,9 +156,34 @@ uint32_t cpu_selection = CPU_DEFAULT_SELECTION;
 int cpu_long_nops;
 int code_mode = CODE_MODE_32;
 long cpu_debug;
-uint8_t addr16_opcode, data16_opcode, lock_opcode, wait_opcode, rep_opcode, repne_opcode;
-uint8_t es_opcode, cs_opcode, ss_opcode, ds_opcode, fs_opcode, gs_opcode;
-uint8_t pop_segment_opcode, mov_moffs_opcode, jmp_short_opcode;
+
+namespace {
+
+// The low opcode byte of the last row of that name whose operand at slot
+// has exactly that type (any row of the name for a slot of -1): read from
+// the table when it is compiled, so that the table alone decides them and a
+// run does not search it.
+constexpr uint8_t row_opcode(const char *name, int slot = -1, uint32_t type = 0) {
+  uint8_t low = 0;
+  for (unsigned i = 0; i < mnemonic_count; i++) {
+    const mnemonic &row = mnemonic_table[i];
+    if (same_name(row.name, name) && (slot < 0 || row.operand_type[slot] == type))
+      low = static_cast<uint8_t>(row.ext.opcode & 0xff);
+  }
+  return low;
+}
+
+}  // namespace
+
+constexpr uint8_t addr16_opcode = row_opcode("addr16"), data16_opcode = row_opcode("data16");
+constexpr uint8_t lock_opcode = row_opcode("lock"), wait_opcode = row_opcode("wait");
+constexpr uint8_t rep_opcode = row_opcode("rep"), repne_opcode = row_opcode("repne");
+constexpr uint8_t es_opcode = row_opcode("es"), cs_opcode = row_opcode("cs");
+constexpr uint8_t ss_opcode = row_opcode("ss"), ds_opcode = row_opcode("ds");
+constexpr uint8_t fs_opcode = row_opcode("fs"), gs_opcode = row_opcode("gs");
+constexpr uint8_t pop_segment_opcode = row_opcode("pop", 0, SegReg2);
+constexpr uint8_t mov_moffs_opcode = row_opcode("mov", 1, Acc);
+constexpr uint8_t jmp_short_opcode = row_opcode("jmp", 0, DISPLACEMENT_TYPES);
 
 int bytes_per_taddr = 4;
 int bits_per_byte = 8;
@@ -572,38 +597,15 @@ int parse_cpu_option(char *opt) {
 
 int setup_cpu() {
   if (!(cpu_selection & CPU_ONLY64)) cpu_selection |= CPU_NOT64;
-  struct remembered {
-    const char *name;
-    uint8_t *opcode;
-  };
-  static const remembered prefixes[] = {
-      {"addr16", &addr16_opcode}, {"data16", &data16_opcode}, {"lock", &lock_opcode},
-      {"wait", &wait_opcode},     {"cs", &cs_opcode},         {"ds", &ds_opcode},
-      {"es", &es_opcode},         {"fs", &fs_opcode},         {"gs", &gs_opcode},
-      {"ss", &ss_opcode},         {"rep", &rep_opcode},       {"repne", &repne_opcode},
-  };
-  // Rows of one name share its string: each name is compared once.
-  const char *name = nullptr;
-  const remembered *prefix = nullptr;
-  bool pop = false, mov = false, jmp = false;
-  for (unsigned i = 0; i < mnemonic_count; i++) {
-    const mnemonic &row = mnemonic_table[i];
-    if (row.name != name) {
-      name = row.name;
-      prefix = nullptr;
-      for (const remembered &r : prefixes)
-        if (!strcmp(name, r.name)) prefix = &r;
-      pop = !strcmp(name, "pop");
-      mov = !strcmp(name, "mov");
-      jmp = !strcmp(name, "jmp");
-    }
-    uint8_t low = static_cast<uint8_t>(row.ext.opcode & 0xff);
-    if (prefix) *prefix->opcode = low;
-    if (pop && row.operand_type[0] == SegReg2) pop_segment_opcode = low;
-    if (mov && row.operand_type[1] == Acc) mov_moffs_opcode = low;
-    if (jmp && row.operand_type[0] == DISPLACEMENT_TYPES) jmp_short_opcode = low;
+  // The rows go into the hash as they are: the register cache keeps only
+  // names that a lookup found, and none of these names is in the hash before
+  // its row, so no answer it holds changes (hash_register_symbol clears the
+  // whole cache for every row, for registers defined in the source).
+  for (register_symbol *reg = register_table; reg->name; reg++) {
+    hash_data d;
+    d.ptr = reg;
+    hash_insert(register_hash, reg->name, d);
   }
-  for (register_symbol *reg = register_table; reg->name; reg++) hash_register_symbol(reg);
   return 1;
 }
 

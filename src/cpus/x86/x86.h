@@ -184,11 +184,11 @@ extern uint32_t cpu_selection;
 extern int code_mode;
 extern long cpu_debug;
 // Opcode bytes of the prefix, pop-segment, moffs-mov and short-jmp rows,
-// taken from the table at set-up so that the table alone decides them.
-extern uint8_t addr16_opcode, data16_opcode, lock_opcode, wait_opcode, rep_opcode,
+// taken from the table when it is compiled so that the table alone decides them.
+extern const uint8_t addr16_opcode, data16_opcode, lock_opcode, wait_opcode, rep_opcode,
     repne_opcode;
-extern uint8_t es_opcode, cs_opcode, ss_opcode, ds_opcode, fs_opcode, gs_opcode;
-extern uint8_t pop_segment_opcode, mov_moffs_opcode, jmp_short_opcode;
+extern const uint8_t es_opcode, cs_opcode, ss_opcode, ds_opcode, fs_opcode, gs_opcode;
+extern const uint8_t pop_segment_opcode, mov_moffs_opcode, jmp_short_opcode;
 
 // Rows of cpu_messages by name; the value is the row that report_cpu takes
 // (shown = 2001 + row).
