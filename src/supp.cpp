@@ -301,6 +301,9 @@ void *alloc_zeroed(size_t n) {
 void *realloc_mem(void *block, size_t n) {
   // realloc of 0 bytes may free the block and return null.
   size_t want = n ? n : 1;
+  // A first allocation is an allocation: small ones come from the pools,
+  // as growing arrays (a run's marks) start small.
+  if (!block && !debug_mode) return alloc_mem(want);
   if (size_t have = block ? pool_block_size(block) : 0) {
     if (want <= have) return block;
     void *p = alloc_mem(want);
