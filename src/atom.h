@@ -245,6 +245,12 @@ struct atom {
 inline taddr atom_align(const atom *a) {
   return a->align_bits ? taddr(taddr_unsigned(1) << (a->align_bits - 1)) : taddr(0);
 }
+// The address a takes at pc: most atoms have no alignment, and every pass
+// over a section asks for each of them.
+taddr padded_pc(const atom *a, taddr pc);
+inline taddr atom_aligned_pc(const atom *a, taddr pc) {
+  return a->align_bits <= 1 ? pc : padded_pc(a, pc);
+}
 void set_atom_align(atom *a, taddr align);
 
 // Makers: a new unlinked atom, alignment 1 unless given.

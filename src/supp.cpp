@@ -675,7 +675,7 @@ taddr file_put_padding(FILE *f, const atom *a, const section *sec, taddr pc) {
   return taddr(taddr_unsigned(taddr_unsigned(pc) + padding));
 }
 
-taddr atom_aligned_pc(const atom *a, taddr pc) {
+taddr padded_pc(const atom *a, taddr pc) {
   taddr_unsigned padding = padding_before(a, pc);
   if (padding == 0 || padding_refused(a, padding)) return pc;
   return taddr(taddr_unsigned(taddr_unsigned(pc) + padding));

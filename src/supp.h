@@ -91,7 +91,9 @@ int64_t file_size(FILE *f);
 uint64_t address_width_mask();
 taddr align_padding(taddr value, taddr alignment);
 taddr align_padding_exp(taddr value, int n);
-taddr atom_aligned_pc(const atom *a, taddr pc);
+// pc moved past the padding that a's alignment asks for (atom_aligned_pc in
+// atom.h takes the common unaligned atom inline).
+taddr padded_pc(const atom *a, taddr pc);
 taddr get_symbol_value(symbol *sym);
 taddr get_symbol_size(symbol *sym);
 taddr get_section_size(const section *sec);
