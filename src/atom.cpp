@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "expr.h"
+#include "pending.h"
 #include "reloc.h"
 #include "ruvo.h"
 #include "symbol.h"
@@ -483,6 +484,7 @@ constexpr size_t MAX_RUN_BYTES = UINT32_MAX;
   if (!rb->marks) {
     rm->count = 0;
     rm->rows = nullptr;
+    rm->pending_source = nullptr;
   }
   rm->capacity = cap;
   rb->marks = rm;
@@ -866,11 +868,16 @@ void append_inst_atom(section *sec, instruction *ip) {
       int line = current_source ? current_source->line : 0;
       data_block *rb = run->content.data;
       mark_line(run, line, rb->size, MARK_LINE);
-      auto *pi = static_cast<pending_instruction *>(alloc_mem(sizeof(pending_instruction)));
-      pi->ip = keep_instruction(ip);
-      pi->source = current_source;
-      pi->size = uint32_t(n);
-      add_mark(rb, MARK_PENDING, pi, line, rb->size);
+      // The record names its source where the run's previous one differs.
+      const run_marks *rm = rb->marks;
+      const source *src = rm && rm->pending_source == current_source ? nullptr : current_source;
+      const uint8_t *rec = pack_pending(ip, src, uint32_t(n));
+      if (rec)
+        release_instruction(ip);
+      else
+        rec = pack_kept_pending(keep_instruction(ip), src, uint32_t(n));
+      add_mark(rb, MARK_PENDING, const_cast<uint8_t *>(rec), line, rb->size);
+      rb->marks->pending_source = current_source;
       memset(run_room(run, n), 0, n);
       grow_run(sec, run, n);
       return;

@@ -110,18 +110,11 @@ enum run_mark_kind : uint8_t {
 };
 // Where a piece of a run (an instruction or a data value) begins.
 inline bool starts_piece(unsigned kind) { return kind == MARK_LINE || kind == MARK_DATA; }
-// An instruction inside a run, encoded in the final pass into the bytes kept
-// for it; it took its size when it was read.
-struct pending_instruction {
-  struct instruction *ip;
-  struct source *source;
-  uint32_t size;
-};
 struct run_mark {
   // symbol for MARK_LABEL, source for MARK_LINE (an instruction) and MARK_DATA
-  // (a data value), listing for MARK_LISTING, pending_instruction for
-  // MARK_PENDING (after the final pass: the first relocation of its bytes in
-  // the run's list, or null)
+  // (a data value), listing for MARK_LISTING, the packed record of an
+  // instruction (pending.h) for MARK_PENDING (after the final pass: the first
+  // relocation of its bytes in the run's list, or null)
   void *what;
   uint32_t offset;
   int line : 29;  // the line that made the mark
@@ -148,6 +141,9 @@ struct run_marks {
   uint32_t count;
   uint32_t capacity;
   run_rows *rows;     // under mark_run_rows; null elsewhere
+  // The source of the run's last pending instruction: a packed record names
+  // its source only where it differs from the one before.
+  const struct source *pending_source;
   run_mark entry[1];  // count of them, by offset and in the order made
 };
 

@@ -4,6 +4,7 @@
 // final form.
 #include <cstring>
 
+#include "pending.h"
 #include "ruvo.h"
 #include "reloc.h"
 
@@ -269,18 +270,19 @@ void final_datadef(atom *a, section *sec) {
 
 // A pending instruction of a run, encoded at its place: its bytes go into
 // the run and its relocations, moved to offsets in the run, join the run's
-// list in offset order behind *tail.
+// list in offset order behind *tail. *src is the run's source so far.
 void final_pending(run_mark &m, data_block *rb, listing *lst, section *sec, taddr at,
-                   reloc_node ***tail) {
-  auto *pi = static_cast<pending_instruction *>(m.what);
-  current_source = pi->source;
-  if (pi->source) pi->source->line = m.line;
+                   reloc_node ***tail, const source **src) {
+  uint32_t size = 0;
+  instruction *ip = unpack_pending(static_cast<const uint8_t *>(m.what), src, &size);
+  current_source = const_cast<source *>(*src);
+  if (current_source) current_source->line = m.line;
   current_listing = lst;
   sec->pc = at;
-  data_block *db = eval_instruction(pi->ip, sec, at);
+  data_block *db = eval_instruction(ip, sec, at);
   check_block(db);
   current_listing = nullptr;
-  if (db->size != pi->size) internal_error(3, module_name);
+  if (db->size != size) internal_error(3, module_name);
   memcpy(rb->data + m.offset, db->data, db->size);
   m.what = db->relocs;
   m.kind = MARK_ENCODED;
@@ -291,8 +293,7 @@ void final_pending(run_mark &m, data_block *rb, listing *lst, section *sec, tadd
   }
   free_data_block(db);
   // Its operands are not needed any more: their memory serves what follows.
-  discard_instruction(pi->ip);
-  free_mem(pi);
+  discard_instruction(ip);
 }
 
 // The line table rows a run keeps in compact form, added at their addresses.
@@ -322,6 +323,7 @@ void final_run(atom *run, section *sec, taddr start) {
   run_marks *rm = rb->marks;
   reloc_node **tail = &rb->relocs;
   while (*tail) tail = &(*tail)->next;
+  const source *pending_source = nullptr;
   for (uint32_t i = 0; i < rm->count; i++) {
     run_mark &m = rm->entry[i];
     taddr at = add_size(start, m.offset);
@@ -337,7 +339,8 @@ void final_run(atom *run, section *sec, taddr start) {
       // The listing record marked at the same place is the line's.
       const run_mark *before = i ? &rm->entry[i - 1] : nullptr;
       bool listed = before && before->kind == MARK_LISTING && before->offset == m.offset;
-      final_pending(m, rb, listed ? static_cast<listing *>(before->what) : nullptr, sec, at, &tail);
+      final_pending(m, rb, listed ? static_cast<listing *>(before->what) : nullptr, sec, at, &tail,
+                    &pending_source);
     }
   }
   if (const run_rows *rows = rm->rows) final_rows(rows, sec, start);
