@@ -403,7 +403,10 @@ void drop_operand(instruction *ip, int k) {
   if (at < own || at >= own + sizeof scratch_operands) free_mem(op);
 }
 
-namespace {
+instruction *open_pending(const uint8_t *rec, const source **src, uint32_t *size) {
+  scratch_instruction = instruction{};
+  return unpack_pending(rec, src, size, &scratch_instruction, scratch_operands);
+}
 
 // Frees what an instruction whose bytes were taken owns.
 void release_instruction(instruction *ip) {
@@ -422,6 +425,8 @@ void release_instruction(instruction *ip) {
 #endif
   *ip = instruction{};
 }
+
+namespace {
 
 // Bytes a run's block can hold before it must grow: small blocks are sized
 // by the pools in steps of a word, larger ones double, so that a long run of

@@ -288,6 +288,11 @@ instruction *make_instruction(const char *name, int len, int n, char **ops, int 
 // atom's (or where a caller keeps it past the next statement); one on the
 // heap already, or null, is returned as it is.
 instruction *keep_instruction(instruction *ip);
+// The instruction of a packed pending record (pending.h), in the scratch
+// records make_instruction fills (the final pass assembles no statement),
+// or the kept one; release_instruction frees what it owns once it is encoded.
+instruction *open_pending(const uint8_t *rec, const source **src, uint32_t *size);
+void release_instruction(instruction *ip);
 // Takes operand k out of an instruction (a backend merging two operands
 // into one): its trees are freed, and its record when it has one of its own.
 void drop_operand(instruction *ip, int k);

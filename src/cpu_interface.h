@@ -120,8 +120,9 @@ uint64_t refit_class(const operand *op);
 operand *make_operand();
 #if HAVE_OPERAND_TREES
 // The fields of the record that own expression trees (at most
-// MAX_OPERAND_TREES), into fields; their count. The rest of the record is
-// plain data that a byte copy keeps.
+// MAX_OPERAND_TREES), into fields in the order they lie in the record; their
+// count. The same fields for every record, found without reading it; the
+// rest of the record is plain data that a byte copy keeps.
 int operand_tree_fields(operand *op, expr **fields[MAX_OPERAND_TREES]);
 #endif
 // Frees the expression trees a record holds, not the record.

@@ -4,7 +4,6 @@
 #include "pending.h"
 
 #include <cstring>
-#include <initializer_list>
 
 #include "cpu_interface.h"
 #include "expr.h"
@@ -29,18 +28,32 @@ constexpr size_t MOST_RECORD_BYTES = 512;
 constexpr int MOST_TREE_DEPTH = 32;
 constexpr size_t BLOCK_BYTES = size_t(64) << 10;
 
+// Blocks are mapped pages of their own, linked through their first word:
+// all of them go back to the system after the final pass, which has read
+// every record.
+struct pending_block {
+  pending_block *next;
+};
+pending_block *blocks;
 uint8_t *block_next;
 size_t block_left;
 
-uint8_t *record_room(size_t n) {
-  if (block_left < n) {
-    block_next = static_cast<uint8_t *>(alloc_mem(BLOCK_BYTES));
-    block_left = BLOCK_BYTES;
-  }
-  uint8_t *p = block_next;
-  block_next += n;
-  block_left -= n;
-  return p;
+// Room for n more bytes at block_next.
+void ensure_room(size_t n) {
+  if (block_left >= n) return;
+  auto *b = static_cast<pending_block *>(alloc_pages(BLOCK_BYTES));
+  b->next = blocks;
+  blocks = b;
+  block_next = reinterpret_cast<uint8_t *>(b + 1);
+  block_left = BLOCK_BYTES - sizeof *b;
+}
+
+// The bytes from block_next to end are taken.
+const uint8_t *take_room(uint8_t *end) {
+  const uint8_t *rec = block_next;
+  block_left -= size_t(end - block_next);
+  block_next = end;
+  return rec;
 }
 
 template <typename T>
@@ -70,26 +83,18 @@ size_t value_bytes(uint8_t shape) {
   return 0;
 }
 
-// Bytes the packed tree takes, or 0 past the bounds.
-size_t tree_bytes(const expr *e, int depth) {
-  if (!e) return 1;
-  if (depth > MOST_TREE_DEPTH) return 0;
-  uint8_t shape = node_shape(e);
-  size_t n = 2 + value_bytes(shape);
-  for (const expr *child : {e->left, e->right}) {
-    if (!child) continue;
-    size_t c = tree_bytes(child, depth + 1);
-    if (!c) return 0;
-    n += c;
-    if (n > MOST_RECORD_BYTES) return 0;
-  }
-  return n;
-}
-
-uint8_t *put_tree(uint8_t *p, const expr *e) {
+// Writes the tree at p, at most up to end; null past the bounds.
+uint8_t *put_tree(uint8_t *p, const uint8_t *end, const expr *e, int depth) {
+  if (size_t(end - p) < 2 + sizeof(hugeint) + sizeof(floatval) || depth > MOST_TREE_DEPTH) return nullptr;
   if (!e) {
     *p++ = NO_TREE;
     return p;
+  }
+  // Most trees are a lone label.
+  if (e->type == EXPR_SYM && !e->left && !e->right) {
+    *p++ = uint8_t(EXPR_SYM);
+    *p++ = VALUE_SYM;
+    return put(p, e->symbol);
   }
   uint8_t shape = node_shape(e);
   *p++ = uint8_t(e->type);
@@ -101,8 +106,8 @@ uint8_t *put_tree(uint8_t *p, const expr *e) {
     memcpy(p, &e->huge_value, n);
     p += n;
   }
-  if (e->left) p = put_tree(p, e->left);
-  if (e->right) p = put_tree(p, e->right);
+  if (e->left && !(p = put_tree(p, end, e->left, depth + 1))) return nullptr;
+  if (e->right && !(p = put_tree(p, end, e->right, depth + 1))) return nullptr;
   return p;
 }
 
@@ -115,6 +120,8 @@ const uint8_t *get_tree(const uint8_t *p, expr **out) {
   e->type = expr_type(*p++);
   uint8_t shape = *p++;
   e->left = e->right = nullptr;
+  *out = e;
+  if (shape == VALUE_SYM) return get(p, &e->symbol);
   if (shape & VALUE_NUM) p = get(p, &e->value);
   if (shape & VALUE_SYM) p = get(p, &e->symbol);
   if (shape & VALUE_RAW) {
@@ -124,7 +131,6 @@ const uint8_t *get_tree(const uint8_t *p, expr **out) {
   }
   if (shape & NODE_LEFT) p = get_tree(p, &e->left);
   if (shape & NODE_RIGHT) p = get_tree(p, &e->right);
-  *out = e;
   return p;
 }
 
@@ -142,46 +148,42 @@ uint8_t *put_head(uint8_t *p, uint8_t flags, const source *src, uint32_t size) {
 const uint8_t *pack_pending(const instruction *ip, const source *src, uint32_t size) {
 #if HAVE_OPERAND_TREES && MAX_QUALIFIERS == 0
   static_assert(MAX_OPERANDS <= 8, "one bit per operand slot");
-  // Operand records are packed whole, with the trees of their tree fields
-  // after them, in slot order.
-  expr **fields[MAX_OPERANDS][MAX_OPERAND_TREES];
-  int field_count[MAX_OPERANDS] = {};
-  uint8_t slots = 0;
-  size_t n = MOST_HEAD_BYTES + 5 + 1;
-#if HAVE_INSTRUCTION_ENCODING
-  n += sizeof ip->encoding;
-#endif
-  for (int k = 0; k < MAX_OPERANDS; k++) {
-    operand *op = ip->operands[k];
-    if (!op) continue;
+  for (int k = 1; k < MAX_OPERANDS; k++)
     for (int j = 0; j < k; j++)
-      if (ip->operands[j] == op) return nullptr;
-    slots |= uint8_t(1u << k);
-    n += sizeof(operand);
-    field_count[k] = operand_tree_fields(op, fields[k]);
-    for (int f = 0; f < field_count[k]; f++) {
-      size_t t = tree_bytes(*fields[k][f], 0);
-      if (!t) return nullptr;
-      n += t;
-    }
-    if (n > MOST_RECORD_BYTES) return nullptr;
-  }
-  uint8_t *rec = record_room(n);
-  uint8_t *p = put_head(rec, 0, src, size);
+      if (ip->operands[k] && ip->operands[j] == ip->operands[k]) return nullptr;
+  // Written in place, within the bound; a record that would pass it leaves
+  // the room untaken.
+  ensure_room(MOST_RECORD_BYTES);
+  uint8_t *end = block_next + MOST_RECORD_BYTES;
+  uint8_t *p = put_head(block_next, 0, src, size);
   p += write_uleb128(p, uint64_t(uint32_t(ip->code)));
 #if HAVE_INSTRUCTION_ENCODING
   p = put(p, ip->encoding);
 #endif
-  *p++ = slots;
-  for (int k = 0; k < MAX_OPERANDS; k++)
-    if (const operand *op = ip->operands[k]) p = put(p, *op);
-  for (int k = 0; k < MAX_OPERANDS; k++)
-    for (int f = 0; f < field_count[k]; f++) p = put_tree(p, *fields[k][f]);
-  // Only what was written stays taken.
-  size_t unused = n - size_t(p - rec);
-  block_next -= unused;
-  block_left += unused;
-  return rec;
+  uint8_t *slots = p++;
+  *slots = 0;
+  // Each operand record as its bytes around its tree fields, then the trees.
+  for (int k = 0; k < MAX_OPERANDS; k++) {
+    operand *op = ip->operands[k];
+    if (!op) continue;
+    *slots = uint8_t(*slots | (1u << k));
+    expr **fields[MAX_OPERAND_TREES];
+    int count = operand_tree_fields(op, fields);
+    if (size_t(end - p) < sizeof(operand)) return nullptr;
+    const uint8_t *bytes = reinterpret_cast<const uint8_t *>(op);
+    size_t at = 0;
+    for (int f = 0; f < count; f++) {
+      size_t field = size_t(reinterpret_cast<const uint8_t *>(fields[f]) - bytes);
+      memcpy(p, bytes + at, field - at);
+      p += field - at;
+      at = field + sizeof(expr *);
+    }
+    memcpy(p, bytes + at, sizeof(operand) - at);
+    p += sizeof(operand) - at;
+    for (int f = 0; f < count; f++)
+      if (!(p = put_tree(p, end, *fields[f], 0))) return nullptr;
+  }
+  return take_room(p);
 #else
   (void)ip;
   (void)src;
@@ -191,15 +193,12 @@ const uint8_t *pack_pending(const instruction *ip, const source *src, uint32_t s
 }
 
 const uint8_t *pack_kept_pending(instruction *kept, const source *src, uint32_t size) {
-  uint8_t *rec = record_room(MOST_HEAD_BYTES + sizeof kept);
-  uint8_t *p = put(put_head(rec, KEPT, src, size), kept);
-  size_t unused = MOST_HEAD_BYTES + sizeof kept - size_t(p - rec);
-  block_next -= unused;
-  block_left += unused;
-  return rec;
+  ensure_room(MOST_HEAD_BYTES + sizeof kept);
+  return take_room(put(put_head(block_next, KEPT, src, size), kept));
 }
 
-instruction *unpack_pending(const uint8_t *rec, const source **src, uint32_t *size) {
+instruction *unpack_pending(const uint8_t *rec, const source **src, uint32_t *size,
+                            instruction *into, operand *operands) {
   const uint8_t *p = rec;
   uint8_t flags = *p++;
   if (flags & HAS_SOURCE) p = get(p, src);
@@ -210,8 +209,7 @@ instruction *unpack_pending(const uint8_t *rec, const source **src, uint32_t *si
     return ip;
   }
 #if HAVE_OPERAND_TREES && MAX_QUALIFIERS == 0
-  ip = static_cast<instruction *>(alloc_mem(sizeof(instruction)));
-  *ip = instruction{};
+  ip = into;
   ip->code = int(uint32_t(read_uleb128(&p)));
 #if HAVE_INSTRUCTION_ENCODING
   p = get(p, &ip->encoding);
@@ -219,19 +217,37 @@ instruction *unpack_pending(const uint8_t *rec, const source **src, uint32_t *si
   uint8_t slots = *p++;
   for (int k = 0; k < MAX_OPERANDS; k++) {
     if (!(slots & (1u << k))) continue;
-    operand *op = static_cast<operand *>(alloc_mem(sizeof(operand)));
-    p = get(p, op);
+    operand *op = &operands[k];
     ip->operands[k] = op;
-  }
-  for (int k = 0; k < MAX_OPERANDS; k++) {
-    operand *op = ip->operands[k];
-    if (!op) continue;
+    // The bytes around the tree fields, as pack_pending wrote them: the
+    // fields' places depend on the record's type alone.
     expr **fields[MAX_OPERAND_TREES];
     int count = operand_tree_fields(op, fields);
+    uint8_t *bytes = reinterpret_cast<uint8_t *>(op);
+    size_t at = 0;
+    for (int f = 0; f < count; f++) {
+      size_t field = size_t(reinterpret_cast<uint8_t *>(fields[f]) - bytes);
+      memcpy(bytes + at, p, field - at);
+      p += field - at;
+      at = field + sizeof(expr *);
+    }
+    memcpy(bytes + at, p, sizeof(operand) - at);
+    p += sizeof(operand) - at;
     for (int f = 0; f < count; f++) p = get_tree(p, fields[f]);
   }
   return ip;
 #else
+  (void)into;
+  (void)operands;
   internal_error(5, "pending");
 #endif
+}
+
+void free_pending_records() {
+  while (pending_block *b = blocks) {
+    blocks = b->next;
+    free_pages(b, BLOCK_BYTES);
+  }
+  block_next = nullptr;
+  block_left = 0;
 }

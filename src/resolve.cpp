@@ -274,7 +274,7 @@ void final_datadef(atom *a, section *sec) {
 void final_pending(run_mark &m, data_block *rb, listing *lst, section *sec, taddr at,
                    reloc_node ***tail, const source **src) {
   uint32_t size = 0;
-  instruction *ip = unpack_pending(static_cast<const uint8_t *>(m.what), src, &size);
+  instruction *ip = open_pending(static_cast<const uint8_t *>(m.what), src, &size);
   current_source = const_cast<source *>(*src);
   if (current_source) current_source->line = m.line;
   current_listing = lst;
@@ -293,7 +293,7 @@ void final_pending(run_mark &m, data_block *rb, listing *lst, section *sec, tadd
   }
   free_data_block(db);
   // Its operands are not needed any more: their memory serves what follows.
-  discard_instruction(ip);
+  release_instruction(ip);
 }
 
 // The line table rows a run keeps in compact form, added at their addresses.
@@ -538,6 +538,7 @@ void final_pass() {
   final_pass_flag = 1;
   for (section *sec = section_list; sec; sec = sec->next) final_section(sec);
   current_source = nullptr;
+  free_pending_records();
   drop_unallocated_sections();
   if (dwarf_version) dwarf_close(&dwarf_run_state);
 }
