@@ -565,11 +565,32 @@ void mark_line(atom *run, int line, size_t offset, run_mark_kind kind) {
   }
 }
 
+// The section's run takes nothing more: the room its blocks kept for growth
+// goes back to the heap, where the runs after it grow (a program holds a
+// few thousand runs, and a block that doubles is a quarter empty on average).
+[[gnu::noinline]] void end_run(section *sec) {
+  atom *run = sec->run;
+  sec->run = nullptr;
+  if (!run) return;
+  data_block *rb = run->content.data;
+  if (run_capacity(rb->size) > rb->size) {
+    rb = static_cast<data_block *>(realloc_mem(rb, sizeof(data_block) + (rb->size ? rb->size : 1)));
+    rb->data = reinterpret_cast<uint8_t *>(rb + 1);
+    run->content.data = rb;
+  }
+  if (run_marks *rm = rb->marks; rm && rm->count < rm->capacity) {
+    uint32_t cap = rm->count ? rm->count : 1;
+    rm = static_cast<run_marks *>(realloc_mem(rm, sizeof(run_marks) + (cap - 1) * sizeof(run_mark)));
+    rm->capacity = cap;
+    rb->marks = rm;
+  }
+}
+
 // The n bytes at run_room's place join the run.
 inline void grow_run(section *sec, atom *run, size_t n) {
   data_block *rb = run->content.data;
   rb->size += n;
-  if (rb->size > MAX_RUN_BYTES) sec->run = nullptr;
+  if (rb->size > MAX_RUN_BYTES) end_run(sec);
   run->last_size += n;
   sec->pc = add_taddr(sec->pc, n);
 }
@@ -594,7 +615,7 @@ int merge_into_run(section *sec, data_block *db, run_mark_kind kind) {
 void start_run(section *sec, atom *a, run_mark_kind kind) {
   data_block *db = a->content.data;
   if (db->relocs || !section_takes_runs(sec)) {
-    sec->run = nullptr;
+    end_run(sec);
     return;
   }
   if (db->data != reinterpret_cast<uint8_t *>(db + 1)) {
@@ -603,6 +624,7 @@ void start_run(section *sec, atom *a, run_mark_kind kind) {
     free_data_block(db);
     a->content.data = inline_db;
   }
+  end_run(sec);
   sec->run = a;
   mark_line(a, a->line, 0, kind);
 }
@@ -664,7 +686,7 @@ void take_label_out_of_run(section *sec, atom *a) {
   label->listing = nullptr;
   run->next = label;
   sec->last = label;
-  sec->run = nullptr;
+  end_run(sec);
 }
 
 // What every appended atom gets first: where in the source it stands.
