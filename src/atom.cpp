@@ -403,9 +403,15 @@ void drop_operand(instruction *ip, int k) {
   if (at < own || at >= own + sizeof scratch_operands) free_mem(op);
 }
 
-instruction *open_pending(const uint8_t *rec, const source **src, uint32_t *size) {
+// Readers of runs line by line find pending instructions by their marks. A
+// backend whose instructions cannot be packed keeps them marked too: a
+// streamed record of a kept instruction would save little over a mark.
+bool pending_marked() { return mark_run_lines || !HAVE_OPERAND_TREES; }
+
+instruction *open_pending(pending_stream *s, const uint8_t *rec, const source **src,
+                          uint32_t *size, pending_place *place) {
   scratch_instruction = instruction{};
-  return unpack_pending(rec, src, size, &scratch_instruction, scratch_operands);
+  return unpack_pending(s, rec, src, size, place, &scratch_instruction, scratch_operands);
 }
 
 // Frees what an instruction whose bytes were taken owns.
@@ -489,7 +495,7 @@ constexpr size_t MAX_RUN_BYTES = UINT32_MAX;
   if (!rb->marks) {
     rm->count = 0;
     rm->rows = nullptr;
-    rm->pending_source = nullptr;
+    rm->pending.source = nullptr;
   }
   rm->capacity = cap;
   rb->marks = rm;
@@ -894,17 +900,30 @@ void append_inst_atom(section *sec, instruction *ip) {
         instruction_size_final(ip)) {
       int line = current_source ? current_source->line : 0;
       data_block *rb = run->content.data;
-      mark_line(run, line, rb->size, MARK_LINE);
-      // The record names its source where the run's previous one differs.
-      const run_marks *rm = rb->marks;
-      const source *src = rm && rm->pending_source == current_source ? nullptr : current_source;
-      const uint8_t *rec = pack_pending(ip, src, uint32_t(n));
-      if (rec)
-        release_instruction(ip);
-      else
-        rec = pack_kept_pending(keep_instruction(ip), src, uint32_t(n));
-      add_mark(rb, MARK_PENDING, const_cast<uint8_t *>(rec), line, rb->size);
-      rb->marks->pending_source = current_source;
+      if (pending_marked()) {
+        mark_line(run, line, rb->size, MARK_LINE);
+        // The record names its source where the run's previous one differs.
+        const run_marks *rm = rb->marks;
+        const source *src = rm && rm->pending.source == current_source ? nullptr : current_source;
+        const uint8_t *rec = pack_pending(nullptr, ip, src, uint32_t(n), nullptr);
+        if (rec)
+          release_instruction(ip);
+        else
+          rec = pack_kept_pending(nullptr, keep_instruction(ip), src, uint32_t(n), nullptr);
+        add_mark(rb, MARK_PENDING, const_cast<uint8_t *>(rec), line, rb->size);
+        rb->marks->pending.source = current_source;
+      } else {
+        run_marks *rm = rb->marks ? rb->marks : grow_marks(rb);
+        uint32_t at = uint32_t(rb->size);
+        pending_place place{at - (rm->pending.streamed.count ? rm->pending.streamed.offset : 0), line};
+        pending_stream *ps = open_pending_stream(&sec->pending);
+        if (pack_pending(ps, ip, current_source, uint32_t(n), &place))
+          release_instruction(ip);
+        else
+          pack_kept_pending(ps, keep_instruction(ip), current_source, uint32_t(n), &place);
+        rm->pending.streamed.count++;
+        rm->pending.streamed.offset = at;
+      }
       memset(run_room(run, n), 0, n);
       grow_run(sec, run, n);
       return;

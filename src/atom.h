@@ -39,6 +39,7 @@ struct section {
   bool uninitialised;  // attr holds 'u', looked for once for every instruction
   atom *run;     // the data atom settled instructions are being added to
   taddr rorg_shift;  // in a relocated org: its address minus the pc where it began
+  struct pending_stream *pending;  // its runs' pending instructions, where not marked
 };
 
 // Set by the driver where something reads atoms one source line at a time
@@ -141,9 +142,18 @@ struct run_marks {
   uint32_t count;
   uint32_t capacity;
   run_rows *rows;     // under mark_run_rows; null elsewhere
-  // The source of the run's last pending instruction: a packed record names
-  // its source only where it differs from the one before.
-  const struct source *pending_source;
+  // Pending instructions: where runs are read line by line (or the backend
+  // packs none), marked, and the source of the run's last one (a record
+  // names its source only where it differs from the one before); elsewhere
+  // in the section's stream (pending.h), this many for the run, the last
+  // at this offset. A program has a run for every few lines of code.
+  union {
+    const struct source *source;
+    struct {
+      uint32_t count;
+      uint32_t offset;
+    } streamed;
+  } pending;
   run_mark entry[1];  // count of them, by offset and in the order made
 };
 
@@ -291,7 +301,11 @@ instruction *keep_instruction(instruction *ip);
 // The instruction of a packed pending record (pending.h), in the scratch
 // records make_instruction fills (the final pass assembles no statement),
 // or the kept one; release_instruction frees what it owns once it is encoded.
-instruction *open_pending(const uint8_t *rec, const source **src, uint32_t *size);
+// Whether the pending instructions of runs are marked, or else in their
+// section's stream.
+bool pending_marked();
+instruction *open_pending(struct pending_stream *s, const uint8_t *rec, const source **src,
+                          uint32_t *size, struct pending_place *place);
 void release_instruction(instruction *ip);
 // Takes operand k out of an instruction (a backend merging two operands
 // into one): its trees are freed, and its record when it has one of its own.

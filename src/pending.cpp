@@ -28,31 +28,58 @@ constexpr size_t MOST_RECORD_BYTES = 512;
 constexpr int MOST_TREE_DEPTH = 32;
 constexpr size_t BLOCK_BYTES = size_t(64) << 10;
 
-// Blocks are mapped pages of their own, linked through their first word:
-// all of them go back to the system after the final pass, which has read
-// every record.
+// Blocks are mapped pages of their own: all of them go back to the system
+// after the final pass, which has read every record.
 struct pending_block {
-  pending_block *next;
+  pending_block *next;  // the stream's next block
+  pending_block *all;   // every block, for freeing
 };
-pending_block *blocks;
-uint8_t *block_next;
-size_t block_left;
+pending_block *all_blocks;
 
-// Room for n more bytes at block_next.
-void ensure_room(size_t n) {
-  if (block_left >= n) return;
+// A record head that ends a block's records: the stream goes on at the
+// start of the next block.
+constexpr uint8_t BLOCK_END = 0xFF;
+
+}  // namespace
+
+struct pending_stream {
+  pending_block *last;
+  uint8_t *next;  // writing
+  size_t left;    // bytes from next on, one kept for a BLOCK_END
+  const uint8_t *read;
+  pending_block *read_block;
+  // What the last record written and the last one read name (or are at).
+  const source *write_source, *read_source;
+  int write_line, read_line;
+};
+
+namespace {
+
+// Records that marks point to, for runs read line by line.
+pending_stream marked_stream;
+
+// Room for n more bytes at s->next.
+void ensure_room(pending_stream *s, size_t n) {
+  if (s->left >= n) return;
   auto *b = static_cast<pending_block *>(alloc_pages(BLOCK_BYTES));
-  b->next = blocks;
-  blocks = b;
-  block_next = reinterpret_cast<uint8_t *>(b + 1);
-  block_left = BLOCK_BYTES - sizeof *b;
+  b->next = nullptr;
+  b->all = all_blocks;
+  all_blocks = b;
+  if (s->next) *s->next = BLOCK_END;
+  if (s->last)
+    s->last->next = b;
+  else
+    s->read_block = b;
+  s->last = b;
+  s->next = reinterpret_cast<uint8_t *>(b + 1);
+  s->left = BLOCK_BYTES - sizeof *b - 1;
 }
 
-// The bytes from block_next to end are taken.
-const uint8_t *take_room(uint8_t *end) {
-  const uint8_t *rec = block_next;
-  block_left -= size_t(end - block_next);
-  block_next = end;
+// The bytes from s->next to end are taken.
+const uint8_t *take_room(pending_stream *s, uint8_t *end) {
+  const uint8_t *rec = s->next;
+  s->left -= size_t(end - s->next);
+  s->next = end;
   return rec;
 }
 
@@ -134,18 +161,34 @@ const uint8_t *get_tree(const uint8_t *p, expr **out) {
   return p;
 }
 
-// Head, source, size: what every record starts with.
-constexpr size_t MOST_HEAD_BYTES = 1 + sizeof(void *) + 5;
+// Head, source, size and place: what every record starts with.
+constexpr size_t MOST_HEAD_BYTES = 1 + sizeof(void *) + 5 + 5 + 5;
+constexpr uint8_t HAS_PLACE = 0x4;  // the steps of offset and line follow
 
-uint8_t *put_head(uint8_t *p, uint8_t flags, const source *src, uint32_t size) {
+uint8_t *put_head(pending_stream *s, uint8_t *p, uint8_t flags, const source *src, uint32_t size,
+                  const pending_place *place) {
+  if (place) {
+    // Streamed records name a source where it differs from the record's
+    // before them in the stream.
+    flags |= HAS_PLACE;
+    if (src == s->write_source) src = nullptr;
+    else s->write_source = src;
+  }
   *p++ = uint8_t(flags | (src ? HAS_SOURCE : 0));
   if (src) p = put(p, src);
-  return p + write_uleb128(p, size);
+  p += write_uleb128(p, size);
+  if (place) {
+    p += write_uleb128(p, place->offset_step);
+    p += write_sleb128(p, int64_t(place->line) - s->write_line);
+    s->write_line = place->line;
+  }
+  return p;
 }
 
 }  // namespace
 
-const uint8_t *pack_pending(const instruction *ip, const source *src, uint32_t size) {
+const uint8_t *pack_pending(pending_stream *s, const instruction *ip, const source *src,
+                            uint32_t size, const pending_place *place) {
 #if HAVE_OPERAND_TREES && MAX_QUALIFIERS == 0
   static_assert(MAX_OPERANDS <= 8, "one bit per operand slot");
   for (int k = 1; k < MAX_OPERANDS; k++)
@@ -153,9 +196,18 @@ const uint8_t *pack_pending(const instruction *ip, const source *src, uint32_t s
       if (ip->operands[k] && ip->operands[j] == ip->operands[k]) return nullptr;
   // Written in place, within the bound; a record that would pass it leaves
   // the room untaken.
-  ensure_room(MOST_RECORD_BYTES);
-  uint8_t *end = block_next + MOST_RECORD_BYTES;
-  uint8_t *p = put_head(block_next, 0, src, size);
+  if (!s) s = &marked_stream;
+  ensure_room(s, MOST_RECORD_BYTES);
+  uint8_t *end = s->next + MOST_RECORD_BYTES;
+  // The stream's state moves only with a record written whole.
+  const source *saved_source = s->write_source;
+  int saved_line = s->write_line;
+  auto refuse = [&]() -> const uint8_t * {
+    s->write_source = saved_source;
+    s->write_line = saved_line;
+    return nullptr;
+  };
+  uint8_t *p = put_head(s, s->next, 0, src, size, place);
   p += write_uleb128(p, uint64_t(uint32_t(ip->code)));
 #if HAVE_INSTRUCTION_ENCODING
   p = put(p, ip->encoding);
@@ -169,7 +221,7 @@ const uint8_t *pack_pending(const instruction *ip, const source *src, uint32_t s
     *slots = uint8_t(*slots | (1u << k));
     expr **fields[MAX_OPERAND_TREES];
     int count = operand_tree_fields(op, fields);
-    if (size_t(end - p) < sizeof(operand)) return nullptr;
+    if (size_t(end - p) < sizeof(operand)) return refuse();
     const uint8_t *bytes = reinterpret_cast<const uint8_t *>(op);
     size_t at = 0;
     for (int f = 0; f < count; f++) {
@@ -181,31 +233,55 @@ const uint8_t *pack_pending(const instruction *ip, const source *src, uint32_t s
     memcpy(p, bytes + at, sizeof(operand) - at);
     p += sizeof(operand) - at;
     for (int f = 0; f < count; f++)
-      if (!(p = put_tree(p, end, *fields[f], 0))) return nullptr;
+      if (!(p = put_tree(p, end, *fields[f], 0))) return refuse();
   }
-  return take_room(p);
+  return take_room(s, p);
 #else
+  (void)s;
   (void)ip;
   (void)src;
   (void)size;
+  (void)place;
   return nullptr;
 #endif
 }
 
-const uint8_t *pack_kept_pending(instruction *kept, const source *src, uint32_t size) {
-  ensure_room(MOST_HEAD_BYTES + sizeof kept);
-  return take_room(put(put_head(block_next, KEPT, src, size), kept));
+const uint8_t *pack_kept_pending(pending_stream *s, instruction *kept, const source *src,
+                                 uint32_t size, const pending_place *place) {
+  if (!s) s = &marked_stream;
+  ensure_room(s, MOST_HEAD_BYTES + sizeof kept);
+  return take_room(s, put(put_head(s, s->next, KEPT, src, size, place), kept));
 }
 
-instruction *unpack_pending(const uint8_t *rec, const source **src, uint32_t *size,
-                            instruction *into, operand *operands) {
+const uint8_t *next_pending_record(pending_stream *s) {
+  if (!s->read) s->read = reinterpret_cast<const uint8_t *>(s->read_block + 1);
+  if (*s->read == BLOCK_END) {
+    s->read_block = s->read_block->next;
+    s->read = reinterpret_cast<const uint8_t *>(s->read_block + 1);
+  }
+  return s->read;
+}
+
+instruction *unpack_pending(pending_stream *s, const uint8_t *rec, const source **src,
+                            uint32_t *size, pending_place *place, instruction *into,
+                            operand *operands) {
+  if (!s) s = &marked_stream;
   const uint8_t *p = rec;
   uint8_t flags = *p++;
   if (flags & HAS_SOURCE) p = get(p, src);
   *size = uint32_t(read_uleb128(&p));
+  if (flags & HAS_PLACE) {
+    if (flags & HAS_SOURCE)
+      s->read_source = *src;
+    else
+      *src = s->read_source;
+    place->offset_step = uint32_t(read_uleb128(&p));
+    s->read_line = int(s->read_line + read_sleb128(&p));
+    place->line = s->read_line;
+  }
   instruction *ip;
   if (flags & KEPT) {
-    get(p, &ip);
+    s->read = get(p, &ip);
     return ip;
   }
 #if HAVE_OPERAND_TREES && MAX_QUALIFIERS == 0
@@ -235,6 +311,7 @@ instruction *unpack_pending(const uint8_t *rec, const source **src, uint32_t *si
     p += sizeof(operand) - at;
     for (int f = 0; f < count; f++) p = get_tree(p, fields[f]);
   }
+  s->read = p;
   return ip;
 #else
   (void)into;
@@ -243,11 +320,15 @@ instruction *unpack_pending(const uint8_t *rec, const source **src, uint32_t *si
 #endif
 }
 
+pending_stream *open_pending_stream(pending_stream **slot) {
+  if (!*slot) *slot = static_cast<pending_stream *>(alloc_zeroed(sizeof(pending_stream)));
+  return *slot;
+}
+
 void free_pending_records() {
-  while (pending_block *b = blocks) {
-    blocks = b->next;
+  while (pending_block *b = all_blocks) {
+    all_blocks = b->all;
     free_pages(b, BLOCK_BYTES);
   }
-  block_next = nullptr;
-  block_left = 0;
+  marked_stream = pending_stream{};
 }

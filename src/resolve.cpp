@@ -268,32 +268,39 @@ void final_datadef(atom *a, section *sec) {
   a->type = ATOM_DATA;
 }
 
-// A pending instruction of a run, encoded at its place: its bytes go into
-// the run and its relocations, moved to offsets in the run, join the run's
-// list in offset order behind *tail. *src is the run's source so far.
-void final_pending(run_mark &m, data_block *rb, listing *lst, section *sec, taddr at,
-                   reloc_node ***tail, const source **src) {
+// A pending instruction of a run (its record rec, in the stream s or
+// marked), encoded at its offset: its bytes go into the run and its
+// relocations, moved to offsets in the run, join the run's list in offset
+// order behind *tail; the first of them. *src is the run's source so far.
+// A streamed record gives its place: *offset is the previous one's on entry
+// and its own on return, start the run's address.
+reloc_node *final_pending(pending_stream *s, const uint8_t *rec, int line, uint32_t *offset,
+                          data_block *rb, listing *lst, section *sec, taddr start,
+                          reloc_node ***tail, const source **src) {
   uint32_t size = 0;
-  instruction *ip = open_pending(static_cast<const uint8_t *>(m.what), src, &size);
+  pending_place place{0, line};
+  instruction *ip = open_pending(s, rec, src, &size, &place);
+  if (s) *offset += place.offset_step;
+  taddr at = add_size(start, *offset);
   current_source = const_cast<source *>(*src);
-  if (current_source) current_source->line = m.line;
+  if (current_source) current_source->line = place.line;
   current_listing = lst;
   sec->pc = at;
   data_block *db = eval_instruction(ip, sec, at);
   check_block(db);
   current_listing = nullptr;
   if (db->size != size) internal_error(3, module_name);
-  memcpy(rb->data + m.offset, db->data, db->size);
-  m.what = db->relocs;
-  m.kind = MARK_ENCODED;
+  memcpy(rb->data + *offset, db->data, db->size);
+  reloc_node *first = db->relocs;
   for (reloc_node *rn = db->relocs; rn; rn = rn->next) {
-    rn->reloc->byte_offset += m.offset;
+    rn->reloc->byte_offset += *offset;
     **tail = rn;
     *tail = &rn->next;
   }
   free_data_block(db);
   // Its operands are not needed any more: their memory serves what follows.
   release_instruction(ip);
+  return first;
 }
 
 // The line table rows a run keeps in compact form, added at their addresses.
@@ -339,10 +346,19 @@ void final_run(atom *run, section *sec, taddr start) {
       // The listing record marked at the same place is the line's.
       const run_mark *before = i ? &rm->entry[i - 1] : nullptr;
       bool listed = before && before->kind == MARK_LISTING && before->offset == m.offset;
-      final_pending(m, rb, listed ? static_cast<listing *>(before->what) : nullptr, sec, at, &tail,
-                    &pending_source);
+      uint32_t offset = m.offset;
+      m.what = final_pending(nullptr, static_cast<const uint8_t *>(m.what), m.line, &offset, rb,
+                             listed ? static_cast<listing *>(before->what) : nullptr, sec, start,
+                             &tail, &pending_source);
+      m.kind = MARK_ENCODED;
     }
   }
+  // The records without marks, from the section's stream.
+  uint32_t offset = 0;
+  uint32_t streamed = pending_marked() ? 0 : rm->pending.streamed.count;
+  for (uint32_t k = 0; k < streamed; k++)
+    final_pending(sec->pending, next_pending_record(sec->pending), 0, &offset, rb, nullptr, sec,
+                  start, &tail, &pending_source);
   if (const run_rows *rows = rm->rows) final_rows(rows, sec, start);
   sec->pc = start;
 }
