@@ -9,11 +9,16 @@
 #include "expr.h"
 #include "ruvo.h"
 
+// Whole instructions are packed where the backend names the trees of its
+// operands; elsewhere every record holds a kept instruction.
+#define PACKS_INSTRUCTIONS (HAVE_OPERAND_TREES && MAX_QUALIFIERS == 0)
+
 namespace {
 
 constexpr uint8_t HAS_SOURCE = 0x1;
 constexpr uint8_t KEPT = 0x2;  // a pointer to a kept instruction follows
 
+#if PACKS_INSTRUCTIONS
 // Node shapes: which children follow and what the value holds.
 constexpr uint8_t NODE_LEFT = 0x1;
 constexpr uint8_t NODE_RIGHT = 0x2;
@@ -26,6 +31,7 @@ constexpr uint8_t NO_TREE = 0xFF;    // in place of a node type: a null field
 // walks' recursion shallow and every record inside one block.
 constexpr size_t MOST_RECORD_BYTES = 512;
 constexpr int MOST_TREE_DEPTH = 32;
+#endif
 constexpr size_t BLOCK_BYTES = size_t(64) << 10;
 
 // Blocks are mapped pages of their own: all of them go back to the system
@@ -95,6 +101,7 @@ const uint8_t *get(const uint8_t *p, T *v) {
   return p + sizeof *v;
 }
 
+#if PACKS_INSTRUCTIONS
 uint8_t node_shape(const expr *e) {
   uint8_t shape = (e->left ? NODE_LEFT : 0) | (e->right ? NODE_RIGHT : 0);
   if (e->type == EXPR_NUM) return shape | VALUE_NUM;
@@ -161,6 +168,8 @@ const uint8_t *get_tree(const uint8_t *p, expr **out) {
   return p;
 }
 
+#endif
+
 // Head, source, size and place: what every record starts with.
 constexpr size_t MOST_HEAD_BYTES = 1 + sizeof(void *) + 5 + 5 + 5;
 constexpr uint8_t HAS_PLACE = 0x4;  // the steps of offset and line follow
@@ -189,7 +198,7 @@ uint8_t *put_head(pending_stream *s, uint8_t *p, uint8_t flags, const source *sr
 
 const uint8_t *pack_pending(pending_stream *s, const instruction *ip, const source *src,
                             uint32_t size, const pending_place *place) {
-#if HAVE_OPERAND_TREES && MAX_QUALIFIERS == 0
+#if PACKS_INSTRUCTIONS
   static_assert(MAX_OPERANDS <= 8, "one bit per operand slot");
   for (int k = 1; k < MAX_OPERANDS; k++)
     for (int j = 0; j < k; j++)
@@ -284,7 +293,7 @@ instruction *unpack_pending(pending_stream *s, const uint8_t *rec, const source 
     s->read = get(p, &ip);
     return ip;
   }
-#if HAVE_OPERAND_TREES && MAX_QUALIFIERS == 0
+#if PACKS_INSTRUCTIONS
   ip = into;
   ip->code = int(uint32_t(read_uleb128(&p)));
 #if HAVE_INSTRUCTION_ENCODING
