@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "expr.h"
+#include "pending.h"
 #include "reloc.h"
 #include "ruvo.h"
 #include "symbol.h"
@@ -402,7 +403,16 @@ void drop_operand(instruction *ip, int k) {
   if (at < own || at >= own + sizeof scratch_operands) free_mem(op);
 }
 
-namespace {
+// Readers of runs line by line find pending instructions by their marks. A
+// backend whose instructions cannot be packed keeps them marked too: a
+// streamed record of a kept instruction would save little over a mark.
+bool pending_marked() { return mark_run_lines || !HAVE_OPERAND_TREES; }
+
+instruction *open_pending(pending_stream *s, const uint8_t *rec, const source **src,
+                          uint32_t *size, pending_place *place) {
+  scratch_instruction = instruction{};
+  return unpack_pending(s, rec, src, size, place, &scratch_instruction, scratch_operands);
+}
 
 // Frees what an instruction whose bytes were taken owns.
 void release_instruction(instruction *ip) {
@@ -421,6 +431,8 @@ void release_instruction(instruction *ip) {
 #endif
   *ip = instruction{};
 }
+
+namespace {
 
 // Bytes a run's block can hold before it must grow: small blocks are sized
 // by the pools in steps of a word, larger ones double, so that a long run of
@@ -482,6 +494,7 @@ constexpr size_t MAX_RUN_BYTES = UINT32_MAX;
   if (!rb->marks) {
     rm->count = 0;
     rm->rows = nullptr;
+    rm->pending.source = nullptr;
   }
   rm->capacity = cap;
   rb->marks = rm;
@@ -609,11 +622,32 @@ void mark_line(section *sec, atom *run, int line, size_t offset, run_mark_kind k
   sec->marked_piece_run = run;
 }
 
+// The section's run takes nothing more: the room its blocks kept for growth
+// goes back to the heap, where the runs after it grow (a program holds a
+// few thousand runs, and a block that doubles is a quarter empty on average).
+[[gnu::noinline]] void end_run(section *sec) {
+  atom *run = sec->run;
+  sec->run = nullptr;
+  if (!run) return;
+  data_block *rb = run->content.data;
+  if (run_capacity(rb->size) > rb->size) {
+    rb = static_cast<data_block *>(realloc_mem(rb, sizeof(data_block) + (rb->size ? rb->size : 1)));
+    rb->data = reinterpret_cast<uint8_t *>(rb + 1);
+    run->content.data = rb;
+  }
+  if (run_marks *rm = rb->marks; rm && rm->count < rm->capacity) {
+    uint32_t cap = rm->count ? rm->count : 1;
+    rm = static_cast<run_marks *>(realloc_mem(rm, sizeof(run_marks) + (cap - 1) * sizeof(run_mark)));
+    rm->capacity = cap;
+    rb->marks = rm;
+  }
+}
+
 // The n bytes at run_room's place join the run.
 inline void grow_run(section *sec, atom *run, size_t n) {
   data_block *rb = run->content.data;
   rb->size += n;
-  if (rb->size > MAX_RUN_BYTES) sec->run = nullptr;
+  if (rb->size > MAX_RUN_BYTES) end_run(sec);
   run->last_size += n;
   sec->pc = add_taddr(sec->pc, n);
 }
@@ -638,7 +672,7 @@ int merge_into_run(section *sec, data_block *db, run_mark_kind kind) {
 void start_run(section *sec, atom *a, run_mark_kind kind) {
   data_block *db = a->content.data;
   if (db->relocs || !section_takes_runs(sec)) {
-    sec->run = nullptr;
+    end_run(sec);
     return;
   }
   if (db->data != reinterpret_cast<uint8_t *>(db + 1)) {
@@ -647,6 +681,7 @@ void start_run(section *sec, atom *a, run_mark_kind kind) {
     free_data_block(db);
     a->content.data = inline_db;
   }
+  end_run(sec);
   sec->run = a;
   mark_line(sec, a, a->line, 0, kind, piece_start::new_run);
 }
@@ -709,7 +744,7 @@ void take_label_out_of_run(section *sec, atom *a) {
   label->listing = nullptr;
   run->next = label;
   sec->last = label;
-  sec->run = nullptr;
+  end_run(sec);
 }
 
 // What every appended atom gets first: where in the source it stands.
@@ -917,12 +952,30 @@ void append_inst_atom(section *sec, instruction *ip) {
         instruction_size_final(ip)) {
       int line = current_source ? current_source->line : 0;
       data_block *rb = run->content.data;
-      mark_line(sec, run, line, rb->size, MARK_LINE, piece_start::pending);
-      auto *pi = static_cast<pending_instruction *>(alloc_mem(sizeof(pending_instruction)));
-      pi->ip = keep_instruction(ip);
-      pi->source = current_source;
-      pi->size = uint32_t(n);
-      add_mark(rb, MARK_PENDING, pi, line, rb->size);
+      if (pending_marked()) {
+        mark_line(sec, run, line, rb->size, MARK_LINE, piece_start::pending);
+        // The record names its source where the run's previous one differs.
+        const run_marks *rm = rb->marks;
+        const source *src = rm && rm->pending.source == current_source ? nullptr : current_source;
+        const uint8_t *rec = pack_pending(nullptr, ip, src, uint32_t(n), nullptr);
+        if (rec)
+          release_instruction(ip);
+        else
+          rec = pack_kept_pending(nullptr, keep_instruction(ip), src, uint32_t(n), nullptr);
+        add_mark(rb, MARK_PENDING, const_cast<uint8_t *>(rec), line, rb->size);
+        rb->marks->pending.source = current_source;
+      } else {
+        run_marks *rm = rb->marks ? rb->marks : grow_marks(rb);
+        uint32_t at = uint32_t(rb->size);
+        pending_place place{at - (rm->pending.streamed.count ? rm->pending.streamed.offset : 0), line};
+        pending_stream *ps = open_pending_stream(&sec->pending);
+        if (pack_pending(ps, ip, current_source, uint32_t(n), &place))
+          release_instruction(ip);
+        else
+          pack_kept_pending(ps, keep_instruction(ip), current_source, uint32_t(n), &place);
+        rm->pending.streamed.count++;
+        rm->pending.streamed.offset = at;
+      }
       memset(run_room(run, n), 0, n);
       grow_run(sec, run, n);
       return;

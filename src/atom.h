@@ -47,6 +47,7 @@ struct section {
   atom *listed_run;
   taddr listed_run_start;
   taddr rorg_shift;  // in a relocated org: its address minus the pc where it began
+  struct pending_stream *pending;  // its runs' pending instructions, where not marked
 };
 
 // Set by the driver where something reads atoms one source line at a time
@@ -118,18 +119,11 @@ enum run_mark_kind : uint8_t {
 };
 // Where a piece of a run (an instruction or a data value) begins.
 inline bool starts_piece(unsigned kind) { return kind == MARK_LINE || kind == MARK_DATA; }
-// An instruction inside a run, encoded in the final pass into the bytes kept
-// for it; it took its size when it was read.
-struct pending_instruction {
-  struct instruction *ip;
-  struct source *source;
-  uint32_t size;
-};
 struct run_mark {
   // symbol for MARK_LABEL, source for MARK_LINE (an instruction) and MARK_DATA
-  // (a data value), listing for MARK_LISTING, pending_instruction for
-  // MARK_PENDING (after the final pass: the first relocation of its bytes in
-  // the run's list, or null)
+  // (a data value), listing for MARK_LISTING, the packed record of an
+  // instruction (pending.h) for MARK_PENDING (after the final pass: the first
+  // relocation of its bytes in the run's list, or null)
   void *what;
   uint32_t offset;
   int line : 29;  // the line that made the mark
@@ -156,6 +150,18 @@ struct run_marks {
   uint32_t count;
   uint32_t capacity;
   run_rows *rows;     // under mark_run_rows; null elsewhere
+  // Pending instructions: where runs are read line by line (or the backend
+  // packs none), marked, and the source of the run's last one (a record
+  // names its source only where it differs from the one before); elsewhere
+  // in the section's stream (pending.h), this many for the run, the last
+  // at this offset. A program has a run for every few lines of code.
+  union {
+    const struct source *source;
+    struct {
+      uint32_t count;
+      uint32_t offset;
+    } streamed;
+  } pending;
   run_mark entry[1];  // count of them, by offset and in the order made
 };
 
@@ -306,6 +312,15 @@ instruction *make_instruction(const char *name, int len, int n, char **ops, int 
 // atom's (or where a caller keeps it past the next statement); one on the
 // heap already, or null, is returned as it is.
 instruction *keep_instruction(instruction *ip);
+// The instruction of a packed pending record (pending.h), in the scratch
+// records make_instruction fills (the final pass assembles no statement),
+// or the kept one; release_instruction frees what it owns once it is encoded.
+// Whether the pending instructions of runs are marked, or else in their
+// section's stream.
+bool pending_marked();
+instruction *open_pending(struct pending_stream *s, const uint8_t *rec, const source **src,
+                          uint32_t *size, struct pending_place *place);
+void release_instruction(instruction *ip);
 // Takes operand k out of an instruction (a backend merging two operands
 // into one): its trees are freed, and its record when it has one of its own.
 void drop_operand(instruction *ip, int k);

@@ -58,6 +58,14 @@
 #error "cpu.h must define HAVE_STORE_SETTLED"
 #endif
 
+// operand_tree_fields, so that the core can keep a pending instruction
+// packed (0: its pending instructions stay instruction records).
+#ifndef HAVE_OPERAND_TREES
+#error "cpu.h must define HAVE_OPERAND_TREES"
+#endif
+// The most expression trees one operand record holds.
+constexpr int MAX_OPERAND_TREES = 4;
+
 struct mnemonic {
   const char *name;
   operand_type_t operand_type[MAX_OPERANDS];
@@ -109,6 +117,13 @@ int refit_operand(operand *op, operand_type_t required);
 uint64_t refit_class(const operand *op);
 #endif
 operand *make_operand();
+#if HAVE_OPERAND_TREES
+// The fields of the record that own expression trees (at most
+// MAX_OPERAND_TREES), into fields in the order they lie in the record; their
+// count. The same fields for every record, found without reading it; the
+// rest of the record is plain data that a byte copy keeps.
+int operand_tree_fields(operand *op, expr **fields[MAX_OPERAND_TREES]);
+#endif
 // Frees the expression trees a record holds, not the record.
 void discard_operand(operand *op);
 #if HAVE_DATA_OPERAND_TYPE_HOOK

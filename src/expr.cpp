@@ -966,11 +966,8 @@ expr *read_primary() {
 
   if (char *end = skip_ident(s)) {
     // Known names are found in place; only a new import copies its name.
-    hash_data d;
-    symbol *sym;
-    if (hash_lookup_len(symbol_hash, s, static_cast<size_t>(end - s), &d)) {
-      sym = static_cast<symbol *>(d.ptr);
-    } else {
+    symbol *sym = lookup_symbol_len(s, static_cast<size_t>(end - s));
+    if (!sym) {
       char saved = *end;
       *end = '\0';
       sym = import_unknown_symbol(s);

@@ -4,6 +4,7 @@
 // final form.
 #include <cstring>
 
+#include "pending.h"
 #include "ruvo.h"
 #include "reloc.h"
 
@@ -267,32 +268,39 @@ void final_datadef(atom *a, section *sec) {
   a->type = ATOM_DATA;
 }
 
-// A pending instruction of a run, encoded at its place: its bytes go into
-// the run and its relocations, moved to offsets in the run, join the run's
-// list in offset order behind *tail.
-void final_pending(run_mark &m, data_block *rb, listing *lst, section *sec, taddr at,
-                   reloc_node ***tail) {
-  auto *pi = static_cast<pending_instruction *>(m.what);
-  current_source = pi->source;
-  if (pi->source) pi->source->line = m.line;
+// A pending instruction of a run (its record rec, in the stream s or
+// marked), encoded at its offset: its bytes go into the run and its
+// relocations, moved to offsets in the run, join the run's list in offset
+// order behind *tail; the first of them. *src is the run's source so far.
+// A streamed record gives its place: *offset is the previous one's on entry
+// and its own on return, start the run's address.
+reloc_node *final_pending(pending_stream *s, const uint8_t *rec, int line, uint32_t *offset,
+                          data_block *rb, listing *lst, section *sec, taddr start,
+                          reloc_node ***tail, const source **src) {
+  uint32_t size = 0;
+  pending_place place{0, line};
+  instruction *ip = open_pending(s, rec, src, &size, &place);
+  if (s) *offset += place.offset_step;
+  taddr at = add_size(start, *offset);
+  current_source = const_cast<source *>(*src);
+  if (current_source) current_source->line = place.line;
   current_listing = lst;
   sec->pc = at;
-  data_block *db = eval_instruction(pi->ip, sec, at);
+  data_block *db = eval_instruction(ip, sec, at);
   check_block(db);
   current_listing = nullptr;
-  if (db->size != pi->size) internal_error(3, module_name);
-  memcpy(rb->data + m.offset, db->data, db->size);
-  m.what = db->relocs;
-  m.kind = MARK_ENCODED;
+  if (db->size != size) internal_error(3, module_name);
+  memcpy(rb->data + *offset, db->data, db->size);
+  reloc_node *first = db->relocs;
   for (reloc_node *rn = db->relocs; rn; rn = rn->next) {
-    rn->reloc->byte_offset += m.offset;
+    rn->reloc->byte_offset += *offset;
     **tail = rn;
     *tail = &rn->next;
   }
   free_data_block(db);
   // Its operands are not needed any more: their memory serves what follows.
-  discard_instruction(pi->ip);
-  free_mem(pi);
+  release_instruction(ip);
+  return first;
 }
 
 // The line table rows a run keeps in compact form, added at their addresses.
@@ -322,6 +330,7 @@ void final_run(atom *run, section *sec, taddr start) {
   run_marks *rm = rb->marks;
   reloc_node **tail = &rb->relocs;
   while (*tail) tail = &(*tail)->next;
+  const source *pending_source = nullptr;
   for (uint32_t i = 0; i < rm->count; i++) {
     run_mark &m = rm->entry[i];
     taddr at = add_size(start, m.offset);
@@ -337,9 +346,19 @@ void final_run(atom *run, section *sec, taddr start) {
       // The listing record marked at the same place is the line's.
       const run_mark *before = i ? &rm->entry[i - 1] : nullptr;
       bool listed = before && before->kind == MARK_LISTING && before->offset == m.offset;
-      final_pending(m, rb, listed ? static_cast<listing *>(before->what) : nullptr, sec, at, &tail);
+      uint32_t offset = m.offset;
+      m.what = final_pending(nullptr, static_cast<const uint8_t *>(m.what), m.line, &offset, rb,
+                             listed ? static_cast<listing *>(before->what) : nullptr, sec, start,
+                             &tail, &pending_source);
+      m.kind = MARK_ENCODED;
     }
   }
+  // The records without marks, from the section's stream.
+  uint32_t offset = 0;
+  uint32_t streamed = pending_marked() ? 0 : rm->pending.streamed.count;
+  for (uint32_t k = 0; k < streamed; k++)
+    final_pending(sec->pending, next_pending_record(sec->pending), 0, &offset, rb, nullptr, sec,
+                  start, &tail, &pending_source);
   if (const run_rows *rows = rm->rows) final_rows(rows, sec, start);
   sec->pc = start;
 }
@@ -535,6 +554,7 @@ void final_pass() {
   final_pass_flag = 1;
   for (section *sec = section_list; sec; sec = sec->next) final_section(sec);
   current_source = nullptr;
+  free_pending_records();
   drop_unallocated_sections();
   if (dwarf_version) dwarf_close(&dwarf_run_state);
 }

@@ -35,38 +35,39 @@ struct source_text {
   line_index lines;  // empty until a message echoes one of its lines
 };
 
-// One input being read: a file, a macro expansion or a repeat body.
+// One input being read: a file, a macro expansion or a repeat body. The
+// 4-byte fields go in pairs: every expansion keeps its record to the end.
 struct source {
   source *parent;
-  int parent_line;  // the parent's line when this source was entered
   source_text *srcfile;  // null for macro expansions and repeat bodies
   char *name;
   char *text;
+  int parent_line;  // the parent's line when this source was entered
   int size;
   source *defsrc;  // where an expansion's body was defined
-  int defline;
   struct macro *macro;
+  int defline;
   int repeat;  // passes still to read, counting the current one
   char *irpname;
   macro_arg *irpvals;
-  int cond_level;
   macro_arg *argnames;
+  int cond_level;
   int num_params;  // -1 for a source that is no macro expansion
   // max_macro_args + 1 slots while the source is being read; given back at
   // its end, since a finished source is kept only for the message chains.
   char **param;
   int *param_len;
 #if HAVE_PARAM_QUALIFIERS
-  int num_quals;
   char *qual;
   int qual_len;
+  int num_quals;
 #endif
-  unsigned id;
   char *srcptr;  // start of the next line
-  bool plain_text;  // text holds no CR and no NUL: lines end at the next LF
+  char *linebuf;  // first byte always NUL, the line starts at the second
+  unsigned id;
   int line;      // line last read, from 1; 0 before the first
   unsigned bufsize;
-  char *linebuf;  // first byte always NUL, the line starts at the second
+  bool plain_text;  // text holds no CR and no NUL: lines end at the next LF
 #if HAVE_REPEAT_COUNTER
   int reptcnt;
 #endif

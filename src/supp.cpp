@@ -340,6 +340,28 @@ void free_mem(void *block) {
   free(hdr);
 }
 
+void *alloc_pages(size_t n) {
+#if RUVO_HAVE_MMAP && RUVO_POOLS
+  if (!debug_mode) {
+    void *p = mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) out_of_memory();
+    return p;
+  }
+#endif
+  return alloc_mem(n);
+}
+
+void free_pages(void *block, size_t n) {
+#if RUVO_HAVE_MMAP && RUVO_POOLS
+  if (!debug_mode) {
+    munmap(block, n);
+    return;
+  }
+#endif
+  (void)n;
+  free_mem(block);
+}
+
 void list_init(list *l) {
   l->first = reinterpret_cast<list_node *>(&l->null_word);
   l->null_word = nullptr;

@@ -17,6 +17,10 @@ void *alloc_mem(size_t n);
 void *alloc_zeroed(size_t n);
 void *realloc_mem(void *block, size_t n);
 void free_mem(void *block);
+// A large block of n bytes that goes back to the system when freed (mapped
+// pages where the host has them), not to the heap; free_pages takes the same n.
+void *alloc_pages(size_t n);
+void free_pages(void *block, size_t n);
 
 // The list header doubles as two sentinel nodes (head = {first, null_word},
 // tail = {null_word, last}); nodes and headers are accessed through each

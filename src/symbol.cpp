@@ -7,7 +7,6 @@
 #include "ruvo.h"
 
 symbol *symbol_list;
-hash_table *symbol_hash;
 symbol *symbol_mark;
 unsigned long temp_label_count;
 const char *recent_global_label = "";
@@ -17,6 +16,7 @@ hash_table *register_hash;
 
 namespace {
 
+link_table symbol_table;
 constexpr size_t symbol_hash_size = 65536;
 // Outside -debug the table starts small and doubles as it fills: a short
 // source then touches a few pages of buckets instead of all 512 KiB of them,
@@ -55,8 +55,7 @@ register_cache_entry register_cache[size_t(1) << register_cache_bits];
 #endif
 
 int setup_symbol_tables() {
-  symbol_hash = create_hash_table(debug_mode ? symbol_hash_size : symbol_hash_first_size);
-  allow_hash_growth(symbol_hash);
+  init_link_table(&symbol_table, debug_mode ? symbol_hash_size : symbol_hash_first_size);
 #if HAVE_REGISTER_SYMBOLS
   register_hash = create_hash_table(register_hash_size);
   clear_register_cache();
@@ -64,23 +63,19 @@ int setup_symbol_tables() {
   return 1;
 }
 
+// Only symbols are linked into the table.
 symbol *lookup_symbol(const char *name) {
-  hash_data d;
-  return hash_lookup(symbol_hash, name, &d) ? static_cast<symbol *>(d.ptr) : nullptr;
+  return static_cast<symbol *>(link_lookup(&symbol_table, name));
+}
+
+symbol *lookup_symbol_len(const char *name, size_t len) {
+  return static_cast<symbol *>(link_lookup_len(&symbol_table, name, len));
 }
 
 void enter_symbol(symbol *sym) {
   sym->next = symbol_list;
   symbol_list = sym;
-  hash_data d;
-  d.ptr = sym;
-  hash_insert(symbol_hash, sym->name, d);
-}
-
-void add_symbol_alias(symbol *sym, const char *name) {
-  hash_data d;
-  d.ptr = sym;
-  hash_insert(symbol_hash, name, d);
+  link_insert(&symbol_table, sym);
 }
 
 symbol *import_symbol(const char *name) {
@@ -240,7 +235,7 @@ void rollback_symbols() {
       sym->next = kept;
       kept = sym;
     } else {
-      hash_remove(symbol_hash, sym->name, ignore_case);
+      link_remove(&symbol_table, sym);
       free_mem(sym);
     }
   }

@@ -7,6 +7,7 @@
 
 #include "cpu.h"  // fixes the taddr width before core_types.h
 #include "core_types.h"
+#include "symtab.h"
 
 using symbol_type = int32_t;
 constexpr symbol_type SYM_LAB = 1;   // label
@@ -38,11 +39,13 @@ constexpr uint32_t USED_IN_EXPR = 0x4000;
 constexpr uint32_t SHARED_TREE = 0x8000;
 constexpr uint32_t BINDING_MASK = 0xC8;  // EXPORT | WEAK | LOCAL
 
-struct symbol {
+// The name (owned, never freed) comes with the record's link in the symbol
+// table: a program has a symbol for most of its labels, and an entry of the
+// table's own would cost each of them another 32 bytes.
+struct symbol : hash_link {
   symbol *next;  // next older symbol of symbol_list
   symbol_type type;
   uint32_t flags;
-  const char *name;  // owned, never freed
   struct expr *expr;  // tree of an expression symbol
   struct expr *size;  // size expression, or null
   struct section *section;  // section of a label
@@ -55,15 +58,15 @@ struct symbol {
 };
 
 extern symbol *symbol_list;
-extern hash_table *symbol_hash;
 extern symbol *symbol_mark;
 extern unsigned long temp_label_count;
 extern const char *recent_global_label;
 
 int setup_symbol_tables();
 symbol *lookup_symbol(const char *name);
+// lookup_symbol for a name of len bytes that need not be terminated.
+symbol *lookup_symbol_len(const char *name, size_t len);
 void enter_symbol(symbol *sym);
-void add_symbol_alias(symbol *sym, const char *name);
 
 symbol *import_symbol(const char *name);
 // import_symbol for a name the caller has just looked up in vain.

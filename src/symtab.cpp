@@ -68,20 +68,26 @@ inline size_t hash_bytes(const char *text, size_t n) {
   return h;
 }
 
+// The hash of a key, as the Nocase and Sized forms of lookup take it.
 template <bool Nocase, bool Sized>
-int lookup(hash_table *t, const char *key, size_t len, hash_data *data) {
-  size_t h;
+inline size_t key_hash(const char *key, size_t len) {
   if constexpr (Sized)
-    h = hash_bytes<Nocase>(key, len);
+    return hash_bytes<Nocase>(key, len);
   else
-    h = Nocase ? string_hash_nocase(key) : string_hash(key);
-  for (hash_entry *e = t->buckets[bucket_of(t, h)]; e; e = e->next) {
+    return Nocase ? string_hash_nocase(key) : string_hash(key);
+}
+
+// The first record of the chain from e with the key's name, or null; *passed
+// counts the records passed by.
+template <bool Nocase, bool Sized, typename E, E *E::*Next>
+E *find_in_chain(E *e, size_t h, const char *key, size_t len, int *passed) {
+  for (; e; e = e->*Next) {
     // An entry keeps the hash it was inserted under, folded or not as the
     // run's case rule was; only an exact lookup can compare with it, as a
     // folding one must still find names entered in another case.
     if constexpr (!Nocase) {
       if (e->hash != h) {
-        t->collisions++;
+        ++*passed;
         continue;
       }
     }
@@ -90,13 +96,28 @@ int lookup(hash_table *t, const char *key, size_t len, hash_data *data) {
       match = Nocase ? equal_nocase_len(e->name, key, len) : equal_exact_len(e->name, key, len);
     else
       match = Nocase ? equal_nocase(e->name, key) : equal_exact(e->name, key);
-    if (match) {
-      *data = e->data;
-      return 1;
-    }
-    t->collisions++;
+    if (match) return e;
+    ++*passed;
   }
-  return 0;
+  return nullptr;
+}
+
+template <bool Nocase, bool Sized>
+int lookup(hash_table *t, const char *key, size_t len, hash_data *data) {
+  size_t h = key_hash<Nocase, Sized>(key, len);
+  hash_entry *e = find_in_chain<Nocase, Sized, hash_entry, &hash_entry::next>(
+      t->buckets[bucket_of(t, h)], h, key, len, &t->collisions);
+  if (!e) return 0;
+  *data = e->data;
+  return 1;
+}
+
+template <bool Nocase, bool Sized>
+hash_link *lookup_link(link_table *t, const char *key, size_t len) {
+  size_t h = key_hash<Nocase, Sized>(key, len);
+  int passed = 0;
+  return find_in_chain<Nocase, Sized, hash_link, &hash_link::hash_next>(
+      t->buckets[h & (t->size - 1)], h, key, len, &passed);
 }
 
 }  // namespace
@@ -211,4 +232,61 @@ int hash_lookup_len(hash_table *table, const char *name, size_t len, hash_data *
 
 int hash_lookup_len_nocase(hash_table *table, const char *name, size_t len, hash_data *data) {
   return lookup<true, true>(table, name, len, data);
+}
+
+void init_link_table(link_table *t, size_t n) {
+  // A power of two: the bucket is the hash's low bits.
+  size_t size = 1;
+  while (size < n) size *= 2;
+  t->buckets = static_cast<hash_link **>(alloc_zeroed(size * sizeof(hash_link *)));
+  t->size = size;
+  t->count = 0;
+}
+
+void link_insert(link_table *t, hash_link *l) {
+  l->hash = insert_hash(l->name);
+  hash_link **head = &t->buckets[l->hash & (t->size - 1)];
+  l->hash_next = *head;
+  *head = l;
+  if (++t->count <= t->size) return;
+  // Doubled, keeping each chain's order (newest first) as grow_table does.
+  size_t n = 2 * t->size;
+  hash_link **fresh = static_cast<hash_link **>(alloc_zeroed(n * sizeof(hash_link *)));
+  for (size_t b = 0; b < t->size; b++) {
+    hash_link *reversed = nullptr;
+    for (hash_link *e = t->buckets[b], *next; e; e = next) {
+      next = e->hash_next;
+      e->hash_next = reversed;
+      reversed = e;
+    }
+    for (hash_link *e = reversed, *next; e; e = next) {
+      next = e->hash_next;
+      hash_link **to = &fresh[e->hash & (n - 1)];
+      e->hash_next = *to;
+      *to = e;
+    }
+  }
+  free_mem(t->buckets);
+  t->buckets = fresh;
+  t->size = n;
+}
+
+void link_remove(link_table *t, hash_link *l) {
+  for (hash_link **at = &t->buckets[l->hash & (t->size - 1)]; *at; at = &(*at)->hash_next) {
+    if (*at != l) continue;
+    *at = l->hash_next;
+    t->count--;
+    return;
+  }
+  internal_error(87, "symtab");
+}
+
+hash_link *link_lookup(link_table *t, const char *name) {
+  if (ignore_case) return lookup_link<true, false>(t, name, 0);
+  return lookup_link<false, false>(t, name, 0);
+}
+
+hash_link *link_lookup_len(link_table *t, const char *name, size_t len) {
+  if (ignore_case) return lookup_link<true, true>(t, name, len);
+  return lookup_link<false, true>(t, name, len);
 }

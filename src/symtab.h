@@ -53,3 +53,29 @@ int hash_lookup(hash_table *table, const char *name, hash_data *data);
 int hash_lookup_nocase(hash_table *table, const char *name, hash_data *data);
 int hash_lookup_len(hash_table *table, const char *name, size_t len, hash_data *data);
 int hash_lookup_len_nocase(hash_table *table, const char *name, size_t len, hash_data *data);
+
+// A record that is its own entry of a link_table: where a table holds
+// many records that carry their name anyway (the symbols), none needs an
+// entry of its own.
+struct hash_link {
+  const char *name;  // the record's own; must outlive its linking
+  hash_link *hash_next;
+  size_t hash;  // as hash_insert takes it: folded when ignore_case was set
+};
+
+// Chained hash_link records; the buckets double whenever it holds more
+// records than buckets. Lookups answer as hash_lookup and hash_lookup_len.
+struct link_table {
+  hash_link **buckets;
+  size_t size;  // a power of two
+  size_t count;
+};
+
+// Buckets for n records, rounded up to a power of two.
+void init_link_table(link_table *t, size_t n);
+// Head insertion, no duplicate check.
+void link_insert(link_table *t, hash_link *l);
+// Unlinks the record itself; one that is not linked is fatal.
+void link_remove(link_table *t, hash_link *l);
+hash_link *link_lookup(link_table *t, const char *name);
+hash_link *link_lookup_len(link_table *t, const char *name, size_t len);

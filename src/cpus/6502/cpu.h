@@ -16,6 +16,7 @@
 #define HAVE_OPERAND_REFIT 1
 #define HAVE_CODE_PADDING 0
 #define HAVE_STORE_SETTLED 1
+#define HAVE_OPERAND_TREES 1
 
 #include <cstdint>
 

@@ -460,6 +460,12 @@ int instruction_size_final(const instruction *ip) {
   return 1;
 }
 
+// The value is the record's only tree.
+int operand_tree_fields(operand *op, expr **fields[MAX_OPERAND_TREES]) {
+  fields[0] = &op->value;
+  return 1;
+}
+
 void discard_operand(operand *op) {
   discard_expr(op->value);
   op->value = nullptr;

@@ -15,6 +15,7 @@
 #define HAVE_OPERAND_REFIT 1    // refit_operand, discard_operand and refit_class exist
 #define HAVE_CODE_PADDING 1     // alignment in code is padded with nops
 #define HAVE_STORE_SETTLED 1    // store_settled_instruction exists
+#define HAVE_OPERAND_TREES 0    // pending instructions stay instruction records
 
 #include "core_types.h"
 

@@ -707,6 +707,12 @@ taddr apply_byte_select(reloc_node *node, taddr value) {
   return value;
 }
 
+// The value is the record's only tree.
+int operand_tree_fields(operand *op, expr **fields[MAX_OPERAND_TREES]) {
+  fields[0] = &op->value;
+  return 1;
+}
+
 void discard_operand(operand *op) {
   discard_expr(op->value);
   op->value = nullptr;

@@ -9,6 +9,12 @@
 ; RUN: %ruofdump %t/p.o | FileCheck --check-prefix=OBJ %s
 ; RUN: FileCheck --check-prefix=LIST %s < %t/p.lst
 ; RUN: not %ruvo_6502 -quiet -Fbin -o %t/far.bin %t/far.s 2>&1 | FileCheck --check-prefix=FAR %s
+; Without a listing or a dump they are kept in their section's order, not
+; marked: sections that take turns, a target too deep to pack, a source that
+; changes from line to line (a macro's).
+; RUN: %ruvo_6502 -quiet -Fsrec -o %t/two.srec %t/two.s
+; RUN: FileCheck --check-prefix=TWO %s < %t/two.srec
+; RUN: not %ruvo_6502 -quiet -Fbin -o %t/mac.bin %t/mac.s 2>&1 | FileCheck --check-prefix=MAC %s
 
 ; DUMP:      0: symbol: start LAB (0x0) sec=code
 ; DUMP-NEXT: 0: data(2): a9 01
@@ -40,6 +46,16 @@
 ; FAR-NEXT: > beq far2
 ; FAR-NOT:  error
 
+; TWO:      S30C00001000A901D002F0006017
+; TWO:      S30C00002000EA2004204C061043
+
+; MAC:      error 2007 in line 1 of "far": branch destination out of range
+; MAC-NEXT: called from line 6 of "{{.*}}mac.s"
+; MAC:      error 2007 in line 8 of "{{.*}}mac.s": branch destination out of range
+; MAC:      error 2007 in line 1 of "far": branch destination out of range
+; MAC-NEXT: called from line 9 of "{{.*}}mac.s"
+; MAC-NOT:  error
+
 ;--- p.s
  section code
 start
@@ -62,4 +78,31 @@ fwd
 far
  nop
 far2
+ rts
+;--- two.s
+ org $1000
+ lda #1
+ bne a1
+ org $2000
+ nop
+ jsr b1
+ org $1000
+ beq a1+1-1+1-1+1-1+1-1+1-1+1-1+1-1+1-1+1-1+1-1+1-1+1-1+1-1+1-1+1-1+1-1+1-1+1-1+1-1+1-1
+a1
+ rts
+ org $2000
+b1
+ jmp a1
+;--- mac.s
+ org $1000
+far macro
+ bne \1
+ endm
+ nop
+ far there
+ nop
+ bne there
+ far there
+ ds 200
+there
  rts

@@ -1,5 +1,5 @@
 // Hash tables: the string hash, head insertion, lookups exact, folded and by
-// length, removal, and the collision counter.
+// length, removal, and the collision counter; tables of linked records.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -276,6 +276,51 @@ TEST(HashTable, FixedTablesDoNotGrow) {
     hash_insert(t, names[i], idx(size_t(i)));
   }
   EXPECT_EQ(t->size, size_t{2});
+}
+
+// Records linked into a table answer as entries do: the newest of a name,
+// folded where ignore_case is set, by length, through growth; removal takes
+// the record itself, wherever it stands in its chain.
+TEST(LinkTable, LookupsRemovalAndGrowth) {
+  settings_guard g;
+  for (int fold = 0; fold <= 1; fold++) {
+    ignore_case = fold;
+    link_table t;
+    init_link_table(&t, 3);
+    EXPECT_EQ(t.size, size_t{4});
+    static char names[200][8];
+    static hash_link links[201];
+    for (int i = 0; i < 200; i++) {
+      std::snprintf(names[i], sizeof names[i], "L%d", i);
+      links[i] = hash_link{names[i], nullptr, 0};
+      link_insert(&t, &links[i]);
+    }
+    links[200] = hash_link{names[7], nullptr, 0};  // a second, newer record of one name
+    link_insert(&t, &links[200]);
+    EXPECT_GE(t.size, size_t{201}) << fold;
+    EXPECT_EQ(t.count, size_t{201});
+    for (int i = 0; i < 200; i++)
+      EXPECT_EQ(link_lookup(&t, names[i]), &links[i == 7 ? 200 : i]) << names[i];
+    EXPECT_EQ(link_lookup_len(&t, "L150x", 4), &links[150]);
+    EXPECT_EQ(link_lookup_len(&t, "L15", 2), &links[1]);
+    EXPECT_EQ(link_lookup(&t, "l150"), fold ? &links[150] : nullptr);
+    EXPECT_EQ(link_lookup(&t, "L200"), nullptr);
+    link_remove(&t, &links[7]);  // the older record of the name
+    EXPECT_EQ(link_lookup(&t, "L7"), &links[200]);
+    link_remove(&t, &links[200]);
+    EXPECT_EQ(link_lookup(&t, "L7"), nullptr);
+    EXPECT_EQ(t.count, size_t{199});
+  }
+}
+
+TEST(LinkTableDeathTest, RemovingAnUnlinkedRecordIsFatal) {
+  link_table t;
+  init_link_table(&t, 4);
+  static char name[] = "free";
+  static hash_link l{name, nullptr, 0};
+  l.hash = string_hash(name);
+  EXPECT_EXIT(link_remove(&t, &l), testing::ExitedWithCode(1),
+              "internal error 0 in line 87 of symtab");
 }
 
 }  // namespace
