@@ -922,6 +922,21 @@ void directive_even(char *s) {
   check_eol(s);
 }
 
+namespace {
+
+// The record of a pending instruction, which takes it: packed, its operands
+// released, or else the instruction kept whole and the record pointing at it.
+const uint8_t *take_pending(pending_stream *s, instruction *ip, const source *src, uint32_t size,
+                            const pending_place *place) {
+  if (const uint8_t *rec = pack_pending(s, ip, src, size, place)) {
+    release_instruction(ip);
+    return rec;
+  }
+  return pack_kept_pending(s, keep_instruction(ip), src, size, place);
+}
+
+}  // namespace
+
 void append_inst_atom(section *sec, instruction *ip) {
   // A settled instruction behind the run its section is building has its
   // bytes copied straight into the run: no atom is made for it.
@@ -957,22 +972,14 @@ void append_inst_atom(section *sec, instruction *ip) {
         // The record names its source where the run's previous one differs.
         const run_marks *rm = rb->marks;
         const source *src = rm && rm->pending.source == current_source ? nullptr : current_source;
-        const uint8_t *rec = pack_pending(nullptr, ip, src, uint32_t(n), nullptr);
-        if (rec)
-          release_instruction(ip);
-        else
-          rec = pack_kept_pending(nullptr, keep_instruction(ip), src, uint32_t(n), nullptr);
+        const uint8_t *rec = take_pending(nullptr, ip, src, uint32_t(n), nullptr);
         add_mark(rb, MARK_PENDING, const_cast<uint8_t *>(rec), line, rb->size);
         rb->marks->pending.source = current_source;
       } else {
         run_marks *rm = rb->marks ? rb->marks : grow_marks(rb);
         uint32_t at = uint32_t(rb->size);
         pending_place place{at - (rm->pending.streamed.count ? rm->pending.streamed.offset : 0), line};
-        pending_stream *ps = open_pending_stream(&sec->pending);
-        if (pack_pending(ps, ip, current_source, uint32_t(n), &place))
-          release_instruction(ip);
-        else
-          pack_kept_pending(ps, keep_instruction(ip), current_source, uint32_t(n), &place);
+        take_pending(open_pending_stream(&sec->pending), ip, current_source, uint32_t(n), &place);
         rm->pending.streamed.count++;
         rm->pending.streamed.offset = at;
       }

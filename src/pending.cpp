@@ -15,8 +15,10 @@
 
 namespace {
 
+// A record's head byte.
 constexpr uint8_t HAS_SOURCE = 0x1;
-constexpr uint8_t KEPT = 0x2;  // a pointer to a kept instruction follows
+constexpr uint8_t KEPT = 0x2;       // a pointer to a kept instruction follows
+constexpr uint8_t HAS_PLACE = 0x4;  // the steps of offset and line follow
 
 #if PACKS_INSTRUCTIONS
 // Node shapes: which children follow and what the value holds.
@@ -124,12 +126,6 @@ uint8_t *put_tree(uint8_t *p, const uint8_t *end, const expr *e, int depth) {
     *p++ = NO_TREE;
     return p;
   }
-  // Most trees are a lone label.
-  if (e->type == EXPR_SYM && !e->left && !e->right) {
-    *p++ = uint8_t(EXPR_SYM);
-    *p++ = VALUE_SYM;
-    return put(p, e->symbol);
-  }
   uint8_t shape = node_shape(e);
   *p++ = uint8_t(e->type);
   *p++ = shape;
@@ -155,7 +151,6 @@ const uint8_t *get_tree(const uint8_t *p, expr **out) {
   uint8_t shape = *p++;
   e->left = e->right = nullptr;
   *out = e;
-  if (shape == VALUE_SYM) return get(p, &e->symbol);
   if (shape & VALUE_NUM) p = get(p, &e->value);
   if (shape & VALUE_SYM) p = get(p, &e->symbol);
   if (shape & VALUE_RAW) {
@@ -172,7 +167,6 @@ const uint8_t *get_tree(const uint8_t *p, expr **out) {
 
 // Head, source, size and place: what every record starts with.
 constexpr size_t MOST_HEAD_BYTES = 1 + sizeof(void *) + 5 + 5 + 5;
-constexpr uint8_t HAS_PLACE = 0x4;  // the steps of offset and line follow
 
 uint8_t *put_head(pending_stream *s, uint8_t *p, uint8_t flags, const source *src, uint32_t size,
                   const pending_place *place) {

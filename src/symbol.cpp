@@ -370,7 +370,10 @@ void bind_symbol(symbol *sym, uint32_t binding) {
 
 #if HAVE_REGISTER_SYMBOLS
 void hash_register_symbol(register_symbol *reg) {
-  clear_register_cache();
+  // A new name changes only the answers for its own name, in any case: the
+  // one cache slot that may hold such an answer is cleared.
+  if (uint64_t key = short_name_key(reg->name, strlen(reg->name)))
+    register_cache[short_name_slot(key, register_cache_bits)] = register_cache_entry{};
   hash_data d;
   d.ptr = reg;
   hash_insert(register_hash, reg->name, d);

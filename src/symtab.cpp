@@ -142,9 +142,29 @@ size_t insert_hash(const char *name) {
   return ignore_case ? string_hash_nocase(name) : string_hash(name);
 }
 
-// Doubles the buckets. Each chain is reversed first and then pushed entry by
-// entry onto the new chains, so that entries of one name keep their order
+// Moves the chains of old (old_size buckets) into fresh, where bucket(hash)
+// places each record. Each chain is reversed first and then pushed record by
+// record onto the new chains, so that records of one name keep their order
 // (the newest first), as lookups and removals rely on.
+template <typename E, E *E::*Next, typename Bucket>
+void rechain(E **old, size_t old_size, E **fresh, Bucket bucket) {
+  for (size_t b = 0; b < old_size; b++) {
+    E *reversed = nullptr;
+    for (E *e = old[b], *next; e; e = next) {
+      next = e->*Next;
+      e->*Next = reversed;
+      reversed = e;
+    }
+    for (E *e = reversed, *next; e; e = next) {
+      next = e->*Next;
+      E **to = &fresh[bucket(e->hash)];
+      e->*Next = *to;
+      *to = e;
+    }
+  }
+}
+
+// Doubles the buckets.
 void grow_table(hash_table *t) {
   size_t n = 2 * t->size;
   hash_entry **fresh = static_cast<hash_entry **>(alloc_zeroed(n * sizeof(hash_entry *)));
@@ -152,20 +172,8 @@ void grow_table(hash_table *t) {
   size_t old_size = t->size;
   t->buckets = fresh;
   t->size = n;
-  for (size_t b = 0; b < old_size; b++) {
-    hash_entry *reversed = nullptr;
-    for (hash_entry *e = old[b], *next; e; e = next) {
-      next = e->next;
-      e->next = reversed;
-      reversed = e;
-    }
-    for (hash_entry *e = reversed, *next; e; e = next) {
-      next = e->next;
-      size_t nb = bucket_of(t, e->hash);
-      e->next = fresh[nb];
-      fresh[nb] = e;
-    }
-  }
+  rechain<hash_entry, &hash_entry::next>(old, old_size, fresh,
+                                         [t](size_t h) { return bucket_of(t, h); });
   free_mem(old);
   t->grow_at = n;
 }
@@ -249,23 +257,11 @@ void link_insert(link_table *t, hash_link *l) {
   l->hash_next = *head;
   *head = l;
   if (++t->count <= t->size) return;
-  // Doubled, keeping each chain's order (newest first) as grow_table does.
+  // Doubled, as grow_table doubles a hash_table.
   size_t n = 2 * t->size;
   hash_link **fresh = static_cast<hash_link **>(alloc_zeroed(n * sizeof(hash_link *)));
-  for (size_t b = 0; b < t->size; b++) {
-    hash_link *reversed = nullptr;
-    for (hash_link *e = t->buckets[b], *next; e; e = next) {
-      next = e->hash_next;
-      e->hash_next = reversed;
-      reversed = e;
-    }
-    for (hash_link *e = reversed, *next; e; e = next) {
-      next = e->hash_next;
-      hash_link **to = &fresh[e->hash & (n - 1)];
-      e->hash_next = *to;
-      *to = e;
-    }
-  }
+  rechain<hash_link, &hash_link::hash_next>(t->buckets, t->size, fresh,
+                                            [n](size_t h) { return h & (n - 1); });
   free_mem(t->buckets);
   t->buckets = fresh;
   t->size = n;

@@ -597,15 +597,7 @@ int parse_cpu_option(char *opt) {
 
 int setup_cpu() {
   if (!(cpu_selection & CPU_ONLY64)) cpu_selection |= CPU_NOT64;
-  // The rows go into the hash as they are: the register cache keeps only
-  // names that a lookup found, and none of these names is in the hash before
-  // its row, so no answer it holds changes (hash_register_symbol clears the
-  // whole cache for every row, for registers defined in the source).
-  for (register_symbol *reg = register_table; reg->name; reg++) {
-    hash_data d;
-    d.ptr = reg;
-    hash_insert(register_hash, reg->name, d);
-  }
+  for (register_symbol *reg = register_table; reg->name; reg++) hash_register_symbol(reg);
   return 1;
 }
 
