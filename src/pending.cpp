@@ -59,6 +59,7 @@ struct pending_stream {
   // What the last record written and the last one read name (or are at).
   const source *write_source, *read_source;
   int write_line, read_line;
+  uintptr_t write_symbol, read_symbol;
 };
 
 namespace {
@@ -119,8 +120,30 @@ size_t value_bytes(uint8_t shape) {
   return 0;
 }
 
+// A symbol is written as its distance from the one written before it in
+// the same stream (zigzag, ULEB128): the labels a stretch of code names were
+// made near one another, so that a few bytes stand for a whole pointer. Only
+// streamed records, which are read back in the order written, carry a
+// previous symbol; the others write the whole pointer.
+uint8_t *put_symbol(uint8_t *p, const symbol *sym, uintptr_t *last) {
+  if (!last) return put(p, sym);
+  uintptr_t step = reinterpret_cast<uintptr_t>(sym) - *last;
+  *last = reinterpret_cast<uintptr_t>(sym);
+  uint64_t zigzag = uint64_t(step) << 1 ^ uint64_t(0 - (uint64_t(step) >> (8 * sizeof step - 1)));
+  return p + write_uleb128(p, zigzag);
+}
+
+const uint8_t *get_symbol(const uint8_t *p, symbol **sym, uintptr_t *last) {
+  if (!last) return get(p, sym);
+  uint64_t zigzag = read_uleb128(&p);
+  uintptr_t step = uintptr_t(zigzag >> 1 ^ (0 - (zigzag & 1)));
+  *last += step;
+  *sym = reinterpret_cast<symbol *>(*last);
+  return p;
+}
+
 // Writes the tree at p, at most up to end; null past the bounds.
-uint8_t *put_tree(uint8_t *p, const uint8_t *end, const expr *e, int depth) {
+uint8_t *put_tree(uint8_t *p, const uint8_t *end, const expr *e, int depth, uintptr_t *last_symbol) {
   if (size_t(end - p) < 2 + sizeof(hugeint) + sizeof(floatval) || depth > MOST_TREE_DEPTH) return nullptr;
   if (!e) {
     *p++ = NO_TREE;
@@ -130,18 +153,18 @@ uint8_t *put_tree(uint8_t *p, const uint8_t *end, const expr *e, int depth) {
   *p++ = uint8_t(e->type);
   *p++ = shape;
   if (shape & VALUE_NUM) p = put(p, e->value);
-  if (shape & VALUE_SYM) p = put(p, e->symbol);
+  if (shape & VALUE_SYM) p = put_symbol(p, e->symbol, last_symbol);
   if (shape & VALUE_RAW) {
     size_t n = value_bytes(shape);
     memcpy(p, &e->huge_value, n);
     p += n;
   }
-  if (e->left && !(p = put_tree(p, end, e->left, depth + 1))) return nullptr;
-  if (e->right && !(p = put_tree(p, end, e->right, depth + 1))) return nullptr;
+  if (e->left && !(p = put_tree(p, end, e->left, depth + 1, last_symbol))) return nullptr;
+  if (e->right && !(p = put_tree(p, end, e->right, depth + 1, last_symbol))) return nullptr;
   return p;
 }
 
-const uint8_t *get_tree(const uint8_t *p, expr **out) {
+const uint8_t *get_tree(const uint8_t *p, expr **out, uintptr_t *last_symbol) {
   if (*p == NO_TREE) {
     *out = nullptr;
     return p + 1;
@@ -152,14 +175,60 @@ const uint8_t *get_tree(const uint8_t *p, expr **out) {
   e->left = e->right = nullptr;
   *out = e;
   if (shape & VALUE_NUM) p = get(p, &e->value);
-  if (shape & VALUE_SYM) p = get(p, &e->symbol);
+  if (shape & VALUE_SYM) p = get_symbol(p, &e->symbol, last_symbol);
   if (shape & VALUE_RAW) {
     size_t n = value_bytes(shape);
     memcpy(&e->huge_value, p, n);
     p += n;
   }
-  if (shape & NODE_LEFT) p = get_tree(p, &e->left);
-  if (shape & NODE_RIGHT) p = get_tree(p, &e->right);
+  if (shape & NODE_LEFT) p = get_tree(p, &e->left, last_symbol);
+  if (shape & NODE_RIGHT) p = get_tree(p, &e->right, last_symbol);
+  return p;
+}
+
+// An operand record without its trees is mostly zero bytes (unset fields,
+// small numbers, padding): it is written, eight bytes at a time, as a mask
+// of the nonzero bytes and those bytes. Its tree fields are left out as
+// zeros; the trees follow. Both sides go through the same 64-bit words, so
+// the byte order of the host does not matter.
+constexpr size_t OPERAND_WORDS = (sizeof(operand) + 7) / 8;
+constexpr size_t OPERAND_MASK_BYTES = OPERAND_WORDS;
+
+uint8_t *put_operand_bytes(uint8_t *p, operand *op, expr **const *fields, int count) {
+  uint64_t words[OPERAND_WORDS] = {};
+  memcpy(words, op, sizeof(operand));
+  auto *bytes = reinterpret_cast<uint8_t *>(words);
+  for (int f = 0; f < count; f++)
+    memset(bytes + (reinterpret_cast<uint8_t *>(fields[f]) - reinterpret_cast<uint8_t *>(op)), 0,
+           sizeof(expr *));
+  constexpr uint64_t low7 = 0x7F7F7F7F7F7F7F7FULL;
+  for (uint64_t w : words) {
+    // The top bit of each nonzero byte.
+    uint64_t nonzero = (((w & low7) + low7) | w) & ~low7;
+    uint8_t *mask = p++;
+    *mask = 0;
+    while (nonzero) {
+      unsigned bit = unsigned(__builtin_ctzll(nonzero));
+      *mask = uint8_t(*mask | 1u << (bit / 8));
+      *p++ = uint8_t(w >> (bit - 7));
+      nonzero &= nonzero - 1;
+    }
+  }
+  return p;
+}
+
+const uint8_t *get_operand_bytes(const uint8_t *p, operand *op) {
+  uint64_t words[OPERAND_WORDS];
+  for (uint64_t &w : words) {
+    unsigned mask = *p++;
+    w = 0;
+    while (mask) {
+      unsigned byte = unsigned(__builtin_ctz(mask));
+      w |= uint64_t(*p++) << (8 * byte);
+      mask &= mask - 1;
+    }
+  }
+  memcpy(op, words, sizeof(operand));
   return p;
 }
 
@@ -205,9 +274,12 @@ const uint8_t *pack_pending(pending_stream *s, const instruction *ip, const sour
   // The stream's state moves only with a record written whole.
   const source *saved_source = s->write_source;
   int saved_line = s->write_line;
+  uintptr_t saved_symbol = s->write_symbol;
+  uintptr_t *last_symbol = place ? &s->write_symbol : nullptr;
   auto refuse = [&]() -> const uint8_t * {
     s->write_source = saved_source;
     s->write_line = saved_line;
+    s->write_symbol = saved_symbol;
     return nullptr;
   };
   uint8_t *p = put_head(s, s->next, 0, src, size, place);
@@ -217,26 +289,17 @@ const uint8_t *pack_pending(pending_stream *s, const instruction *ip, const sour
 #endif
   uint8_t *slots = p++;
   *slots = 0;
-  // Each operand record as its bytes around its tree fields, then the trees.
+  // Each operand record as its bytes without its tree fields, then the trees.
   for (int k = 0; k < MAX_OPERANDS; k++) {
     operand *op = ip->operands[k];
     if (!op) continue;
     *slots = uint8_t(*slots | (1u << k));
     expr **fields[MAX_OPERAND_TREES];
     int count = operand_tree_fields(op, fields);
-    if (size_t(end - p) < sizeof(operand)) return refuse();
-    const uint8_t *bytes = reinterpret_cast<const uint8_t *>(op);
-    size_t at = 0;
-    for (int f = 0; f < count; f++) {
-      size_t field = size_t(reinterpret_cast<const uint8_t *>(fields[f]) - bytes);
-      memcpy(p, bytes + at, field - at);
-      p += field - at;
-      at = field + sizeof(expr *);
-    }
-    memcpy(p, bytes + at, sizeof(operand) - at);
-    p += sizeof(operand) - at;
+    if (size_t(end - p) < OPERAND_MASK_BYTES + sizeof(operand)) return refuse();
+    p = put_operand_bytes(p, op, fields, count);
     for (int f = 0; f < count; f++)
-      if (!(p = put_tree(p, end, *fields[f], 0))) return refuse();
+      if (!(p = put_tree(p, end, *fields[f], 0, last_symbol))) return refuse();
   }
   return take_room(s, p);
 #else
@@ -293,26 +356,17 @@ instruction *unpack_pending(pending_stream *s, const uint8_t *rec, const source 
 #if HAVE_INSTRUCTION_ENCODING
   p = get(p, &ip->encoding);
 #endif
+  uintptr_t *last_symbol = flags & HAS_PLACE ? &s->read_symbol : nullptr;
   uint8_t slots = *p++;
   for (int k = 0; k < MAX_OPERANDS; k++) {
     if (!(slots & (1u << k))) continue;
     operand *op = &operands[k];
     ip->operands[k] = op;
-    // The bytes around the tree fields, as pack_pending wrote them: the
-    // fields' places depend on the record's type alone.
+    // The fields' places depend on the record's type alone.
+    p = get_operand_bytes(p, op);
     expr **fields[MAX_OPERAND_TREES];
     int count = operand_tree_fields(op, fields);
-    uint8_t *bytes = reinterpret_cast<uint8_t *>(op);
-    size_t at = 0;
-    for (int f = 0; f < count; f++) {
-      size_t field = size_t(reinterpret_cast<uint8_t *>(fields[f]) - bytes);
-      memcpy(bytes + at, p, field - at);
-      p += field - at;
-      at = field + sizeof(expr *);
-    }
-    memcpy(bytes + at, p, sizeof(operand) - at);
-    p += sizeof(operand) - at;
-    for (int f = 0; f < count; f++) p = get_tree(p, fields[f]);
+    for (int f = 0; f < count; f++) p = get_tree(p, fields[f], last_symbol);
   }
   s->read = p;
   return ip;
