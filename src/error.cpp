@@ -158,6 +158,45 @@ void set_table_flags(message_entry *table, int count, uint32_t flags, va_list ar
   }
 }
 
+// The message's text, position, source chain and echoed line.
+void write_message(FILE *f, uint32_t flags, int shown, const char *text, va_list args,
+                   source *src) {
+  fputs("\n", f);
+  if (flags & MSG_FATAL) fputs("fatal ", f);
+  if (flags & MSG_ERROR) {
+    fputs("error", f);
+  } else if (flags & MSG_WARNING) {
+    fputs("warning", f);
+  } else if (flags & MSG_INFO) {
+    fputs("message", f);
+  }
+  fprintf(f, " %d", shown);
+
+  bool echo_failed = false;
+  if (flags & MSG_NO_POSITION) {
+    fputs(": ", f);
+    vfprintf(f, text, args);
+    fputs("\n", f);
+  } else {
+    if (src) {
+      fprintf(f, " in line %d of ", src->line);
+      print_source_name(f, src);
+    }
+    fputs(": ", f);
+    vfprintf(f, text, args);
+    fputs("\n", f);
+    if (src) {
+      print_source_chain(f, src);
+      if (!echo_failed_before) echo_failed = !echo_source_line(f, src);
+    }
+  }
+  fflush(f);
+  if (echo_failed) {
+    echo_failed_before = true;
+    internal_error(__LINE__, "error");
+  }
+}
+
 }  // namespace
 
 void print_message(int n, va_list args, message_entry *table, int base) {
@@ -187,43 +226,16 @@ void print_message(int n, va_list args, message_entry *table, int base) {
     }
   }
 
-  fputs("\n", f);
   if (current_listing) current_listing->error = shown;
-  if (flags & MSG_FATAL) fputs("fatal ", f);
-  if (flags & MSG_ERROR) {
+  if (flags & MSG_ERROR)
     error_count++;
-    fputs("error", f);
-  } else if (flags & MSG_WARNING) {
+  else if (flags & MSG_WARNING)
     warning_count++;
-    fputs("warning", f);
-  } else if (flags & MSG_INFO) {
-    fputs("message", f);
-  }
-  fprintf(f, " %d", shown);
-
-  bool echo_failed = false;
-  if (flags & MSG_NO_POSITION) {
-    fputs(": ", f);
-    vfprintf(f, table[n].text, args);
-    fputs("\n", f);
-  } else {
-    if (src) {
-      fprintf(f, " in line %d of ", src->line);
-      print_source_name(f, src);
-    }
-    fputs(": ", f);
-    vfprintf(f, table[n].text, args);
-    fputs("\n", f);
-    if (src) {
-      print_source_chain(f, src);
-      if (!echo_failed_before) echo_failed = !echo_source_line(f, src);
-    }
-  }
-  fflush(f);
-  if (echo_failed) {
-    echo_failed_before = true;
-    internal_error(__LINE__, "error");
-  }
+  // A stream that can no longer be written (a full disk, a size limit) is
+  // given nothing more: a run that goes on with thousands of messages must not
+  // spend its time formatting chains and echoes no one receives. The counts,
+  // and so the exit status, stay.
+  if (!ferror(f)) write_message(f, flags, shown, table[n].text, args, src);
 
   if (flags & MSG_FATAL) {
     fputs("aborting...\n", f);

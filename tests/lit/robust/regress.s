@@ -55,6 +55,18 @@
 # DUMP: Sections:
 # DUMP-NOT: Sections:
 
+# Two macros that call each other until the recursion limit, with
+# -maxerrors=0: every message names the whole chain of calls, thousands of
+# lines deep. With its stream failed (a full disk, a size limit) the run
+# spent minutes formatting messages no one could receive; it now ends at
+# once, with the errors still counted.
+# RUN: python3 -c "print('\\tmacro ma\\n' + '\\telse\\n\\tendif\\n' * 32 + '\\tmb\\n\\tendm\\n\\tmacro mb\\n\\tma\\n\\tendm\\n\\tma')" > %t/mutual.s
+# RUN: not timeout 60 %ruvo_6502 -quiet -maxerrors=0 -Fbin -o %t/mutual.bin %t/mutual.s 2>/dev/full
+# RUN: not %ruvo_6502 -quiet -Fbin -o %t/mutual.bin %t/mutual.s 2>&1 | FileCheck --check-prefix=MUTUAL %s
+# MUTUAL: error 64 in line 1 of "ma": unexpected "else" without "if"
+# MUTUAL-NEXT: called from line 71 of "{{.*}}mutual.s"
+# MUTUAL: maximum number of errors reached
+
 #--- steps.s
 x:	.set y, x
 	.rept 6000
