@@ -768,13 +768,14 @@ bool tree_fits(const expr *p, size_t &left) {
 // The shared record of an equate's tree as it is now; a redefinition gives
 // the symbol a new tree and, when it is named, a new record.
 symbol *shared_record(symbol *sym) {
-  if (sym->shared && sym->shared->expr == sym->expr) return sym->shared;
+  symbol *shared = symbol_shared(sym);
+  if (shared && shared->expr == sym->expr) return shared;
   auto *rec = static_cast<shared_tree *>(alloc_zeroed(sizeof(shared_tree)));
   rec->type = SYM_EXPR;
   rec->flags = INTERNAL | SHARED_TREE;
   rec->name = sym->name;
   rec->expr = sym->expr;
-  sym->shared = rec;
+  symbol_extra_of(sym)->shared = rec;
   return rec;
 }
 

@@ -491,8 +491,10 @@ void make_constant(symbol *sym) {
   sym->expr = num_leaf(sym->value);
   sym->flags &= ~(OBJTYPE_MASK | COMMON);
   sym->section = nullptr;
-  sym->size = nullptr;
-  sym->align = 0;
+  if (symbol_extra *extra = sym->extra) {
+    extra->size = nullptr;
+    extra->align = 0;
+  }
 }
 
 // A label plus or minus a constant is a label at that address; an equate
@@ -509,7 +511,7 @@ void check_equate(symbol *sym) {
   sym->type = SYM_LAB;
   sym->section = base->section;
   sym->value = value;
-  sym->align = 1;
+  symbol_extra_of(sym)->align = 1;
   // At an absolute address it is final, as the absolute labels are.
   if (base->flags & ABS) {
     sym->flags |= ABS;

@@ -737,7 +737,7 @@ taddr align_padding_exp(taddr value, int n) {
 }
 
 taddr get_symbol_value(symbol *sym) {
-  if (sym->flags & COMMON) return sym->align;
+  if (sym->flags & COMMON) return symbol_align(sym);
   switch (sym->type) {
     case SYM_LAB:
       return sym->value;
@@ -753,9 +753,10 @@ taddr get_symbol_value(symbol *sym) {
 }
 
 taddr get_symbol_size(symbol *sym) {
-  if (!sym->size) return 0;
+  expr *size = symbol_size(sym);
+  if (!size) return 0;
   taddr v = 0;
-  compute_expr(sym->size, &v, nullptr, 0);
+  compute_expr(size, &v, nullptr, 0);
   return v;
 }
 

@@ -72,6 +72,11 @@ symbol *lookup_symbol_len(const char *name, size_t len) {
   return static_cast<symbol *>(link_lookup_len(&symbol_table, name, len));
 }
 
+symbol_extra *symbol_extra_of(symbol *sym) {
+  if (!sym->extra) sym->extra = static_cast<symbol_extra *>(alloc_zeroed(sizeof(symbol_extra)));
+  return sym->extra;
+}
+
 void enter_symbol(symbol *sym) {
   sym->next = symbol_list;
   symbol_list = sym;
@@ -149,6 +154,11 @@ symbol *set_label_symbol(section *sec, const char *name) {
     symbol *copy = static_cast<symbol *>(alloc_mem(sizeof(symbol)));
     *copy = *sym;
     copy->next = nullptr;
+    // Extras of its own, as either symbol's may change later.
+    if (sym->extra) {
+      copy->extra = static_cast<symbol_extra *>(alloc_mem(sizeof(symbol_extra)));
+      *copy->extra = *sym->extra;
+    }
     sym = copy;
     if (local_name) free_mem(local_name);
   } else if (sym) {
@@ -236,6 +246,7 @@ void rollback_symbols() {
       kept = sym;
     } else {
       link_remove(&symbol_table, sym);
+      if (sym->extra) free_mem(sym->extra);
       free_mem(sym);
     }
   }
@@ -334,15 +345,15 @@ void dump_symbol(FILE *f, symbol *sym) {
     w.put(object_type_name(t));
     w.put(" ");
   }
-  if (sym->size) {
+  if (expr *size = symbol_size(sym)) {
     w.put("size=");
     w.flush(f);
-    dump_expr(f, sym->size);
+    dump_expr(f, size);
     w.put(" ");
   }
-  if (sym->align) {
+  if (taddr align = symbol_align(sym)) {
     w.put("align=");
-    w.dec(static_cast<uint32_t>(static_cast<taddr_unsigned>(sym->align)));
+    w.dec(static_cast<uint32_t>(static_cast<taddr_unsigned>(align)));
     w.put(" ");
   }
   if (sym->section) {

@@ -9,7 +9,7 @@
 #include "core_types.h"
 #include "symtab.h"
 
-using symbol_type = int32_t;
+using symbol_type = uint8_t;
 constexpr symbol_type SYM_LAB = 1;   // label
 constexpr symbol_type SYM_IMP = 2;   // import: referenced, not defined
 constexpr symbol_type SYM_EXPR = 3;  // expression symbol
@@ -35,27 +35,53 @@ constexpr uint32_t EQU = 0x1000;
 constexpr uint32_t REGL = 0x2000;
 constexpr uint32_t USED_IN_EXPR = 0x4000;
 // A record of the expression module that holds an equate's tree for the
-// trees that name it (see symbol::shared); never in symbol_list.
+// trees that name it (see symbol_extra::shared); never in symbol_list.
 constexpr uint32_t SHARED_TREE = 0x8000;
 constexpr uint32_t BINDING_MASK = 0xC8;  // EXPORT | WEAK | LOCAL
+// Narrow, so that a 32-bit value fits beside the flags in a symbol of 64
+// bytes (the z80 build's addresses are 32 bits wide).
+using symbol_flags = uint16_t;
+static_assert(SHARED_TREE <= UINT16_MAX, "a symbol flag beyond the width of symbol::flags");
+
+struct symbol;
+
+// What few symbols need, in a record of its own that a symbol gets on first
+// need (see symbol_extra_of); the rest read nulls and zeros.
+struct symbol_extra {
+  struct expr *size;  // size expression, or null
+  // The expression module's shared record of the symbol's `expr`, made when a
+  // tree too large to copy names the symbol; it stays valid while `expr`
+  // does not change.
+  symbol *shared;
+  taddr align;  // alignment (and value) of a COMMON symbol
+};
 
 // The name (owned, never freed) comes with the record's link in the symbol
 // table: a program has a symbol for most of its labels, and an entry of the
-// table's own would cost each of them another 32 bytes.
+// table's own would cost each of them another 32 bytes. The link's spare
+// word (index) is free for the output writers.
 struct symbol : hash_link {
   symbol *next;  // next older symbol of symbol_list
-  symbol_type type;
-  uint32_t flags;
   struct expr *expr;  // tree of an expression symbol
-  struct expr *size;  // size expression, or null
   struct section *section;  // section of a label
+  symbol_extra *extra;  // null for nearly all symbols
+  symbol_flags flags;
+  symbol_type type;
   taddr value;
-  taddr align;  // alignment (and value) of a COMMON symbol
-  uint32_t index;  // free for the output writers
-  // The expression module's shared record of `expr`, made when a tree too
-  // large to copy names this symbol; it stays valid while `expr` does not change.
-  symbol *shared;
 };
+
+// A long program keeps a symbol for nearly every label, and on the 8-bit
+// builds the symbols are a third of the peak memory: every 8 bytes more
+// cost 400 KiB at 50,000 labels. Rare fields belong in symbol_extra.
+static_assert(sizeof(void *) != 8 || sizeof(hash_link) == 24, "hash_link grew");
+static_assert(sizeof(void *) != 8 || sizeof(symbol) == (RUVO_TADDR_BITS == 64 ? 72 : 64),
+              "symbol grew");
+
+inline struct expr *symbol_size(const symbol *sym) { return sym->extra ? sym->extra->size : nullptr; }
+inline symbol *symbol_shared(const symbol *sym) { return sym->extra ? sym->extra->shared : nullptr; }
+inline taddr symbol_align(const symbol *sym) { return sym->extra ? sym->extra->align : 0; }
+// The symbol's extra record, made (zeroed) on first need.
+symbol_extra *symbol_extra_of(symbol *sym);
 
 extern symbol *symbol_list;
 extern symbol *symbol_mark;

@@ -84,9 +84,10 @@ E *find_in_chain(E *e, size_t h, const char *key, size_t len, int *passed) {
   for (; e; e = e->*Next) {
     // An entry keeps the hash it was inserted under, folded or not as the
     // run's case rule was; only an exact lookup can compare with it, as a
-    // folding one must still find names entered in another case.
+    // folding one must still find names entered in another case. A record
+    // may keep only the hash's low bits; the key's are cut to the same width.
     if constexpr (!Nocase) {
-      if (e->hash != h) {
+      if (e->hash != static_cast<decltype(e->hash)>(h)) {
         ++*passed;
         continue;
       }
@@ -252,7 +253,7 @@ void init_link_table(link_table *t, size_t n) {
 }
 
 void link_insert(link_table *t, hash_link *l) {
-  l->hash = insert_hash(l->name);
+  l->hash = static_cast<uint32_t>(insert_hash(l->name));
   hash_link **head = &t->buckets[l->hash & (t->size - 1)];
   l->hash_next = *head;
   *head = l;

@@ -2,6 +2,7 @@
 // they are built on. Every name-keyed table of the assembler is one of these.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 
 #include "core_types.h"
 
@@ -60,7 +61,13 @@ int hash_lookup_len_nocase(hash_table *table, const char *name, size_t len, hash
 struct hash_link {
   const char *name;  // the record's own; must outlive its linking
   hash_link *hash_next;
-  size_t hash;  // as hash_insert takes it: folded when ignore_case was set
+  // The low 32 bits of the hash as hash_insert takes it (folded when
+  // ignore_case was set): enough for the bucket of any table that fits in
+  // memory, and for passing most records of a chain without their names.
+  uint32_t hash;
+  // Free for the holder: a derived record cannot reuse the base's tail
+  // padding, so a word of its own goes here.
+  uint32_t index;
 };
 
 // Chained hash_link records; the buckets double whenever it holds more

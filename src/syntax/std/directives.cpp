@@ -377,8 +377,9 @@ void local_common(char *s, int exported) {
   free_mem(name);
   set_object_type(sym, OBJ_OBJECT);
   if (exported) sym->flags |= EXPORT;
-  sym->size = num_leaf(size);
-  sym->align = alignment;
+  symbol_extra *extra = symbol_extra_of(sym);
+  extra->size = num_leaf(size);
+  extra->align = alignment;
   atom *label = make_label_atom(sym);
   atom *space = make_space_atom(num_leaf(size), 1, nullptr);
   if (alignment) {
@@ -422,8 +423,9 @@ void dir_comm(char *s) {
   }
   sym->flags |= COMMON;
   set_object_type(sym, OBJ_OBJECT);
-  sym->size = size;
-  sym->align = alignment;
+  symbol_extra *extra = symbol_extra_of(sym);
+  extra->size = size;
+  extra->align = alignment;
   check_eol(s);
 }
 
@@ -435,7 +437,7 @@ void dir_size(char *s) {
   symbol *sym = import_symbol(name);
   free_mem(name);
   expect_comma(&s);
-  sym->size = read_expr_pc_label(&s);
+  symbol_extra_of(sym)->size = read_expr_pc_label(&s);
   check_eol(s);
 }
 

@@ -647,8 +647,8 @@ TEST_F(CheckSymbols, AbsoluteLabelsBecomeConstants) {
   space(org, "5");
   symbol *abs = set_label_symbol(org, "abs");
   abs->flags |= OBJ_FUNCTION | COMMON | EXPORT;
-  abs->size = num_leaf(3);
-  abs->align = 4;
+  symbol_extra_of(abs)->size = num_leaf(3);
+  symbol_extra_of(abs)->align = 4;
   section *rel = create_section("text", "acrx", 1);
   space(rel, "2");
   symbol *lab = set_label_symbol(rel, "lab");
@@ -657,8 +657,8 @@ TEST_F(CheckSymbols, AbsoluteLabelsBecomeConstants) {
   EXPECT_EQ(abs->flags & (OBJTYPE_MASK | COMMON), 0u);
   EXPECT_TRUE(abs->flags & EXPORT);
   EXPECT_EQ(abs->section, nullptr);
-  EXPECT_EQ(abs->size, nullptr);
-  EXPECT_EQ(abs->align, 0);
+  EXPECT_EQ(symbol_size(abs), nullptr);
+  EXPECT_EQ(symbol_align(abs), 0);
   EXPECT_EQ(lab->type, SYM_LAB);
   EXPECT_EQ(lab->section, rel);
 }
@@ -686,7 +686,7 @@ TEST_F(CheckSymbols, Equates) {
   EXPECT_EQ(after->type, SYM_LAB);
   EXPECT_EQ(after->section, rel);
   EXPECT_EQ(after->value, 12);
-  EXPECT_EQ(after->align, 1);
+  EXPECT_EQ(symbol_align(after), 1);
   EXPECT_EQ(before->type, SYM_LAB);
   EXPECT_EQ(before->value, 6);
   EXPECT_EQ(lab->type, SYM_LAB);

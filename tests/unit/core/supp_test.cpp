@@ -717,7 +717,7 @@ TEST(SuppSizes, SymbolValueAndSize) {
   EXPECT_EQ(get_symbol_value(&lab), 0x1234);
   symbol common = lab;
   common.flags = COMMON;
-  common.align = 16;
+  symbol_extra_of(&common)->align = 16;
   EXPECT_EQ(get_symbol_value(&common), 16);
   symbol imp{};
   imp.type = SYM_IMP;
@@ -729,9 +729,9 @@ TEST(SuppSizes, SymbolValueAndSize) {
   EXPECT_EQ(get_symbol_value(&equ), 42);
 
   EXPECT_EQ(get_symbol_size(&lab), 0);
-  lab.size = &two;
+  symbol_extra_of(&lab)->size = &two;
   EXPECT_EQ(get_symbol_size(&lab), 2);
-  lab.size = &sum;
+  symbol_extra_of(&lab)->size = &sum;
   EXPECT_EQ(get_symbol_size(&lab), 42);
 }
 

@@ -82,6 +82,8 @@ TEST_F(SymbolTest, ImportBecomesTheLabelInPlace) {
 
 TEST_F(SymbolTest, LabelRedefinitionMovesADetachedCopy) {
   symbol *first = label_at(text, "twice", 0x10);
+  expr *size = num_leaf(4);
+  symbol_extra_of(first)->size = size;
   Msgs m;
   testing::internal::CaptureStderr();
   symbol *second = label_at(text, "twice", 0x20);
@@ -93,6 +95,12 @@ TEST_F(SymbolTest, LabelRedefinitionMovesADetachedCopy) {
   EXPECT_EQ(first->value, 0x10);
   EXPECT_EQ(lookup_symbol("twice"), first);
   EXPECT_FALSE(listed(second));
+  // The copy starts with the first one's extras but keeps its own.
+  ASSERT_NE(second->extra, nullptr);
+  EXPECT_NE(second->extra, first->extra);
+  EXPECT_EQ(symbol_size(second), size);
+  symbol_extra_of(second)->align = 8;
+  EXPECT_EQ(symbol_align(first), 0);
 }
 
 TEST_F(SymbolTest, ExpressionSymbolRedefinitions) {
@@ -292,8 +300,8 @@ TEST_F(SymbolTest, DumpSymbol) {
 
   symbol *c = import_symbol("comm");
   c->flags |= COMMON | LOCAL | OBJ_OBJECT | USED_IN_EXPR;
-  c->size = num_leaf(8);
-  c->align = 4;
+  symbol_extra_of(c)->size = num_leaf(8);
+  symbol_extra_of(c)->align = 4;
   EXPECT_EQ(dumped(c), "comm IMP COMMON LOCAL type=obj size=8=0x8 align=4 ");
 
   symbol *odd = import_symbol("odd");

@@ -292,10 +292,10 @@ TEST(LinkTable, LookupsRemovalAndGrowth) {
     static hash_link links[201];
     for (int i = 0; i < 200; i++) {
       std::snprintf(names[i], sizeof names[i], "L%d", i);
-      links[i] = hash_link{names[i], nullptr, 0};
+      links[i] = hash_link{names[i], nullptr, 0, 0};
       link_insert(&t, &links[i]);
     }
-    links[200] = hash_link{names[7], nullptr, 0};  // a second, newer record of one name
+    links[200] = hash_link{names[7], nullptr, 0, 0};  // a second, newer record of one name
     link_insert(&t, &links[200]);
     EXPECT_GE(t.size, size_t{201}) << fold;
     EXPECT_EQ(t.count, size_t{201});
@@ -317,7 +317,7 @@ TEST(LinkTableDeathTest, RemovingAnUnlinkedRecordIsFatal) {
   link_table t;
   init_link_table(&t, 4);
   static char name[] = "free";
-  static hash_link l{name, nullptr, 0};
+  static hash_link l{name, nullptr, 0, 0};
   l.hash = string_hash(name);
   EXPECT_EXIT(link_remove(&t, &l), testing::ExitedWithCode(1),
               "internal error 0 in line 87 of symtab");
