@@ -267,6 +267,20 @@ base_result located(expr *p, const eval_info &e, section *sec, taddr pc) {
   return {e.kind, e.base};
 }
 
+}  // namespace
+
+expr held_value;
+
+expr *symbol_tree(symbol *sym, expr *scratch) {
+  if (sym->expr != &held_value) return sym->expr;
+  *scratch = expr{};
+  scratch->type = EXPR_NUM;
+  scratch->value = sym->value;
+  return scratch;
+}
+
+namespace {
+
 eval_info walk(expr *p, section *sec, taddr pc, bool quiet);
 
 eval_info walk_symbol(symbol *sym, section *sec, taddr pc, bool quiet) {
@@ -276,8 +290,9 @@ eval_info walk_symbol(symbol *sym, section *sec, taddr pc, bool quiet) {
     if (shared && walk_serial && shared->walk_serial == walk_serial) return shared->walked;
     if (sym->flags & EVAL_BUSY) recursive_symbol(sym);
     if (!sym->expr) internal_error(925, module_name);
+    expr held;
     sym->flags |= EVAL_BUSY;
-    e = walk(sym->expr, sec, pc, quiet);
+    e = walk(symbol_tree(sym, &held), sec, pc, quiet);
     sym->flags &= ~EVAL_BUSY;
     if (shared) {
       shared->walk_serial = walk_serial;
@@ -786,7 +801,9 @@ expr *symbol_reference(symbol *sym) {
   expr *p;
   if (sym->type == SYM_EXPR && sym->expr) {
     size_t budget = max_copied_nodes;
-    if (tree_fits(sym->expr, budget)) return clone_expr(sym->expr);
+    expr held;
+    expr *tree = symbol_tree(sym, &held);
+    if (tree_fits(tree, budget)) return clone_expr(tree);
     sym = shared_record(sym);
   }
   p = new_leaf(EXPR_SYM);
@@ -1220,9 +1237,11 @@ void fold_node(expr *p) {
           take_const_leaf(p, leaf);
           return;
         }
-    if (p->type == EXPR_SYM && p->symbol->type == SYM_EXPR && is_const_leaf(p->symbol->expr) &&
-        !p->symbol->expr->left && !p->symbol->expr->right)
-      take_const_leaf(p, p->symbol->expr);
+    expr held;
+    const expr *tree = p->type == EXPR_SYM && p->symbol->type == SYM_EXPR
+                           ? symbol_tree(p->symbol, &held)
+                           : nullptr;
+    if (is_const_leaf(tree) && !tree->left && !tree->right) take_const_leaf(p, tree);
     return;
   }
   // (a + c1) + c2 and its kin become a + (c1 + c2): a symbol stepped by a
@@ -1304,7 +1323,8 @@ expr_type widest_of_symbol(symbol *sym) {
   if (shared && shared->wide_serial == wide_serial) return shared->wide;
   if (sym->flags & EVAL_BUSY) recursive_symbol(sym);
   sym->flags |= EVAL_BUSY;
-  expr_type t = widest_in(sym->expr);
+  expr held;
+  expr_type t = widest_in(symbol_tree(sym, &held));
   sym->flags &= ~EVAL_BUSY;
   if (shared) {
     shared->wide_serial = wide_serial;
@@ -1350,7 +1370,8 @@ int float_of_leaf(expr *p, floatval *out) {
   if (sym->flags & EVAL_BUSY) recursive_symbol(sym);
   sym->flags |= EVAL_BUSY;
   floatval v = 0;
-  int ok = float_of_tree(sym->expr, &v);
+  expr held;
+  int ok = float_of_tree(symbol_tree(sym, &held), &v);
   sym->flags &= ~EVAL_BUSY;
   if (shared) {
     shared->float_serial = float_serial;
@@ -1405,7 +1426,8 @@ int huge_of_leaf(expr *p, hugeint *out) {
   }
   if (sym->flags & EVAL_BUSY) recursive_symbol(sym);
   sym->flags |= EVAL_BUSY;
-  int ok = huge_of_tree(sym->expr, out);
+  expr held;
+  int ok = huge_of_tree(symbol_tree(sym, &held), out);
   sym->flags &= ~EVAL_BUSY;
   return ok;
 }

@@ -93,6 +93,15 @@ expr *read_number(char *start, char *digits, int radix);
 expr *alloc_expr_node();
 expr *new_expr_node(expr_type type, expr *left, expr *right);
 expr *num_leaf(taddr value);
+// The tree of an absolute label made a constant once nothing moves
+// (make_constant): the number stays in the symbol's value field and this
+// shared marker stands for its leaf, as a program has such a label every
+// few lines and each leaf of its own would take a node. Trees of symbols
+// are read through symbol_tree.
+extern expr held_value;
+// The tree an expression symbol stands for: its own, or for a held value
+// that value's number leaf, written to scratch.
+expr *symbol_tree(symbol *sym, expr *scratch);
 expr *huge_leaf(hugeint value);
 expr *float_leaf(floatval value);
 expr *pc_symbol_node();

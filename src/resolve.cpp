@@ -488,7 +488,7 @@ void check_imports() {
 // An address that no longer moves: the label becomes a constant.
 void make_constant(symbol *sym) {
   sym->type = SYM_EXPR;
-  sym->expr = num_leaf(sym->value);
+  sym->expr = &held_value;
   sym->flags &= ~(OBJTYPE_MASK | COMMON);
   sym->section = nullptr;
   if (symbol_extra *extra = sym->extra) {
@@ -501,9 +501,11 @@ void make_constant(symbol *sym) {
 // based on anything else (an import among them) has no address to take.
 void check_equate(symbol *sym) {
   taddr value = 0;
-  if (compute_expr(sym->expr, &value, nullptr, 0)) return;
+  expr held;
+  expr *tree = symbol_tree(sym, &held);
+  if (compute_expr(tree, &value, nullptr, 0)) return;
   symbol *base = nullptr;
-  if (locate_base(sym->expr, &base, nullptr, 0) != BASE_SYMBOL || !base ||
+  if (locate_base(tree, &base, nullptr, 0) != BASE_SYMBOL || !base ||
       base->type != SYM_LAB) {
     report_general(GMSG_NON_RELOCATABLE_EQU, sym->name);
     return;

@@ -744,7 +744,8 @@ taddr get_symbol_value(symbol *sym) {
     case SYM_EXPR: {
       if (!sym->expr) internal_error(637, "supp");
       taddr v = 0;
-      compute_expr(sym->expr, &v, nullptr, 0);
+      expr held;
+      compute_expr(symbol_tree(sym, &held), &v, nullptr, 0);
       return v;
     }
     default:

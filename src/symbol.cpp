@@ -323,7 +323,10 @@ void dump_symbol(FILE *f, symbol *sym) {
     case SYM_EXPR:
       w.put("EXPR(");
       w.flush(f);
-      dump_expr(f, sym->expr);
+      {
+        expr held;
+        dump_expr(f, symbol_tree(sym, &held));
+      }
       w.put(") ");
       break;
     default:

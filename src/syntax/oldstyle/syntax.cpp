@@ -842,7 +842,8 @@ int numeric_expansion(char **cursor, char *out, size_t room, int *written) {
   free_mem(name);
   taddr value = 0;
   *written = 0;
-  if (sym && sym->type == SYM_EXPR && compute_expr(sym->expr, &value, nullptr, 0)) {
+  expr held;
+  if (sym && sym->type == SYM_EXPR && compute_expr(symbol_tree(sym, &held), &value, nullptr, 0)) {
     char digits[16];
     int n = snprintf(digits, sizeof digits, "%lu",
                      static_cast<unsigned long>(static_cast<uint32_t>(int32_t(value))));

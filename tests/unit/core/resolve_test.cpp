@@ -637,7 +637,8 @@ class CheckSymbols : public Resolve {
   taddr constant_value(symbol *sym) {
     taddr v = 0;
     EXPECT_EQ(sym->type, SYM_EXPR);
-    EXPECT_EQ(compute_expr(sym->expr, &v, nullptr, 0), 1);
+    expr held;
+    EXPECT_EQ(compute_expr(symbol_tree(sym, &held), &v, nullptr, 0), 1);
     return v;
   }
 };
