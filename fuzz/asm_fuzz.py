@@ -466,18 +466,37 @@ def repeat_count(text):
 
 REPEAT_COUNT = re.compile(rb"^\s*(-?(?:0[xX][0-9a-fA-F]+|\d+))\s*(#.*)?$")
 MAX_PASSES = 256
+# A long line (the mutators make some of 300,000 bytes) read again and again
+# is as much work: a line inside repeats is cut so that all its reads stay
+# below MAX_LINE_WORK bytes, and one in a macro body, which a recursion
+# reads up to 2,000 times, to MAX_MACRO_LINE.
+MAX_LINE_WORK = 8 << 20
+MAX_MACRO_LINE = 8 << 10
+MACRO_LINE = re.compile(rb"^\s*(?:[^\s:]+:?\s+)?\.?(macro|endm)\b", re.I)
 
 
 def clamp_repeats(data):
     """Repeat counts multiply through nesting into work no hang check can
     tell from a hang: counts are cut so that no line is read more than
-    MAX_PASSES times (a huge count is checked by the lit tests instead)."""
+    MAX_PASSES times (a huge count is checked by the lit tests instead), and
+    long lines so that repeats and recursion read no more than a few
+    megabytes of them."""
     lines = data.split(b"\n")
     stack = []
     product = 1
+    in_macro = 0
     for i, line in enumerate(lines):
         m = REPEAT_LINE.match(line)
         if not m:
+            mm = MACRO_LINE.match(line)
+            if mm:
+                in_macro = in_macro + 1 if mm.group(1).lower() == b"macro" else max(0, in_macro - 1)
+                continue
+            limit = MAX_LINE_WORK // product
+            if in_macro:
+                limit = min(limit, MAX_MACRO_LINE)
+            if len(line) > limit:
+                lines[i] = line[:limit]
             continue
         word = m.group(2).lower()
         if word == b"repeat":
