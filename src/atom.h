@@ -312,12 +312,12 @@ instruction *make_instruction(const char *name, int len, int n, char **ops, int 
 // atom's (or where a caller keeps it past the next statement); one on the
 // heap already, or null, is returned as it is.
 instruction *keep_instruction(instruction *ip);
-// The instruction of a packed pending record (pending.h), in the scratch
-// records make_instruction fills (the final pass assembles no statement),
-// or the kept one; release_instruction frees what it owns once it is encoded.
 // Whether the pending instructions of runs are marked, or else in their
 // section's stream.
 bool pending_marked();
+// The instruction of a packed pending record (pending.h), in the scratch
+// records make_instruction fills (the final pass assembles no statement),
+// or the kept one; release_instruction frees what it owns once it is encoded.
 instruction *open_pending(struct pending_stream *s, const uint8_t *rec, const source **src,
                           uint32_t *size, struct pending_place *place);
 void release_instruction(instruction *ip);

@@ -121,23 +121,20 @@ size_t value_bytes(uint8_t shape) {
 }
 
 // A symbol is written as its distance from the one written before it in
-// the same stream (zigzag, ULEB128): the labels a stretch of code names were
-// made near one another, so that a few bytes stand for a whole pointer. Only
+// the same stream (SLEB128): the labels a stretch of code names were made
+// near one another, so that a few bytes stand for a whole pointer. Only
 // streamed records, which are read back in the order written, carry a
 // previous symbol; the others write the whole pointer.
 uint8_t *put_symbol(uint8_t *p, const symbol *sym, uintptr_t *last) {
   if (!last) return put(p, sym);
   uintptr_t step = reinterpret_cast<uintptr_t>(sym) - *last;
   *last = reinterpret_cast<uintptr_t>(sym);
-  uint64_t zigzag = uint64_t(step) << 1 ^ uint64_t(0 - (uint64_t(step) >> (8 * sizeof step - 1)));
-  return p + write_uleb128(p, zigzag);
+  return p + write_sleb128(p, int64_t(intptr_t(step)));
 }
 
 const uint8_t *get_symbol(const uint8_t *p, symbol **sym, uintptr_t *last) {
   if (!last) return get(p, sym);
-  uint64_t zigzag = read_uleb128(&p);
-  uintptr_t step = uintptr_t(zigzag >> 1 ^ (0 - (zigzag & 1)));
-  *last += step;
+  *last += uintptr_t(intptr_t(read_sleb128(&p)));
   *sym = reinterpret_cast<symbol *>(*last);
   return p;
 }
