@@ -226,7 +226,8 @@ void print_message(int n, va_list args, message_entry *table, int base) {
     }
   }
 
-  if (current_listing) current_listing->error = shown;
+  // Shown numbers stay below 4000: a listing record keeps 16 bits of one.
+  if (current_listing) current_listing->error = int16_t(shown);
   if (flags & MSG_ERROR)
     error_count++;
   else if (flags & MSG_WARNING)

@@ -41,9 +41,26 @@ constexpr size_t listing_head = (sizeof(listing) + 7) & ~size_t(7);
 
 // A record and the copy of its text behind it, if it has one.
 size_t record_size(const listing *rec) {
-  size_t size = listing_head;
-  if (rec->txt == reinterpret_cast<const char *>(rec) + size) size += (size_t(rec->txt_len) + 7) & ~size_t(7);
-  return size;
+  return listing_head + (rec->text_copied ? (size_t(rec->txt_len) + 7) & ~size_t(7) : 0);
+}
+
+// The listed sources by id, each the first one given a record: records name
+// their source by its id, the list of sources names each id once.
+source **listed_sources;
+uint32_t listed_source_room;
+const source *last_listed_source;
+
+void list_source(source *src) {
+  uint32_t id = src->id;
+  if (id >= listed_source_room) {
+    uint32_t room = listed_source_room ? listed_source_room : 16;
+    while (room <= id) room *= 2;
+    listed_sources = static_cast<source **>(realloc_mem(listed_sources, sizeof(source *) * room));
+    memset(listed_sources + listed_source_room, 0, sizeof(source *) * (room - listed_source_room));
+    listed_source_room = room;
+  }
+  if (!listed_sources[id]) listed_sources[id] = src;
+  last_listed_source = src;
 }
 
 listing *new_listing_record(size_t size) {
@@ -80,20 +97,31 @@ listing *record_at(listing_walk *w) {
 
 listing *append_listing_record(source *src, int line, const char *text, size_t len, bool stays) {
   if (len > listing_text_max) len = listing_text_max;
+  // A text that stays is part of its source's text, and found again there.
+  if (!src) stays = false;
   listing *l = new_listing_record(listing_head + (stays ? 0 : (len + 7) & ~size_t(7)));
   memset(static_cast<void *>(l), 0, sizeof(listing));
-  l->src = src;
+  l->source_id = src ? src->id : listing_sourceless;
+  if (src && src != last_listed_source) list_source(src);
   l->line = line;
   l->txt_len = uint8_t(len);
   if (stays) {
-    l->txt = text;
+    l->text_at = uint32_t(text - src->text);
   } else {
-    char *copy = reinterpret_cast<char *>(l) + listing_head;
-    memcpy(copy, text, len);
-    l->txt = copy;
+    memcpy(reinterpret_cast<char *>(l) + listing_head, text, len);
+    l->text_copied = 1;
   }
   listing_tail = current_listing = l;
   return l;
+}
+
+source *listing_source(const listing *rec) {
+  return rec->source_id < listed_source_room ? listed_sources[rec->source_id] : nullptr;
+}
+
+const char *listing_text(const listing *rec) {
+  if (rec->text_copied) return reinterpret_cast<const char *>(rec) + listing_head;
+  return listed_sources[rec->source_id]->text + rec->text_at;
 }
 
 listing *first_listing_record(listing_walk *w) {
@@ -116,6 +144,10 @@ void free_listing_records() {
   last_record_block = nullptr;
   record_next = record_end = nullptr;
   listing_tail = current_listing = nullptr;
+  free_mem(listed_sources);
+  listed_sources = nullptr;
+  listed_source_room = 0;
+  last_listed_source = nullptr;
 }
 
 namespace {
@@ -174,41 +206,53 @@ struct list_writer {
     memcpy(buf + n, text, len);
     n += len;
   }
-  // Decimal, zero-padded to width digits, as "%0<width>u"; two digits a step.
+  // Decimal, zero-padded to width digits, as "%0<width>u".
   void dec(uint32_t v, int width) {
-    char digits[10];
-    int k = 10;
+    room(size_t(width > 10 ? width : 10));
+    n = size_t(put_dec(buf + n, v, width) - buf);
+  }
+
+  // Unchecked writes at a cursor, each behind one room() for the whole piece:
+  // a line of the listing is written through a local cursor, which the
+  // compiler keeps in a register (a store through the buffer could change
+  // n or buf as far as it knows, so writes through them reload both).
+  static char *put_dec(char *out, uint32_t v, int width) {
+    // Most line numbers: four digits, two pairs.
+    if (width == 4 && v < 10000) {
+      uint32_t q = v / 100;
+      memcpy(out, decimal_pairs + 2 * q, 2);
+      memcpy(out + 2, decimal_pairs + 2 * (v - 100 * q), 2);
+      return out + 4;
+    }
+    int digits = v < 100000 ? (v < 100 ? (v < 10 ? 1 : 2) : v < 1000 ? 3 : v < 10000 ? 4 : 5)
+                 : v < 10000000 ? (v < 1000000 ? 6 : 7)
+                 : v < 100000000 ? 8
+                 : v < 1000000000 ? 9
+                                  : 10;
+    int len = digits > width ? digits : width;
+    char *p = out + len;
     while (v >= 100) {
       uint32_t q = v / 100;
-      k -= 2;
-      memcpy(digits + k, decimal_pairs + 2 * (v - 100 * q), 2);
+      p -= 2;
+      memcpy(p, decimal_pairs + 2 * (v - 100 * q), 2);
       v = q;
     }
     if (v >= 10) {
-      k -= 2;
-      memcpy(digits + k, decimal_pairs + 2 * v, 2);
+      p -= 2;
+      memcpy(p, decimal_pairs + 2 * v, 2);
     } else {
-      digits[--k] = char('0' + v);
+      *--p = char('0' + v);
     }
-    int len = 10 - k;
-    room(size_t(len > width ? len : width));
-    for (int i = len; i < width; i++) buf[n++] = '0';
-    memcpy(buf + n, digits + k, size_t(len));
-    n += size_t(len);
+    while (p > out) *--p = '0';
+    return out + len;
   }
-  // Unchecked writes, each behind one room() for the whole piece: a line of
-  // the listing is written in a few of these.
-  void raw(const char *text, size_t len) {
-    memcpy(buf + n, text, len);
-    n += len;
-  }
-  void raw_pair(uint32_t v) {  // v below 100, as two digits
-    memcpy(buf + n, decimal_pairs + 2 * v, 2);
-    n += 2;
+  static char *put_pair(char *out, uint32_t v) {  // v below 100, as two digits
+    memcpy(out, decimal_pairs + 2 * v, 2);
+    return out + 2;
   }
   // v as eight upper-case hex digits: its nibbles spread one to a byte,
   // most significant first in memory, and turned into digits all at once.
-  void raw_hex8(uint32_t v) {
+  static char *put_hex8(char *out, uint32_t v) {
     uint64_t x = v;
     x = (x | x << 16) & 0x0000FFFF0000FFFFull;
     x = (x | x << 8) & 0x00FF00FF00FF00FFull;
@@ -216,8 +260,8 @@ struct list_writer {
     uint64_t letters = ((x + 0x0606060606060606ull) >> 4) & 0x0101010101010101ull;
     x += 0x3030303030303030ull + letters * 7;
     if constexpr (std::endian::native == std::endian::little) x = __builtin_bswap64(x);
-    memcpy(buf + n, &x, 8);
-    n += 8;
+    memcpy(out, &x, 8);
+    return out + 8;
   }
   static constexpr char decimal_pairs[] =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
@@ -232,17 +276,16 @@ void list_bytes(list_writer &w, unsigned sec_idx, taddr addr, const uint8_t *dat
   for (size_t row = 0; row < shown; row += 16) {
     taddr at = taddr(taddr_unsigned(taddr_unsigned(addr) + row));
     w.room(17 + 10 + 1 + 8 + 2 + 3 * 16 + 1);
-    w.raw("\n               S", 17);
-    if (sec_idx < 100)
-      w.raw_pair(sec_idx);
-    else
-      w.dec(sec_idx, 2);
-    w.buf[w.n++] = ':';
-    w.raw_hex8(uint32_t(uint64_t(taddr_unsigned(at))));
-    w.raw(": ", 2);
+    char *out = w.buf + w.n;
+    memcpy(out, "\n               S", 17);
+    out += 17;
+    out = sec_idx < 100 ? list_writer::put_pair(out, sec_idx) : list_writer::put_dec(out, sec_idx, 2);
+    *out++ = ':';
+    out = list_writer::put_hex8(out, uint32_t(uint64_t(taddr_unsigned(at))));
+    memcpy(out, ": ", 2);
+    out += 2;
     size_t end = shown - row < 16 ? shown : row + 16;
     // The room asked for above holds the pad byte of the last one.
-    char *out = w.buf + w.n;
     for (size_t i = row; i < end; i++, out += 3) memcpy(out, hex_pairs.spaced + 4 * data[i], 4);
     w.n = size_t(out - w.buf);
   }
@@ -350,10 +393,6 @@ void emit_listing(const char *name) {
   unsigned n = 0;
   for (section *s = section_list; s; s = s->next) s->idx = ++n;
 
-  // The first record of each source id names it in the list of sources,
-  // gathered on the one walk over the records.
-  source **by_id = nullptr;
-  unsigned id_room = 0;
   {
     list_writer w(f);
     listing_walk walk;
@@ -365,25 +404,17 @@ void emit_listing(const char *name) {
         since_release = 0;
         release_source_pages();
       }
-      unsigned id = rec->src ? rec->src->id : 0;
-      if (rec->src) {
-        if (id >= id_room) {
-          unsigned room = id_room ? id_room : 16;
-          while (room <= id) room *= 2;
-          by_id = static_cast<source **>(realloc_mem(by_id, sizeof(source *) * room));
-          memset(by_id + id_room, 0, sizeof(source *) * (room - id_room));
-          id_room = room;
-        }
-        if (!by_id[id]) by_id[id] = rec->src;
-      }
+      unsigned id = rec->source_id == listing_sourceless ? 0 : rec->source_id;
       if (id < 100 && rec->line >= 0 && !rec->error) {
         // The common head, "F%02u:%04d" and no message, in one piece.
         w.room(4 + 10 + 7);
-        w.buf[w.n++] = 'F';
-        w.raw_pair(id);
-        w.buf[w.n++] = ':';
-        w.dec(uint32_t(rec->line), 4);
-        w.raw("       ", 7);
+        char *out = w.buf + w.n;
+        *out++ = 'F';
+        out = list_writer::put_pair(out, id);
+        *out++ = ':';
+        out = list_writer::put_dec(out, uint32_t(rec->line), 4);
+        memcpy(out, "       ", 7);
+        w.n = size_t(out + 7 - w.buf);
       } else {
         w.put('F');
         w.dec(id, 2);
@@ -402,7 +433,7 @@ void emit_listing(const char *name) {
         }
         w.put(' ');
       }
-      w.put(rec->txt, rec->txt_len);
+      w.put(listing_text(rec), rec->txt_len);
       if (atom *a = rec->atom) {
         // A run's later lines without marks take their addresses from the
         // run's, known from its first line, which comes before them.
@@ -426,9 +457,8 @@ void emit_listing(const char *name) {
   for (section *s = section_list; s; s = s->next) fprintf(f, "S%02u  %s\n", unsigned(s->idx), s->name);
 
   fputs("\n\nSources:\n", f);
-  for (unsigned id = 0; id < id_room; id++)
-    if (by_id[id]) fprintf(f, "F%02u  %s\n", id, by_id[id]->name);
-  free_mem(by_id);
+  for (uint32_t id = 0; id < listed_source_room; id++)
+    if (listed_sources[id]) fprintf(f, "F%02u  %s\n", unsigned(id), listed_sources[id]->name);
 
   fputs("\n\nSymbols:\n", f);
   for (symbol *sym = symbol_list; sym; sym = sym->next) {

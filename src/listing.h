@@ -10,31 +10,40 @@
 // One record per source line read while listing_on is set. A listing of a
 // large source holds a million of these: a line read as it stands in the
 // source text is not copied, the record points at it (texts stay until the
-// end of the run).
+// end of the run), and the record names its source by id.
 struct listing {
-  source *src;
-  const char *txt;    // txt_len bytes, not NUL-terminated
   struct atom *atom;  // first atom made from the line, or null
   section *sec;       // that atom's section, set by the final pass
   taddr pc;           // that atom's address, set by the final pass
   int line;
-  int error;  // shown number of the last message printed for this line
+  uint32_t source_id;  // listing_sourceless for a line of no source
+  uint32_t text_at;    // where the text starts in its source's, unless copied
   uint32_t run_offset;  // where the line's bytes start in atom, a run of settled code
-  uint32_t run_mark;    // index of the line's first mark in that run (0: not known)
-  // With piece_unmarked: the line is one piece of that run, without a mark,
-  // of run_len bytes (listing_open_piece: up to the run's end).
-  uint32_t run_len;
+  union {
+    uint32_t run_mark;  // index of the line's first mark in that run (0: not known)
+    // With piece_unmarked: the line is one piece of that run, without a mark,
+    // of run_len bytes (listing_open_piece: up to the run's end).
+    uint32_t run_len;
+  };
+  int16_t error;  // shown number of the last message printed for this line
   uint8_t txt_len;
-  uint8_t piece_unmarked;
+  uint8_t piece_unmarked : 1;
+  uint8_t text_copied : 1;  // the text is a copy behind the record
 };
+static_assert(sizeof(listing) <= 48, "a listing keeps a record for every line");
+constexpr uint32_t listing_sourceless = UINT32_MAX;
 constexpr uint32_t listing_open_piece = UINT32_MAX;
 // A listed line shows at most this many bytes of its text.
 constexpr size_t listing_text_max = 120;
 
 // Appends the record of a line of src and makes it the current one. Its
 // text (cut to listing_text_max) is copied unless `stays`: then it is part
-// of a text that is kept until the listing is written.
+// of src->text, which is kept until the listing is written.
 listing *append_listing_record(source *src, int line, const char *text, size_t len, bool stays);
+// The record's source (the first listed one of its id), or null; its text,
+// txt_len bytes.
+source *listing_source(const listing *rec);
+const char *listing_text(const listing *rec);
 
 // The records in reading order: first_listing_record, then next_listing_record
 // until null.

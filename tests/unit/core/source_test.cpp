@@ -393,10 +393,10 @@ TEST_F(Source, ListingRecordPerLine) {
   next_line();
   ASSERT_NE(current_listing, nullptr);
   EXPECT_NE(current_listing, before);
-  EXPECT_EQ(current_listing->src, s);
+  EXPECT_EQ(listing_source(current_listing), s);
   EXPECT_EQ(current_listing->line, 1);
   EXPECT_EQ(current_listing->txt_len, 5);
-  EXPECT_EQ(std::string(current_listing->txt, 5), "first");
+  EXPECT_EQ(std::string(listing_text(current_listing), 5), "first");
   listing *first = current_listing;
   next_line();
   listing_walk walk;
@@ -406,7 +406,7 @@ TEST_F(Source, ListingRecordPerLine) {
   EXPECT_EQ(next_listing_record(&walk), current_listing);
   EXPECT_EQ(listing_tail, current_listing);
   EXPECT_EQ(current_listing->txt_len, 120);
-  EXPECT_EQ(std::string(current_listing->txt, 120), long120.substr(0, 120));
+  EXPECT_EQ(std::string(listing_text(current_listing), 120), long120.substr(0, 120));
   listing_on = 0;
   listing *last = current_listing;
   EXPECT_EQ(next_line(), nullptr);
