@@ -563,6 +563,8 @@ enum class piece_start : uint8_t { later, new_run, pending };
 // place among the marks made since (only the marks of the same offset made
 // before it precede it).
 [[gnu::noinline]] void mark_first_piece(data_block *rb, listing *rec) {
+  // A marked line keeps its own atom and place.
+  set_listing_atom(rec, listing_atom(rec));
   add_mark(rb, MARK_LISTING, rec, rec->line, rec->run_offset);
   run_marks *rm = rb->marks;
   uint32_t at = rm->count - 1;
@@ -587,35 +589,48 @@ void mark_line(section *sec, atom *run, int line, size_t offset, run_mark_kind k
   // is told its length, a marked one needs this piece's mark.
   bool ends_marked = false;
   if (listing_wanted) {
-    if (listing *open = sec->open_piece; open && open->atom == run)
+    if (listing *open = sec->open_piece; open && listing_atom(open) == run)
       open->run_len = uint32_t(offset) - open->run_offset;
     sec->open_piece = nullptr;
     ends_marked = sec->marked_piece_run == run;
     sec->marked_piece_run = nullptr;
   }
   listing *rec = listed ? current_listing : nullptr;
-  if (rec && rec->piece_unmarked && rec->atom == run) mark_first_piece(rb, rec);
+  atom *rec_atom = rec ? listing_atom(rec) : nullptr;
+  if (rec && rec->piece_unmarked && rec_atom == run) mark_first_piece(rb, rec);
   bool unmarked = false;
-  if (rec && !rec->atom && how != piece_start::pending) {
+  listing *head = nullptr;
+  if (rec && !rec_atom && how != piece_start::pending) {
     // The run's start is known at the listing from its first line's record:
     // this one, for a new run, or the one the run names.
-    unmarked = how == piece_start::new_run || (run->listing && run->listing->atom == run);
+    if (how == piece_start::new_run) {
+      unmarked = true;
+    } else if (run->listing && listing_atom(run->listing) == run) {
+      unmarked = true;
+      head = run->listing;
+    }
   }
   if (mark_run_sources || (listing_wanted && !listed) || (ends_marked && unmarked))
     add_mark(rb, kind, current_source, line, offset);
   if (mark_run_rows && kind == MARK_LINE) add_row(rb, line, offset);
   if (!rec) return;
-  bool first = !rec->atom;
-  if (first) {
-    rec->atom = run;
-    rec->run_offset = uint32_t(offset);
-  }
+  bool first = !rec_atom;
   if (unmarked) {
-    rec->sec = sec;
+    if (head) {
+      set_listing_head(rec, head);
+    } else {
+      set_listing_atom(rec, run);
+      rec->sec = sec;
+    }
+    rec->run_offset = uint32_t(offset);
     rec->piece_unmarked = 1;
     rec->run_len = listing_open_piece;
     sec->open_piece = rec;
     return;
+  }
+  if (first) {
+    set_listing_atom(rec, run);
+    rec->run_offset = uint32_t(offset);
   }
   add_mark(rb, MARK_LISTING, rec, line, offset);
   if (first) rec->run_mark = rb->marks->count - 1;
@@ -702,9 +717,9 @@ atom *absorb_label(section *sec, atom *prev, atom *run) {
     // name the run, whose pieces are other lines').
     bool run_listed = listing_on && current_listing;
     listing *label_line = prev->listing;
-    if (label_line && label_line->atom == prev && !(run_listed && label_line == current_listing))
-      label_line->atom = nullptr;
-    if (run_listed && current_listing->atom == run) current_listing->atom = prev;
+    if (label_line && listing_atom(label_line) == prev && !(run_listed && label_line == current_listing))
+      label_line->atom_ = nullptr;
+    if (run_listed && listing_atom(current_listing) == run) set_listing_atom(current_listing, prev);
     if (sec->marked_piece_run == run) sec->marked_piece_run = prev;
   }
   *prev = *run;
@@ -760,7 +775,7 @@ void finish_atom(section *sec, atom *a) {
   if (atom_align(a) > sec->align) sec->align = atom_align(a);
   if (listing_on && current_listing) {
     a->listing = current_listing;
-    if (!current_listing->atom) current_listing->atom = a;
+    if (!listing_atom(current_listing)) set_listing_atom(current_listing, a);
   } else {
     a->listing = nullptr;
   }

@@ -2,6 +2,7 @@
 #include "listing.h"
 
 #include <bit>
+#include <cstddef>
 #include <cstring>
 
 #include "ruvo.h"
@@ -36,12 +37,38 @@ constexpr size_t block_head = (sizeof(record_block) + 7) & ~size_t(7);
 record_block *first_record_block, *last_record_block;
 char *record_next, *record_end;
 
-// A record without its text, which a copy follows.
-constexpr size_t listing_head = (sizeof(listing) + 7) & ~size_t(7);
+// A record's parts, without its text, which a copy follows.
+constexpr size_t listing_line_part = offsetof(listing, atom_);
+constexpr size_t listing_piece_parts = offsetof(listing, sec);
+constexpr size_t listing_whole = (sizeof(listing) + 7) & ~size_t(7);
+static_assert(listing_line_part % 8 == 0 && listing_piece_parts % 8 == 0,
+              "the parts of a record keep the alignment of the next one");
+
+size_t parts_size(const listing *rec) {
+  return rec->no_piece ? listing_line_part : rec->no_place ? listing_piece_parts : listing_whole;
+}
+size_t text_size(const listing *rec) {
+  return rec->text_copied ? (size_t(rec->txt_len) + 7) & ~size_t(7) : 0;
+}
 
 // A record and the copy of its text behind it, if it has one.
-size_t record_size(const listing *rec) {
-  return listing_head + (rec->text_copied ? (size_t(rec->txt_len) + 7) & ~size_t(7) : 0);
+size_t record_size(const listing *rec) { return parts_size(rec) + text_size(rec); }
+
+// Gives rec the parts up to and with the second (and the third, with
+// place). A whole record has them; a record still missing some is the last
+// one made, which its block has room to grow.
+void grow_record(listing *rec, bool place) {
+  size_t have = parts_size(rec);
+  if (have == listing_whole || (have == listing_piece_parts && !place)) return;
+  size_t want = place ? listing_whole : listing_piece_parts;
+  char *at = reinterpret_cast<char *>(rec);
+  size_t text = text_size(rec);
+  if (at + have + text != record_next) internal_error(__LINE__, "listing");
+  if (text) memmove(at + want, at + have, text);
+  memset(at + have, 0, want - have);
+  rec->no_piece = 0;
+  if (place) rec->no_place = 0;
+  record_next += want - have;
 }
 
 // The listed sources by id, each the first one given a record: records name
@@ -63,8 +90,9 @@ void list_source(source *src) {
   last_listed_source = src;
 }
 
+// A record of size bytes, in a block with room for it to grow whole.
 listing *new_listing_record(size_t size) {
-  if (size_t(record_end - record_next) < size) {
+  if (size_t(record_end - record_next) < size + listing_whole - listing_line_part) {
     auto *b = static_cast<record_block *>(alloc_mem(record_block_size));
     b->next = nullptr;
     if (last_record_block) {
@@ -99,8 +127,9 @@ listing *append_listing_record(source *src, int line, const char *text, size_t l
   if (len > listing_text_max) len = listing_text_max;
   // A text that stays is part of its source's text, and found again there.
   if (!src) stays = false;
-  listing *l = new_listing_record(listing_head + (stays ? 0 : (len + 7) & ~size_t(7)));
-  memset(static_cast<void *>(l), 0, sizeof(listing));
+  listing *l = new_listing_record(listing_line_part + (stays ? 0 : (len + 7) & ~size_t(7)));
+  memset(static_cast<void *>(l), 0, listing_line_part);
+  l->no_piece = l->no_place = 1;
   l->source_id = src ? src->id : listing_sourceless;
   if (src && src != last_listed_source) list_source(src);
   l->line = line;
@@ -108,7 +137,7 @@ listing *append_listing_record(source *src, int line, const char *text, size_t l
   if (stays) {
     l->text_at = uint32_t(text - src->text);
   } else {
-    memcpy(reinterpret_cast<char *>(l) + listing_head, text, len);
+    memcpy(reinterpret_cast<char *>(l) + listing_line_part, text, len);
     l->text_copied = 1;
   }
   listing_tail = current_listing = l;
@@ -120,8 +149,31 @@ source *listing_source(const listing *rec) {
 }
 
 const char *listing_text(const listing *rec) {
-  if (rec->text_copied) return reinterpret_cast<const char *>(rec) + listing_head;
+  if (rec->text_copied) return reinterpret_cast<const char *>(rec) + parts_size(rec);
   return listed_sources[rec->source_id]->text + rec->text_at;
+}
+
+void set_listing_atom(listing *rec, atom *a, bool place) {
+  if (rec->via_head) {
+    // A piece that now needs its own place: its atom is the run's.
+    rec->via_head = 0;
+    rec->atom_ = rec->run_head->atom_;
+  }
+  grow_record(rec, place);
+  rec->atom_ = a;
+}
+
+void set_listing_head(listing *rec, listing *head) {
+  if (head->via_head) head = head->run_head;
+  grow_record(rec, false);
+  rec->via_head = 1;
+  rec->run_head = head;
+}
+
+void set_listing_place(listing *rec, section *sec, taddr pc) {
+  if (rec->no_place) internal_error(__LINE__, "listing");
+  rec->sec = sec;
+  rec->pc = pc;
 }
 
 listing *first_listing_record(listing_walk *w) {
@@ -212,6 +264,26 @@ struct list_writer {
     n = size_t(put_dec(buf + n, v, width) - buf);
   }
 
+  // A line's text (at most listing_text_max bytes) at out, with room for it:
+  // in overlapping words, which cost far less than a string move's start-up
+  // on texts this short, and never read past the text's end.
+  static char *put_text(char *out, const char *text, size_t len) {
+    if (len >= 16) {
+      size_t at = 0;
+      for (; at + 16 <= len; at += 16) memcpy(out + at, text + at, 16);
+      if (at < len) memcpy(out + len - 16, text + len - 16, 16);
+    } else if (len >= 8) {
+      memcpy(out, text, 8);
+      memcpy(out + len - 8, text + len - 8, 8);
+    } else if (len >= 4) {
+      memcpy(out, text, 4);
+      memcpy(out + len - 4, text + len - 4, 4);
+    } else {
+      for (size_t i = 0; i < len; i++) out[i] = text[i];
+    }
+    return out + len;
+  }
+
   // Unchecked writes at a cursor, each behind one room() for the whole piece:
   // a line of the listing is written through a local cursor, which the
   // compiler keeps in a register (a store through the buffer could change
@@ -299,7 +371,8 @@ void list_run(list_writer &w, const listing *rec, unsigned sec_idx, taddr addr,
   // Marks are in offset order: the line's first piece is found by its
   // offset (or known by its index), and its pieces follow one another.
   uint32_t lo = 0, hi = rm->count;
-  bool own_run = rec->atom && db == rec->atom->content.data;
+  const atom *own = listing_atom(rec);
+  bool own_run = own && db == own->content.data;
   uint32_t first = own_run ? rec->run_offset : 0;
   if (own_run && rec->run_mark && rec->run_mark < rm->count) lo = hi = rec->run_mark;
   while (lo < hi) {
@@ -336,22 +409,23 @@ void list_run(list_writer &w, const listing *rec, unsigned sec_idx, taddr addr,
   }
 }
 
-// Bytes of one line's atoms: at most 32 per data atom.
-void list_atoms(list_writer &w, const listing *rec) {
-  unsigned sec_idx = rec->sec ? unsigned(rec->sec->idx) : 0;
-  taddr addr = taddr(taddr_unsigned(taddr_unsigned(rec->pc) - rec->run_offset));
+// Bytes of one line's atoms, the first of them at pc in sec (null: not
+// known): at most 32 per data atom.
+void list_atoms(list_writer &w, const listing *rec, atom *line_atom, section *sec, taddr pc) {
+  unsigned sec_idx = sec ? unsigned(sec->idx) : 0;
+  taddr addr = taddr(taddr_unsigned(taddr_unsigned(pc) - rec->run_offset));
   bool first = true;
   atom *prev = nullptr;
-  for (atom *a = rec->atom; a && (a == rec->atom || a->listing == rec); a = a->next) {
+  for (atom *a = line_atom; a && (a == line_atom || a->listing == rec); a = a->next) {
     if (!first) {
-      size_t size = rec->sec ? size_of_atom(prev, rec->sec, addr) : prev->last_size;
+      size_t size = sec ? size_of_atom(prev, sec, addr) : prev->last_size;
       addr = atom_aligned_pc(a, taddr(taddr_unsigned(taddr_unsigned(addr) + size)));
     }
     first = false;
     prev = a;
     if (a->type != ATOM_DATA) continue;
     const data_block *db = a->content.data;
-    if (a == rec->atom && rec->piece_unmarked) {
+    if (a == line_atom && rec->piece_unmarked) {
       size_t end = rec->run_len == listing_open_piece ? db->size : rec->run_offset + rec->run_len;
       list_bytes(w, sec_idx, taddr(taddr_unsigned(taddr_unsigned(addr) + rec->run_offset)),
                  db->data + rec->run_offset, end - rec->run_offset);
@@ -433,22 +507,38 @@ void emit_listing(const char *name) {
         }
         w.put(' ');
       }
-      w.put(listing_text(rec), rec->txt_len);
-      if (atom *a = rec->atom) {
+      w.room(listing_text_max);
+      w.n = size_t(list_writer::put_text(w.buf + w.n, listing_text(rec), rec->txt_len) - w.buf);
+      atom *line_atom = listing_atom(rec);
+      section *sec = nullptr;
+      taddr pc = 0;
+      if (line_atom) {
         // A run's later lines without marks take their addresses from the
-        // run's, known from its first line, which comes before them.
-        if (rec->piece_unmarked && a->listing != rec) {
-          if (rec->sec->listed_run != a) internal_error(__LINE__, "listing");
-          rec->pc = taddr(taddr_unsigned(taddr_unsigned(rec->sec->listed_run_start) + rec->run_offset));
-        } else if (rec->sec && a->listing == rec) {
-          rec->sec->listed_run = a;
-          rec->sec->listed_run_start = taddr(taddr_unsigned(taddr_unsigned(rec->pc) - rec->run_offset));
+        // run's, known from its first line.
+        if (rec->via_head) {
+          const listing *head = rec->run_head;
+          if (head->no_place || !head->sec) internal_error(__LINE__, "listing");
+          sec = head->sec;
+          pc = taddr(taddr_unsigned(taddr_unsigned(head->pc) - head->run_offset + rec->run_offset));
+        } else if (rec->no_place) {
+          internal_error(__LINE__, "listing");
+        } else if (rec->piece_unmarked && line_atom->listing != rec) {
+          sec = rec->sec;
+          if (sec->listed_run != line_atom) internal_error(__LINE__, "listing");
+          pc = taddr(taddr_unsigned(taddr_unsigned(sec->listed_run_start) + rec->run_offset));
+        } else {
+          sec = rec->sec;
+          pc = rec->pc;
+          if (sec && line_atom->listing == rec) {
+            sec->listed_run = line_atom;
+            sec->listed_run_start = taddr(taddr_unsigned(taddr_unsigned(pc) - rec->run_offset));
+          }
         }
       }
-      list_atoms(w, rec);
+      list_atoms(w, rec, line_atom, sec, pc);
       w.put('\n');
       // The records are freed below: no atom may keep pointing at one.
-      for (atom *a = rec->atom; a && (a == rec->atom || a->listing == rec); a = a->next)
+      for (atom *a = line_atom; a && (a == line_atom || a->listing == rec); a = a->next)
         if (a->listing == rec) a->listing = nullptr;
     }
   }

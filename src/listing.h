@@ -10,14 +10,33 @@
 // One record per source line read while listing_on is set. A listing of a
 // large source holds a million of these: a line read as it stands in the
 // source text is not copied, the record points at it (texts stay until the
-// end of the run), and the record names its source by id.
+// end of the run), and the record names its source by id. A record is kept
+// in as few of its parts as its line needs: every line has the first; a line
+// that made an atom the second; a line whose address the final pass sets the
+// third. Most lines are either without an atom (labels, comments,
+// directives) or an unmarked piece of a run, whose address is the run's
+// first line's plus its offset. A record made with all its parts (zeroed,
+// as in a test) is a whole one.
 struct listing {
-  struct atom *atom;  // first atom made from the line, or null
-  section *sec;       // that atom's section, set by the final pass
-  taddr pc;           // that atom's address, set by the final pass
-  int line;
   uint32_t source_id;  // listing_sourceless for a line of no source
-  uint32_t text_at;    // where the text starts in its source's, unless copied
+  int line;
+  uint32_t text_at;  // where the text starts in its source's, unless copied
+  int16_t error;     // shown number of the last message printed for this line
+  uint8_t txt_len;
+  uint8_t piece_unmarked : 1;
+  uint8_t text_copied : 1;  // the text is a copy behind the record's parts
+  uint8_t no_piece : 1;     // the record ends before the second part
+  uint8_t no_place : 1;     // the record ends before the third part
+  // The atom is the run's, found through its first line's record (which
+  // has the run's place), not kept in this one.
+  uint8_t via_head : 1;
+
+  // A line that made an atom: read and set through listing_atom and
+  // set_listing_atom.
+  union {
+    struct atom *atom_;  // first atom made from the line
+    listing *run_head;   // via_head: the first line of the run
+  };
   uint32_t run_offset;  // where the line's bytes start in atom, a run of settled code
   union {
     uint32_t run_mark;  // index of the line's first mark in that run (0: not known)
@@ -25,14 +44,28 @@ struct listing {
     // of run_len bytes (listing_open_piece: up to the run's end).
     uint32_t run_len;
   };
-  int16_t error;  // shown number of the last message printed for this line
-  uint8_t txt_len;
-  uint8_t piece_unmarked : 1;
-  uint8_t text_copied : 1;  // the text is a copy behind the record
+
+  // A line whose address the final pass sets (set_listing_place).
+  section *sec;  // that atom's section
+  taddr pc;      // that atom's address
 };
 static_assert(sizeof(listing) <= 48, "a listing keeps a record for every line");
 constexpr uint32_t listing_sourceless = UINT32_MAX;
 constexpr uint32_t listing_open_piece = UINT32_MAX;
+
+inline struct atom *listing_atom(const listing *rec) {
+  if (rec->no_piece) return nullptr;
+  return rec->via_head ? rec->run_head->atom_ : rec->atom_;
+}
+// Gives rec (the last record made, or a whole one) its atom, and the part
+// for its place unless it is a piece of a run whose first line has it.
+void set_listing_atom(listing *rec, struct atom *a, bool place = true);
+// Makes rec, the last record made, a piece of the run whose first line is
+// head (which has the run's atom and place).
+void set_listing_head(listing *rec, listing *head);
+// The final pass's address of rec's atom.
+void set_listing_place(listing *rec, section *sec, taddr pc);
+
 // A listed line shows at most this many bytes of its text.
 constexpr size_t listing_text_max = 120;
 

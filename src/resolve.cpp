@@ -339,9 +339,8 @@ void final_run(atom *run, section *sec, taddr start) {
       add_line_row(static_cast<const source *>(m.what), m.line, sec);
     } else if (m.kind == MARK_LISTING) {
       listing *rec = static_cast<listing *>(m.what);
-      if (rec->atom != run) continue;
-      rec->sec = sec;
-      rec->pc = add_size(start, rec->run_offset);
+      if (listing_atom(rec) != run) continue;
+      set_listing_place(rec, sec, add_size(start, rec->run_offset));
     } else if (m.kind == MARK_PENDING) {
       // The listing record marked at the same place is the line's.
       const run_mark *before = i ? &rm->entry[i - 1] : nullptr;
@@ -376,9 +375,8 @@ void final_section(section *sec) {
     taddr aligned = atom_aligned_pc(a, pc);
     sec->pc = aligned;
     enter_atom(a);
-    if (a->listing && a->listing->atom == a) {
-      a->listing->sec = sec;
-      a->listing->pc = add_size(aligned, a->listing->run_offset);
+    if (a->listing && listing_atom(a->listing) == a) {
+      set_listing_place(a->listing, sec, add_size(aligned, a->listing->run_offset));
     }
     if (a->changes > RESOLVE_WARN_CHANGES) sec->flags |= SEC_RESOLVE_WARN;
     check_auto_alignment(a, aligned, pc);

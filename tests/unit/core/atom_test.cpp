@@ -324,7 +324,7 @@ TEST_F(Atoms, AppendRecordsSourceLineAndListing) {
   current_listing = nullptr;
   EXPECT_EQ(b->listing, &rec);
   EXPECT_EQ(c->listing, &rec);
-  EXPECT_EQ(rec.atom, b);
+  EXPECT_EQ(listing_atom(&rec), b);
 }
 
 TEST_F(Atoms, LabelTakesAlignmentOfItemOnItsLine) {

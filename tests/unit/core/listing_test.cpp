@@ -133,17 +133,16 @@ TEST_F(Listing, File) {
   attach(l1);
   atom *first = data_atom(text, 41, 0, 1);
   data_atom(text, 2, 0xAA, 4);
-  l1->atom = first;  // the final pass's view: the line's first atom and its address
-  l1->sec = text;
-  l1->pc = 0x10;
+  // The final pass's view: the line's first atom and its address.
+  set_listing_atom(l1, first);
+  set_listing_place(l1, text, 0x10);
   listing *l2 = record(&main, 4, "# a comment");
   l2->error = 1002;
   listing *l3 = record(&expansion, 1, "\t.long sym");
   attach(l3);
   atom *rel = data_atom(data, 4, 1, 1);
   add_reloc(&rel->content.data->relocs, make_temp_label(data), 0, RELOC_ABS, 0, 32, 0);
-  l3->sec = data;
-  l3->pc = 0;
+  set_listing_place(l3, data, 0);
   std::string full(120, 'x');
   listing *l4 = record(&other, 9, full.c_str());
   listing_on = 0;

@@ -617,7 +617,7 @@ TEST_F(FinalPass, ListingRecordsGetTheirAddress) {
   atom *first = data(sec, 1, 4);
   atom *second = data(sec, 1);
   first->listing = second->listing = &rec;
-  rec.atom = first;
+  set_listing_atom(&rec, first);
   run_final();
   EXPECT_EQ(rec.sec, sec);
   EXPECT_EQ(rec.pc, 4);
