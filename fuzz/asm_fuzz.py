@@ -112,6 +112,8 @@ SANITIZER = re.compile(rb"(ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime 
 # a relocated fill needs a relocation per element); outside the sanitizers
 # the program ends such a run with "out of memory".
 RSS_LIMIT = re.compile(rb"hard rss limit exhausted")
+# The fatal write error: in a listing guard, the file size limit reached.
+WRITE_ERROR = re.compile(rb"(?m)^fatal error 3003: write error")
 INTERNAL = re.compile(rb"(?m)^fatal error 5(?: in line \d+ of .*)?: internal error \d+ in line (\d+) of (\S+)")
 
 # Internal errors the design requires, by module and place: a run that ends in
@@ -726,9 +728,10 @@ class Fuzzer:
             return "sanitizer report when assembled again %s" % how
         if RSS_LIMIT.search(stderr):
             return None
-        if rc == 1 and os.path.exists(os.path.join(d, "guard.lst")) and \
-                os.path.getsize(os.path.join(d, "guard.lst")) >= MAX_OUTPUT:
-            return None  # the listing reached the size limit: a write error
+        # The listing reached the size limit: a write error, and the listing
+        # is not kept (a file is only renamed into place once it is whole).
+        if rc == 1 and WRITE_ERROR.search(stderr):
+            return None
         if rc != 0:
             return "exit status %d when assembled again %s: %s" % (rc, how, " ".join(cmd))
         with open(os.path.join(d, "out.o"), "rb") as f:
