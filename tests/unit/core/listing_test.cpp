@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -169,6 +170,56 @@ TEST_F(Listing, File) {
   EXPECT_EQ(current_listing, nullptr);
   EXPECT_EQ(first->listing, nullptr);
   (void)l4;
+}
+
+// A record keeps only the parts its line needs, and grows while it is the
+// last one made: a copied text moves behind the new parts. A later piece of
+// a run finds its atom and address through the run's first line.
+TEST_F(Listing, RecordsGrowWithTheirLine) {
+  source main{};
+  main.name = const_cast<char *>("main.s");
+  section *text = create_section(".text", "acrx", 1);
+  listing *bare = record(&main, 1, "label:");
+  listing *head = record(&main, 2, "\tnop 1");
+  atom *run = data_atom(text, 5, 0x10, 1);
+  set_listing_atom(head, run);
+  EXPECT_EQ(std::string(listing_text(head), head->txt_len), "\tnop 1");
+  head->piece_unmarked = 1;
+  head->run_len = 3;
+  run->listing = head;
+  set_listing_place(head, text, 0x40);
+  listing *piece = record(&main, 3, "\tnop 2");
+  set_listing_head(piece, head);
+  piece->piece_unmarked = 1;
+  piece->run_offset = 3;
+  piece->run_len = listing_open_piece;
+  EXPECT_EQ(listing_atom(piece), run);
+  EXPECT_EQ(listing_atom(bare), nullptr);
+  EXPECT_EQ(std::string(listing_text(piece), piece->txt_len), "\tnop 2");
+  // A marked piece needs an address of its own.
+  listing *marked = record(&main, 4, "\tjmp x");
+  set_listing_head(marked, head);
+  set_listing_atom(marked, listing_atom(marked));
+  EXPECT_EQ(listing_atom(marked), run);
+  set_listing_place(marked, text, 0x48);
+  EXPECT_EQ(std::string(listing_text(marked), marked->txt_len), "\tjmp x");
+  // A record made earlier cannot grow.
+  EXPECT_EXIT(set_listing_atom(bare, run), ExitedWithCode(1), "internal error [0-9]+ in line [0-9]+ of listing");
+  EXPECT_EXIT(set_listing_place(piece, text, 0), ExitedWithCode(1), "internal error [0-9]+ in line [0-9]+ of listing");
+  listing_walk walk;
+  std::vector<listing *> seen;
+  for (listing *r = first_listing_record(&walk); r; r = next_listing_record(&walk)) seen.push_back(r);
+  EXPECT_EQ(seen, (std::vector<listing *>{bare, head, piece, marked}));
+
+  symbol_list = nullptr;
+  emit_listing(path.c_str());
+  std::string row = "\n               ";
+  std::string got = read_file(path);
+  EXPECT_EQ(got.substr(0, got.find("\n\n")),
+            "F00:0001       label:\n"
+            "F00:0002       \tnop 1" + row + "S01:00000040:  10 11 12\n"
+            "F00:0003       \tnop 2" + row + "S01:00000043:  13 14\n"
+            "F00:0004       \tjmp x" + row + "S01:00000048:  10 11 12 13 14");
 }
 
 TEST_F(Listing, ErrorSummaryAndSymbols) {
