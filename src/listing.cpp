@@ -56,21 +56,37 @@ size_t record_size(const listing *rec) { return parts_size(rec) + text_size(rec)
 
 // Gives rec the parts up to and with the second (and the third, with
 // place). A whole record has them; a record still missing some is the last
-// one made, which its block has room to grow.
-void grow_record(listing *rec, bool place) {
-  size_t have = parts_size(rec);
-  if (have == listing_whole || (have == listing_piece_parts && !place)) return;
-  size_t want = place ? listing_whole : listing_piece_parts;
+// one made, which its block has room to grow. Most lines that make an atom
+// grow once: the common case stays short.
+[[gnu::noinline]] void grow_copied_record(listing *rec, size_t have, size_t want) {
   char *at = reinterpret_cast<char *>(rec);
   size_t text = text_size(rec);
   if (at + have + text != record_next) internal_error(__LINE__, "listing");
-  if (text) memmove(at + want, at + have, text);
+  memmove(at + want, at + have, text);
   memset(at + have, 0, want - have);
-  rec->no_piece = 0;
-  if (place) rec->no_place = 0;
   record_next += want - have;
 }
 
+inline void grow_record(listing *rec, bool place) {
+  size_t have = parts_size(rec);
+  size_t want = place ? listing_whole : listing_piece_parts;
+  if (have >= want) return;
+  char *at = reinterpret_cast<char *>(rec);
+  if (rec->text_copied) {
+    grow_copied_record(rec, have, want);
+  } else {
+    if (at + have != record_next) internal_error(__LINE__, "listing");
+    static_assert(listing_whole - listing_piece_parts == listing_piece_parts - listing_line_part,
+                  "a part of a record takes one size of store");
+    if (want - have == listing_whole - listing_piece_parts)
+      memset(at + have, 0, listing_whole - listing_piece_parts);
+    else
+      memset(at + have, 0, listing_whole - listing_line_part);
+    record_next = at + want;
+  }
+  rec->no_piece = 0;
+  if (place) rec->no_place = 0;
+}
 // The listed sources by id, each the first one given a record: records name
 // their source by its id, the list of sources names each id once.
 source **listed_sources;
