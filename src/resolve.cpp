@@ -375,9 +375,10 @@ void final_section(section *sec) {
     taddr aligned = atom_aligned_pc(a, pc);
     sec->pc = aligned;
     enter_atom(a);
-    if (a->listing && listing_atom(a->listing) == a) {
-      set_listing_place(a->listing, sec, add_size(aligned, a->listing->run_offset));
-    }
+    // Under a listing nearly every atom names its line's record, read here
+    // for the first time since its line: it is fetched while the atom is
+    // encoded, and given its address after.
+    if (a->listing) __builtin_prefetch(a->listing, 1);
     if (a->changes > RESOLVE_WARN_CHANGES) sec->flags |= SEC_RESOLVE_WARN;
     check_auto_alignment(a, aligned, pc);
 
@@ -418,6 +419,9 @@ void final_section(section *sec) {
       default:
         break;
     }
+
+    if (a->listing && listing_atom(a->listing) == a)
+      set_listing_place(a->listing, sec, add_size(aligned, a->listing->run_offset));
 
     // One warning per source line, however many atoms the line made.
     if (a->type == ATOM_DATA && bss &&
