@@ -456,6 +456,42 @@ void list_atoms(list_writer &w, const listing *rec, atom *line_atom, section *se
   }
 }
 
+// The line of rec, a later piece of a run, written in one piece where it
+// is the common case (a short piece of one row, the run's section and the
+// line's source numbered below 100, the line owning no later atom); false
+// where it is not, and nothing is written.
+bool list_piece(list_writer &w, const listing *rec, unsigned id, const atom *run, const section *sec,
+                taddr pc) {
+  const data_block *db = run->content.data;
+  size_t end = rec->run_len == listing_open_piece ? db->size : rec->run_offset + rec->run_len;
+  size_t size = end - rec->run_offset;
+  if (run->type != ATOM_DATA || size > 16 || sec->idx >= 100 || (run->next && run->next->listing == rec))
+    return false;
+  w.room(4 + 10 + 7 + listing_text_max + 17 + 2 + 1 + 8 + 2 + 3 * 16 + 1 + 1);
+  char *out = w.buf + w.n;
+  *out++ = 'F';
+  out = list_writer::put_pair(out, id);
+  *out++ = ':';
+  out = list_writer::put_dec(out, uint32_t(rec->line), 4);
+  memcpy(out, "       ", 7);
+  out = list_writer::put_text(out + 7, listing_text(rec), rec->txt_len);
+  if (size) {
+    memcpy(out, "\n               S", 17);
+    out = list_writer::put_pair(out + 17, sec->idx);
+    *out++ = ':';
+    out = list_writer::put_hex8(out, uint32_t(uint64_t(taddr_unsigned(pc))));
+    memcpy(out, ": ", 2);
+    out += 2;
+    // Each byte's store writes a pad byte, which the next one or the line
+    // feed overwrites.
+    const uint8_t *data = db->data + rec->run_offset;
+    for (size_t i = 0; i < size; i++, out += 3) memcpy(out, hex_pairs.spaced + 4 * data[i], 4);
+  }
+  *out++ = '\n';
+  w.n = size_t(out - w.buf);
+  return true;
+}
+
 }  // namespace
 
 void listing_switch(int on) { listing_on = on && listing_wanted ? 1 : 0; }
@@ -495,6 +531,36 @@ void emit_listing(const char *name) {
         release_source_pages();
       }
       unsigned id = rec->source_id == listing_sourceless ? 0 : rec->source_id;
+      atom *line_atom = listing_atom(rec);
+      section *sec = nullptr;
+      taddr pc = 0;
+      if (line_atom) {
+        // A run's later lines without marks take their addresses from the
+        // run's, known from its first line.
+        if (rec->via_head) {
+          const listing *head = rec->run_head;
+          if (head->no_place || !head->sec) internal_error(__LINE__, "listing");
+          sec = head->sec;
+          pc = taddr(taddr_unsigned(taddr_unsigned(head->pc) - head->run_offset + rec->run_offset));
+        } else if (rec->no_place) {
+          internal_error(__LINE__, "listing");
+        } else if (rec->piece_unmarked && line_atom->listing != rec) {
+          sec = rec->sec;
+          if (sec->listed_run != line_atom) internal_error(__LINE__, "listing");
+          pc = taddr(taddr_unsigned(taddr_unsigned(sec->listed_run_start) + rec->run_offset));
+        } else {
+          sec = rec->sec;
+          pc = rec->pc;
+          if (sec && line_atom->listing == rec) {
+            sec->listed_run = line_atom;
+            sec->listed_run_start = taddr(taddr_unsigned(taddr_unsigned(pc) - rec->run_offset));
+          }
+        }
+      }
+      // Most lines: a later piece of a run, one row of bytes, and the common
+      // head. Written in one piece.
+      if (rec->via_head && id < 100 && rec->line >= 0 && !rec->error && list_piece(w, rec, id, line_atom, sec, pc))
+        continue;
       if (id < 100 && rec->line >= 0 && !rec->error) {
         // The common head, "F%02u:%04d" and no message, in one piece.
         w.room(4 + 10 + 7);
@@ -525,32 +591,6 @@ void emit_listing(const char *name) {
       }
       w.room(listing_text_max);
       w.n = size_t(list_writer::put_text(w.buf + w.n, listing_text(rec), rec->txt_len) - w.buf);
-      atom *line_atom = listing_atom(rec);
-      section *sec = nullptr;
-      taddr pc = 0;
-      if (line_atom) {
-        // A run's later lines without marks take their addresses from the
-        // run's, known from its first line.
-        if (rec->via_head) {
-          const listing *head = rec->run_head;
-          if (head->no_place || !head->sec) internal_error(__LINE__, "listing");
-          sec = head->sec;
-          pc = taddr(taddr_unsigned(taddr_unsigned(head->pc) - head->run_offset + rec->run_offset));
-        } else if (rec->no_place) {
-          internal_error(__LINE__, "listing");
-        } else if (rec->piece_unmarked && line_atom->listing != rec) {
-          sec = rec->sec;
-          if (sec->listed_run != line_atom) internal_error(__LINE__, "listing");
-          pc = taddr(taddr_unsigned(taddr_unsigned(sec->listed_run_start) + rec->run_offset));
-        } else {
-          sec = rec->sec;
-          pc = rec->pc;
-          if (sec && line_atom->listing == rec) {
-            sec->listed_run = line_atom;
-            sec->listed_run_start = taddr(taddr_unsigned(taddr_unsigned(pc) - rec->run_offset));
-          }
-        }
-      }
       list_atoms(w, rec, line_atom, sec, pc);
       w.put('\n');
       // The records are freed below: no atom may keep pointing at one.
