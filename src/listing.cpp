@@ -169,13 +169,13 @@ const char *listing_text(const listing *rec) {
   return listed_sources[rec->source_id]->text + rec->text_at;
 }
 
-void set_listing_atom(listing *rec, atom *a, bool place) {
+void set_listing_atom(listing *rec, atom *a) {
   if (rec->via_head) {
     // A piece that now needs its own place: its atom is the run's.
     rec->via_head = 0;
     rec->atom_ = rec->run_head->atom_;
   }
-  grow_record(rec, place);
+  grow_record(rec, true);
   rec->atom_ = a;
 }
 

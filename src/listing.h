@@ -58,8 +58,9 @@ inline struct atom *listing_atom(const listing *rec) {
   return rec->via_head ? rec->run_head->atom_ : rec->atom_;
 }
 // Gives rec (the last record made, or a whole one) its atom, and the part
-// for its place unless it is a piece of a run whose first line has it.
-void set_listing_atom(listing *rec, struct atom *a, bool place = true);
+// for its place: a line whose address the final pass sets or the listing
+// takes from it.
+void set_listing_atom(listing *rec, struct atom *a);
 // Makes rec, the last record made, a piece of the run whose first line is
 // head (which has the run's atom and place).
 void set_listing_head(listing *rec, listing *head);
