@@ -41,8 +41,11 @@ char *record_next, *record_end;
 constexpr size_t listing_line_part = offsetof(listing, atom_);
 constexpr size_t listing_piece_parts = offsetof(listing, sec);
 constexpr size_t listing_whole = (sizeof(listing) + 7) & ~size_t(7);
-static_assert(listing_line_part % 8 == 0 && listing_piece_parts % 8 == 0,
-              "the parts of a record keep the alignment of the next one");
+// The three parts are of one size, a multiple of the records' alignment.
+constexpr size_t listing_part = listing_line_part;
+static_assert(listing_part % 8 == 0 && listing_piece_parts == 2 * listing_part &&
+                  listing_whole == 3 * listing_part,
+              "the parts of a record are of one size");
 
 size_t parts_size(const listing *rec) {
   return rec->no_piece ? listing_line_part : rec->no_place ? listing_piece_parts : listing_whole;
@@ -76,17 +79,14 @@ inline void grow_record(listing *rec, bool place) {
     grow_copied_record(rec, have, want);
   } else {
     if (at + have != record_next) internal_error(__LINE__, "listing");
-    static_assert(listing_whole - listing_piece_parts == listing_piece_parts - listing_line_part,
-                  "a part of a record takes one size of store");
-    if (want - have == listing_whole - listing_piece_parts)
-      memset(at + have, 0, listing_whole - listing_piece_parts);
-    else
-      memset(at + have, 0, listing_whole - listing_line_part);
+    // Cleared a part at a time: stores of a size known here.
+    for (size_t k = have; k < want; k += listing_part) memset(at + k, 0, listing_part);
     record_next = at + want;
   }
   rec->no_piece = 0;
   if (place) rec->no_place = 0;
 }
+
 // The listed sources by id, each the first one given a record: records name
 // their source by its id, the list of sources names each id once.
 source **listed_sources;
@@ -357,24 +357,46 @@ struct list_writer {
       "8081828384858687888990919293949596979899";
 };
 
+// The room a row of bytes takes, with the pad byte of its last one.
+constexpr size_t list_row_room = 17 + 10 + 1 + 8 + 2 + 3 * 16 + 1;
+
+// One row of at most 16 bytes at out, headed by its section and address.
+[[gnu::always_inline]] inline char *put_row(char *out, unsigned sec_idx, taddr at,
+                                            const uint8_t *data, size_t n) {
+  memcpy(out, "\n               S", 17);
+  out += 17;
+  out = sec_idx < 100 ? list_writer::put_pair(out, sec_idx) : list_writer::put_dec(out, sec_idx, 2);
+  *out++ = ':';
+  out = list_writer::put_hex8(out, uint32_t(uint64_t(taddr_unsigned(at))));
+  memcpy(out, ": ", 2);
+  out += 2;
+  // Each byte's store writes a pad byte, which the next one overwrites, or
+  // what follows the row.
+  for (size_t i = 0; i < n; i++, out += 3) memcpy(out, hex_pairs.spaced + 4 * data[i], 4);
+  return out;
+}
+
+// The room the common head of a line takes, and the head: "F%02u:%04d" and
+// no message (id below 100, line not negative).
+constexpr size_t list_head_room = 4 + 10 + 7;
+[[gnu::always_inline]] inline char *put_common_head(char *out, unsigned id, int line) {
+  *out++ = 'F';
+  out = list_writer::put_pair(out, id);
+  *out++ = ':';
+  out = list_writer::put_dec(out, uint32_t(line), 4);
+  memcpy(out, "       ", 7);
+  return out + 7;
+}
+
 // Up to 32 bytes of one atom's (or one instruction's) bytes, 16 to a row,
 // each row headed by its section and address.
 void list_bytes(list_writer &w, unsigned sec_idx, taddr addr, const uint8_t *data, size_t size) {
   size_t shown = size < 32 ? size : 32;
   for (size_t row = 0; row < shown; row += 16) {
-    taddr at = taddr(taddr_unsigned(taddr_unsigned(addr) + row));
-    w.room(17 + 10 + 1 + 8 + 2 + 3 * 16 + 1);
-    char *out = w.buf + w.n;
-    memcpy(out, "\n               S", 17);
-    out += 17;
-    out = sec_idx < 100 ? list_writer::put_pair(out, sec_idx) : list_writer::put_dec(out, sec_idx, 2);
-    *out++ = ':';
-    out = list_writer::put_hex8(out, uint32_t(uint64_t(taddr_unsigned(at))));
-    memcpy(out, ": ", 2);
-    out += 2;
-    size_t end = shown - row < 16 ? shown : row + 16;
-    // The room asked for above holds the pad byte of the last one.
-    for (size_t i = row; i < end; i++, out += 3) memcpy(out, hex_pairs.spaced + 4 * data[i], 4);
+    w.room(list_row_room);
+    size_t n = shown - row < 16 ? shown - row : 16;
+    char *out = put_row(w.buf + w.n, sec_idx, taddr(taddr_unsigned(taddr_unsigned(addr) + row)),
+                        data + row, n);
     w.n = size_t(out - w.buf);
   }
 }
@@ -467,26 +489,10 @@ bool list_piece(list_writer &w, const listing *rec, unsigned id, const atom *run
   size_t size = end - rec->run_offset;
   if (run->type != ATOM_DATA || size > 16 || sec->idx >= 100 || (run->next && run->next->listing == rec))
     return false;
-  w.room(4 + 10 + 7 + listing_text_max + 17 + 2 + 1 + 8 + 2 + 3 * 16 + 1 + 1);
-  char *out = w.buf + w.n;
-  *out++ = 'F';
-  out = list_writer::put_pair(out, id);
-  *out++ = ':';
-  out = list_writer::put_dec(out, uint32_t(rec->line), 4);
-  memcpy(out, "       ", 7);
-  out = list_writer::put_text(out + 7, listing_text(rec), rec->txt_len);
-  if (size) {
-    memcpy(out, "\n               S", 17);
-    out = list_writer::put_pair(out + 17, sec->idx);
-    *out++ = ':';
-    out = list_writer::put_hex8(out, uint32_t(uint64_t(taddr_unsigned(pc))));
-    memcpy(out, ": ", 2);
-    out += 2;
-    // Each byte's store writes a pad byte, which the next one or the line
-    // feed overwrites.
-    const uint8_t *data = db->data + rec->run_offset;
-    for (size_t i = 0; i < size; i++, out += 3) memcpy(out, hex_pairs.spaced + 4 * data[i], 4);
-  }
+  w.room(list_head_room + listing_text_max + list_row_room + 1);
+  char *out = put_common_head(w.buf + w.n, id, rec->line);
+  out = list_writer::put_text(out, listing_text(rec), rec->txt_len);
+  if (size) out = put_row(out, sec->idx, pc, db->data + rec->run_offset, size);
   *out++ = '\n';
   w.n = size_t(out - w.buf);
   return true;
@@ -557,20 +563,13 @@ void emit_listing(const char *name) {
           }
         }
       }
+      bool common_head = id < 100 && rec->line >= 0 && !rec->error;
       // Most lines: a later piece of a run, one row of bytes, and the common
       // head. Written in one piece.
-      if (rec->via_head && id < 100 && rec->line >= 0 && !rec->error && list_piece(w, rec, id, line_atom, sec, pc))
-        continue;
-      if (id < 100 && rec->line >= 0 && !rec->error) {
-        // The common head, "F%02u:%04d" and no message, in one piece.
-        w.room(4 + 10 + 7);
-        char *out = w.buf + w.n;
-        *out++ = 'F';
-        out = list_writer::put_pair(out, id);
-        *out++ = ':';
-        out = list_writer::put_dec(out, uint32_t(rec->line), 4);
-        memcpy(out, "       ", 7);
-        w.n = size_t(out + 7 - w.buf);
+      if (rec->via_head && common_head && list_piece(w, rec, id, line_atom, sec, pc)) continue;
+      if (common_head) {
+        w.room(list_head_room);
+        w.n = size_t(put_common_head(w.buf + w.n, id, rec->line) - w.buf);
       } else {
         w.put('F');
         w.dec(id, 2);
