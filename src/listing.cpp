@@ -306,12 +306,7 @@ struct list_writer {
   // n or buf as far as it knows, so writes through them reload both).
   static char *put_dec(char *out, uint32_t v, int width) {
     // Most line numbers: four digits, two pairs.
-    if (width == 4 && v < 10000) {
-      uint32_t q = v / 100;
-      memcpy(out, decimal_pairs + 2 * q, 2);
-      memcpy(out + 2, decimal_pairs + 2 * (v - 100 * q), 2);
-      return out + 4;
-    }
+    if (width == 4 && v < 10000) return put_four(out, v);
     int digits = v < 100000 ? (v < 100 ? (v < 10 ? 1 : 2) : v < 1000 ? 3 : v < 10000 ? 4 : 5)
                  : v < 10000000 ? (v < 1000000 ? 6 : 7)
                  : v < 100000000 ? 8
@@ -337,6 +332,30 @@ struct list_writer {
   static char *put_pair(char *out, uint32_t v) {  // v below 100, as two digits
     memcpy(out, decimal_pairs + 2 * v, 2);
     return out + 2;
+  }
+  static char *put_four(char *out, uint32_t v) {  // v below 10000, as four digits
+    uint32_t q = v / 100;
+    memcpy(out, decimal_pairs + 2 * q, 2);
+    memcpy(out + 2, decimal_pairs + 2 * (v - 100 * q), 2);
+    return out + 4;
+  }
+  // A line number as put_dec(v, 4) writes it: its last four digits in two
+  // pairs, and the digits before them (a long source's) without leading
+  // zeros.
+  [[gnu::always_inline]] static char *put_line_number(char *out, uint32_t v) {
+    if (v >= 100000000) return put_dec(out, v, 4);
+    uint32_t hi = v / 10000, lo = v - 10000 * hi;
+    if (hi >= 1000) {
+      out = put_four(out, hi);
+    } else if (hi >= 100) {
+      *out++ = char('0' + hi / 100);
+      out = put_pair(out, hi % 100);
+    } else if (hi >= 10) {
+      out = put_pair(out, hi);
+    } else if (hi) {
+      *out++ = char('0' + hi);
+    }
+    return put_four(out, lo);
   }
   // v as eight upper-case hex digits: its nibbles spread one to a byte,
   // most significant first in memory, and turned into digits all at once.
@@ -372,7 +391,14 @@ constexpr size_t list_row_room = 17 + 10 + 1 + 8 + 2 + 3 * 16 + 1;
   out += 2;
   // Each byte's store writes a pad byte, which the next one overwrites, or
   // what follows the row.
-  for (size_t i = 0; i < n; i++, out += 3) memcpy(out, hex_pairs.spaced + 4 * data[i], 4);
+  size_t i = 0;
+  for (; i + 4 <= n; i += 4, out += 12) {
+    memcpy(out, hex_pairs.spaced + 4 * data[i], 4);
+    memcpy(out + 3, hex_pairs.spaced + 4 * data[i + 1], 4);
+    memcpy(out + 6, hex_pairs.spaced + 4 * data[i + 2], 4);
+    memcpy(out + 9, hex_pairs.spaced + 4 * data[i + 3], 4);
+  }
+  for (; i < n; i++, out += 3) memcpy(out, hex_pairs.spaced + 4 * data[i], 4);
   return out;
 }
 
@@ -383,7 +409,7 @@ constexpr size_t list_head_room = 4 + 10 + 7;
   *out++ = 'F';
   out = list_writer::put_pair(out, id);
   *out++ = ':';
-  out = list_writer::put_dec(out, uint32_t(line), 4);
+  out = list_writer::put_line_number(out, uint32_t(line));
   memcpy(out, "       ", 7);
   return out + 7;
 }
@@ -606,10 +632,7 @@ void emit_listing(const char *name) {
     if (listed_sources[id]) fprintf(f, "F%02u  %s\n", unsigned(id), listed_sources[id]->name);
 
   fputs("\n\nSymbols:\n", f);
-  for (symbol *sym = symbol_list; sym; sym = sym->next) {
-    dump_symbol(f, sym);
-    fputc('\n', f);
-  }
+  dump_symbols(f, symbol_list);
 
   if (error_count)
     fprintf(f, "\nThere have been %d errors!\n", error_count);

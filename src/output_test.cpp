@@ -7,10 +7,7 @@ void emit_output(FILE *f, section *first_section, symbol *first_symbol) {
   fputs("Sections:\n", f);
   for (section *sec = first_section; sec; sec = sec->next) dump_section(f, sec);
   fputs("Symbols:\n", f);
-  for (symbol *sym = first_symbol; sym; sym = sym->next) {
-    dump_symbol(f, sym);
-    fputc('\n', f);
-  }
+  dump_symbols(f, first_symbol);
   // The printers write with stdio directly: a full disk only shows here.
   if (fflush(f) != 0 || ferror(f)) report_output(OMSG_WRITE_ERROR);
 }

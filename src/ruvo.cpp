@@ -383,10 +383,7 @@ void exit_program() {
     printf("Sections:\n");
     for (section *s = section_list; s; s = s->next) dump_section(stdout, s);
     printf("Symbols:\n");
-    for (symbol *sym = symbol_list; sym; sym = sym->next) {
-      dump_symbol(stdout, sym);
-      printf("\n");
-    }
+    dump_symbols(stdout, symbol_list);
   }
   fflush(stdout);
   std::exit(error_count || (warnings_fail && warning_count) ? 1 : 0);

@@ -258,21 +258,30 @@ namespace {
 
 // A symbol's description is put together here and written in one piece
 // between the parts of unbounded length: a listing describes every symbol,
-// and fprintf per field would cost more than the rest of the listing.
+// and fprintf per field would cost more than the rest of the listing. A
+// list of symbols goes out through one large buffer, a write per many lines.
 struct symbol_line {
+  char *const buf;
+  const size_t cap;
+  size_t n = 0;
   // The fixed parts of a description take at most 160 bytes; a name joins
   // them in the buffer where it leaves that room.
-  char buf[256];
-  size_t n = 0;
+  static constexpr size_t fixed_room = 160;
+  symbol_line(char *b, size_t c) : buf(b), cap(c) {}
   // A text of unbounded length, with room kept for `after` bytes behind it.
   void put_long(FILE *f, const char *text, size_t after) {
     size_t len = strlen(text);
-    if (len <= sizeof buf - after - n) {
+    if (len <= cap - after - n) {
       memcpy(buf + n, text, len);
       n += len;
       return;
     }
     flush(f);
+    if (len <= cap - after) {
+      memcpy(buf, text, len);
+      n = len;
+      return;
+    }
     fputs(text, f);
   }
   void put(const char *text) {
@@ -280,14 +289,12 @@ struct symbol_line {
     memcpy(buf + n, text, len);
     n += len;
   }
+  // Lower-case hexadecimal without leading zeros, written from its last
+  // digit back.
   void hex(uint64_t v) {
-    char digits[16];
-    int k = 0;
-    do {
-      digits[k++] = "0123456789abcdef"[v & 0xf];
-      v >>= 4;
-    } while (v);
-    while (k) buf[n++] = digits[--k];
+    int digits = v ? (67 - __builtin_clzll(v)) / 4 : 1;
+    n += size_t(digits);
+    for (char *p = buf + n; digits--; v >>= 4) *--p = "0123456789abcdef"[v & 0xf];
   }
   void dec(uint32_t v) {
     char digits[10];
@@ -304,12 +311,34 @@ struct symbol_line {
   }
 };
 
+void describe_symbol(FILE *f, symbol_line &w, symbol *sym);
+
 }  // namespace
 
 void dump_symbol(FILE *f, symbol *sym) {
+  char buf[256];
+  symbol_line w(buf, sizeof buf);
+  describe_symbol(f, w, sym);
+  w.flush(f);
+}
+
+void dump_symbols(FILE *f, symbol *first) {
+  static char buf[size_t(1) << 16];
+  symbol_line w(buf, sizeof buf);
+  for (symbol *sym = first; sym; sym = sym->next) {
+    // Room for the fixed parts, the newline and a short name.
+    if (w.cap - w.n < 2 * symbol_line::fixed_room) w.flush(f);
+    describe_symbol(f, w, sym);
+    w.buf[w.n++] = '\n';
+  }
+  w.flush(f);
+}
+
+namespace {
+
+void describe_symbol(FILE *f, symbol_line &w, symbol *sym) {
   if (!sym) internal_error(34, "symbol");
-  symbol_line w;
-  w.put_long(f, sym->name, 160);
+  w.put_long(f, sym->name, symbol_line::fixed_room);
   w.put(" ");
   switch (sym->type) {
     case SYM_LAB:
@@ -341,8 +370,11 @@ void dump_symbol(FILE *f, symbol *sym) {
       {LOCAL, "LOCAL "},       {PROT, "PROT "},     {REF, "REF "},       {ABS, "ABS "},
       {EQU, "EQU "},           {REGL, "REGL "},
   };
-  for (const auto &fn : flag_names)
-    if (sym->flags & fn.flag) w.put(fn.text);
+  constexpr uint32_t named_flags =
+      INTERNAL | EXPORT | COMMON | WEAK | LOCAL | PROT | REF | ABS | EQU | REGL;
+  if (sym->flags & named_flags)
+    for (const auto &fn : flag_names)
+      if (sym->flags & fn.flag) w.put(fn.text);
   if (uint32_t t = sym->flags & OBJTYPE_MASK) {
     w.put("type=");
     w.put(object_type_name(t));
@@ -361,11 +393,12 @@ void dump_symbol(FILE *f, symbol *sym) {
   }
   if (sym->section) {
     w.put("sec=");
-    w.put_long(f, sym->section->name, 1);
+    w.put_long(f, sym->section->name, 2);
     w.put(" ");
   }
-  w.flush(f);
 }
+
+}  // namespace
 
 const char *binding_name(symbol *sym) {
   if (sym->flags & EXPORT) return "global";

@@ -155,6 +155,8 @@ inline size_t short_name_slot(uint64_t key, unsigned bits) {
 }
 
 void dump_symbol(FILE *f, symbol *sym);
+// Every symbol from first on along next, a line each.
+void dump_symbols(FILE *f, symbol *first);
 const char *binding_name(symbol *sym);
 // Gives the symbol the binding (EXPORT, WEAK or LOCAL). One it has already,
 // or a common made local, is general warning 63 and the binding stays.
