@@ -182,7 +182,7 @@ inline size_t size_of_modes(const int modes[MAX_OPERANDS]) {
 }
 
 // The message a field of this mode with the value u reports, or -1.
-int field_message(int mode, uint16_t u, uint16_t dp, uint8_t opcode) {
+[[gnu::always_inline]] inline int field_message(int mode, uint16_t u, uint16_t dp, uint8_t opcode) {
   switch (mode) {
     case M_ABSX:
     case M_ABSY:
@@ -219,7 +219,8 @@ uint8_t *store16(uint8_t *p, taddr v) {
 
 // Writes the field of an operand of this mode and value at out (a bit
 // number goes into the opcode, bytes[0]); the end of the field.
-uint8_t *store_field(int mode, taddr v, uint16_t dp, uint8_t *bytes, uint8_t *out) {
+[[gnu::always_inline]] inline uint8_t *store_field(int mode, taddr v, uint16_t dp, uint8_t *bytes,
+                                                      uint8_t *out) {
   uint16_t u = uint16_t(v);
   switch (mode) {
     case M_ABS:
@@ -646,12 +647,24 @@ namespace {
 // at any address. The fields are checked and stored by the functions the
 // final encoding uses, so that the two cannot differ.
 bool settled_bytes(const instruction *ip, uint8_t *out) {
-  for (const operand *op : ip->operands)
-    if (op && op->value && op->value->type != EXPR_NUM) return false;
+  // The modes and the opcode as choose_modes and chosen_opcode find them
+  // for number values, in one pass.
+  const mnemonic_encoding &row = mnemonic_table[ip->code].ext;
   int modes[MAX_OPERANDS];
-  size_t size = choose_modes(ip, nullptr, 0, modes);
-  uint8_t opcode = chosen_opcode(mnemonic_table[ip->code].ext, modes);
-  memset(out, 0, size);
+  uint8_t opcode = row.opcode;
+  for (int i = 0; i < MAX_OPERANDS; i++) {
+    const operand *op = ip->operands[i];
+    int m = M_NONE;
+    if (op) {
+      if (op->value && op->value->type != EXPR_NUM) return false;
+      m = op->value ? number_mode(row, op) : op->mode;
+      // Every byte is written below: a field is one of a value.
+      if (!op->value && mode_size(m)) return false;
+    }
+    modes[i] = m;
+    if (m >= M_ZP && m <= M_ZPY) opcode = row.zero_page_opcode;
+    if (m == M_LONG) opcode ^= 0x20;
+  }
   out[0] = opcode;
   uint8_t *p = out + 1;
   for (int i = 0; i < MAX_OPERANDS; i++) {
