@@ -104,6 +104,8 @@ bool needs_long_branch(const mnemonic_encoding &row, const operand *op, section 
 // Merges an address with a following index register, or (address) with a
 // following Y, into one operand; at most one pair per call.
 void merge_index_registers(instruction *ip) {
+  // Most instructions have at most one operand: there is nothing to merge.
+  if (!ip->operands[1]) return;
   for (int k = 0; k + 1 < MAX_OPERANDS; k++) {
     operand *a = ip->operands[k], *b = ip->operands[k + 1];
     if (!a || !b) continue;
