@@ -323,12 +323,27 @@ void parse_skipped_statement(char *s) {
 
 void instantiate_structure(section *model, char *s);
 
+// The statement's label, a label of the current section's pc; parsing goes
+// on at s.
+int define_line_label(char **cursor, char *s, char *name) {
+  section *sec = get_default_section();
+  symbol *sym = set_label_symbol(sec, name);
+  if (sec) append_atom(sec, make_label_atom(sym));
+  export_if_wanted(sym);
+  *cursor = s;
+  return 0;
+}
+
 // The label keywords: 1 when the statement is finished, else 0 and *s is
 // where parsing goes on.
 int parse_label_line(char **cursor, const label_scan &l) {
   char *s = *cursor;
   char *name = label_name(l);
   char *after;
+  // Most labels stand alone or before an instruction: no keyword begins
+  // with another character than these.
+  char c = char(*s | 0x20);
+  if (*s != '=' && c != 'e' && c != 's' && c != 'm') return define_line_label(cursor, s, name);
   if (*s == '=' || (after = keyword_then_blank(s, "equ", 3, false)) ||
       (after = keyword_then_blank(s, "eq", 2, false))) {
     if (*s == '=') after = s + 1;
@@ -367,12 +382,7 @@ int parse_label_line(char **cursor, const label_scan &l) {
     define_macro(macro_name, active_macro_end_keywords(), skip_blanks(after));
     return 1;
   }
-  section *sec = get_default_section();
-  symbol *sym = set_label_symbol(sec, name);
-  if (sec) append_atom(sec, make_label_atom(sym));
-  export_if_wanted(sym);
-  *cursor = s;
-  return 0;
+  return define_line_label(cursor, s, name);
 }
 
 void parse_statement(char *s) {
