@@ -1202,7 +1202,9 @@ static bool no_message_on_line() {
 // nothing else refers to them.
 static void discard_operand_reads(int n, bool everything) {
   unsigned trees = unkept_trees | (everything ? kept_reads : 0);
-  for (int i = 0; trees && i < n; i++)
+  // n is at most MAX_OPERANDS: the second bound keeps that in sight of the
+  // optimiser where the loop is unrolled.
+  for (int i = 0; trees && i < n && i < MAX_OPERANDS; i++)
     if (trees & (1u << i)) discard_operand(&operand_reads[i]);
   unkept_trees = 0;
 }

@@ -447,7 +447,9 @@ int64_t read_sleb128(const uint8_t **p) {
 
 uint8_t *write_value(int big_endian, uint8_t *buf, size_t n, uint64_t value) {
   if (n > 8) internal_error(170, "supp");
-  for (size_t i = 0; i < n; i++) {
+  // The second bound is the first's: it keeps it in sight of the optimiser
+  // where the loop is unrolled.
+  for (size_t i = 0; i < n && i < 8; i++) {
     buf[big_endian ? n - 1 - i : i] = uint8_t(value);
     value >>= 8;
   }

@@ -340,10 +340,13 @@ int parse_label_line(char **cursor, const label_scan &l) {
   char *s = *cursor;
   char *name = label_name(l);
   char *after;
-  // Most labels stand alone or before an instruction: no keyword begins
-  // with another character than these.
-  char c = char(*s | 0x20);
-  if (*s != '=' && c != 'e' && c != 's' && c != 'm') return define_line_label(cursor, s, name);
+  // Most labels stand alone or before an instruction: every keyword begins
+  // with one of these letters (after its dot, with -dotdir).
+  const char *k = s;
+  if (dot_directives && *k == '.') k++;
+  char c = char(*k | 0x20);
+  bool keyword_start = (k != s || !dot_directives) && (c == 'e' || c == 's' || c == 'm');
+  if (*s != '=' && !keyword_start) return define_line_label(cursor, s, name);
   if (*s == '=' || (after = keyword_then_blank(s, "equ", 3, false)) ||
       (after = keyword_then_blank(s, "eq", 2, false))) {
     if (*s == '=') after = s + 1;
