@@ -429,7 +429,8 @@ void release_instruction(instruction *ip) {
     q = nullptr;
   }
 #endif
-  *ip = instruction{};
+  // The record is not cleared: make_instruction and open_pending clear it
+  // before they fill it again, and nothing reads it in between.
 }
 
 namespace {
@@ -1443,15 +1444,23 @@ instruction *make_instruction(const char *name, int len, int n, char **ops, int 
         return nullptr;
       }
       if (r == 1) {
+#ifdef REUSE_OPERAND_READS
+        // Small records are copied all at once, a copy of fixed size (those
+        // past n are not the instruction's and are not looked at); large
+        // ones only as many as there are operands.
+        static_assert(sizeof scratch_operands == sizeof operand_reads);
+        if constexpr (sizeof scratch_operands <= 128)
+          memcpy(static_cast<void *>(scratch_operands), operand_reads, sizeof scratch_operands);
+        else
+          for (int m = 0; m < n; m++) scratch_operands[m] = operand_reads[m];
+        for (int m = 0; m < n; m++) ip->operands[m] = &scratch_operands[m];
+#else
         for (int m = 0; m < n; m++) {
           operand *op = &scratch_operands[m];
-#ifdef REUSE_OPERAND_READS
-          *op = operand_reads[m];
-#else
           *op = working_operands[first_slot[m]];
-#endif
           ip->operands[m] = op;
         }
+#endif
         ip->code = int(idx);
 #if defined(REUSE_OPERAND_READS) && !HAVE_MNEMONIC_AVAILABLE
         if (match_slot && fresh_before == fresh_at_key) {
