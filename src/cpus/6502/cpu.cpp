@@ -286,7 +286,8 @@ int setup_cpu() { return 1; }
 char *parse_cpu_statement(char *s) {
   // Asked for every statement: most are told apart by their first two
   // letters.
-  if (lower(s[0]) != 's' || lower(s[1]) != 'e') return s;
+  // Either case of each letter: c | 0x20 is 's' for 's' and 'S' alone.
+  if ((s[0] | 0x20) != 's' || (s[1] | 0x20) != 'e') return s;
   char *p = s + 1;
   while (*p == '_' || is_letter(*p) || is_digit(*p)) p++;
   if (p - s != 5) return s;
