@@ -138,7 +138,7 @@ struct label_scan {
   char *word_end;
 };
 
-char *scan_statement_label(char *s, label_scan *out) {
+[[gnu::always_inline]] inline char *scan_statement_label(char *s, label_scan *out) {
   char *p = s;
   bool colon_required = false;
   if (is_blank(*p)) {
@@ -285,7 +285,11 @@ int find_short_directive(uint64_t key) {
 
 // find_directive for the word at s (not a blank), whose name characters
 // after the first end at end.
-int find_directive_at(char **cursor, char *s, char *end) {
+int find_directive_after_outline(char **cursor, char *name, char *end, size_t len);
+
+// The quick refusal inline: most statement words are mnemonics, which the
+// outline of the directive names passes over.
+[[gnu::always_inline]] inline int find_directive_at(char **cursor, char *s, char *end) {
   if (!is_id_start(*s)) return -1;
   char *name = s;
   if (*s == '.') {
@@ -294,6 +298,10 @@ int find_directive_at(char **cursor, char *s, char *end) {
   }
   size_t len = size_t(end - name);
   if (len == 0 || !directive_hash || !may_be_directive(name, len)) return -1;
+  return find_directive_after_outline(cursor, name, end, len);
+}
+
+int find_directive_after_outline(char **cursor, char *name, char *end, size_t len) {
   if (uint64_t key = short_word_key(name, len)) {
     int row = find_short_directive(key);
     if (row >= 0) *cursor = end;
