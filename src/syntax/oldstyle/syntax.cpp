@@ -330,6 +330,7 @@ void parse_skipped_statement(char *s) {
 }
 
 void instantiate_structure(section *model, char *s);
+char *scan_operand_end(char *s);
 
 // The statement's label, a label of the current section's pc; parsing goes
 // on at s.
@@ -451,7 +452,7 @@ void parse_statement(char *s) {
   int op_lens[MAX_OPERANDS];
   int n = 0;
   while (!at_statement_end(*s) && n < MAX_OPERANDS) {
-    char *end = find_operand_end(s);
+    char *end = scan_operand_end(s);
     char *text_end = end;
     while (text_end > s && is_blank(text_end[-1])) text_end--;
     if (text_end == s) {
@@ -688,7 +689,10 @@ int find_directive(char **cursor) {
   return find_directive_at(cursor, s, end);
 }
 
-char *find_operand_end(char *s) {
+namespace {
+
+// The operand scan inline, for the statement parser's loop over operands.
+[[gnu::always_inline]] inline char *scan_operand_end(char *s) {
   int depth = 0;
   char last = 0;
   s = cut_at_expr_blanks(s);
@@ -724,6 +728,10 @@ char *find_operand_end(char *s) {
     s = cut_at_expr_blanks(s + 1);
   }
 }
+
+}  // namespace
+
+char *find_operand_end(char *s) { return scan_operand_end(s); }
 
 // ------------------------------------------------ numbers and local labels
 
