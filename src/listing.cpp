@@ -391,14 +391,7 @@ constexpr size_t list_row_room = 17 + 10 + 1 + 8 + 2 + 3 * 16 + 1;
   out += 2;
   // Each byte's store writes a pad byte, which the next one overwrites, or
   // what follows the row.
-  size_t i = 0;
-  for (; i + 4 <= n; i += 4, out += 12) {
-    memcpy(out, hex_pairs.spaced + 4 * data[i], 4);
-    memcpy(out + 3, hex_pairs.spaced + 4 * data[i + 1], 4);
-    memcpy(out + 6, hex_pairs.spaced + 4 * data[i + 2], 4);
-    memcpy(out + 9, hex_pairs.spaced + 4 * data[i + 3], 4);
-  }
-  for (; i < n; i++, out += 3) memcpy(out, hex_pairs.spaced + 4 * data[i], 4);
+  for (size_t i = 0; i < n; i++, out += 3) memcpy(out, hex_pairs.spaced + 4 * data[i], 4);
   return out;
 }
 

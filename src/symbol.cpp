@@ -277,11 +277,6 @@ struct symbol_line {
       return;
     }
     flush(f);
-    if (len <= cap - after) {
-      memcpy(buf, text, len);
-      n = len;
-      return;
-    }
     fputs(text, f);
   }
   void put(const char *text) {
