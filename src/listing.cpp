@@ -539,7 +539,7 @@ void listing_set_title(const char *text, int len) {
 
 void emit_listing(const char *name) {
   // A listing shows the errors of a failed run: it is kept after them.
-  FILE *f = open_output_file(name, "w", true);
+  FILE *f = open_output_file(name, "w", true, true);
   if (!f) return;
   unsigned n = 0;
   for (section *s = section_list; s; s = s->next) s->idx = ++n;
@@ -615,16 +615,28 @@ void emit_listing(const char *name) {
       for (atom *a = line_atom; a && (a == line_atom || a->listing == rec); a = a->next)
         if (a->listing == rec) a->listing = nullptr;
     }
+
+    // The stream is unbuffered: the tables go out through the writer too
+    // (a program may have thousands of sections).
+    auto put_entry = [&w](char tag, unsigned idx, const char *entry_name) {
+      w.put(tag);
+      w.dec(idx, 2);
+      w.put("  ", 2);
+      w.put(entry_name, strlen(entry_name));
+      w.put('\n');
+    };
+    static const char sections_head[] = "\n\nSections:\n";
+    w.put(sections_head, sizeof sections_head - 1);
+    for (section *s = section_list; s; s = s->next) put_entry('S', unsigned(s->idx), s->name);
+
+    static const char sources_head[] = "\n\nSources:\n";
+    w.put(sources_head, sizeof sources_head - 1);
+    for (uint32_t id = 0; id < listed_source_room; id++)
+      if (listed_sources[id]) put_entry('F', unsigned(id), listed_sources[id]->name);
+
+    static const char symbols_head[] = "\n\nSymbols:\n";
+    w.put(symbols_head, sizeof symbols_head - 1);
   }
-
-  fputs("\n\nSections:\n", f);
-  for (section *s = section_list; s; s = s->next) fprintf(f, "S%02u  %s\n", unsigned(s->idx), s->name);
-
-  fputs("\n\nSources:\n", f);
-  for (uint32_t id = 0; id < listed_source_room; id++)
-    if (listed_sources[id]) fprintf(f, "F%02u  %s\n", unsigned(id), listed_sources[id]->name);
-
-  fputs("\n\nSymbols:\n", f);
   dump_symbols(f, symbol_list);
 
   if (error_count)

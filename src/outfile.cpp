@@ -30,6 +30,7 @@ struct output_slot {
   const char *name;  // as given, for messages
   char *target;      // the file renamed over: the name, or what its link names
   char *temp;
+  char *buffer;      // the stream's buffer, freed once the stream is closed
   bool kept_after_errors;
   bool complete;
   // Read by the signal handler: the temporary file exists and is ours.
@@ -37,6 +38,16 @@ struct output_slot {
 };
 output_slot slots[max_outputs];
 volatile sig_atomic_t slot_count;
+
+// Objects run to megabytes: with the C library's buffer of a block (4 KiB)
+// each block took a system call.
+constexpr size_t output_buffer_size = size_t(64) << 10;
+
+void close_slot_stream(output_slot *s, FILE *f, bool *bad) {
+  if (fclose(f) != 0 && bad) *bad = true;
+  free_mem(s->buffer);
+  s->buffer = nullptr;
+}
 
 // Signals that end the run with a temporary file about to be left behind.
 constexpr int fatal_signals[] = {SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGTERM};
@@ -169,7 +180,8 @@ void refuse_output_over_input(const char *name) {
       report_general(GMSG_OUTPUT_OVERWRITES_INPUT, name, input_files[i].name);
 }
 
-FILE *open_output_file(const char *name, const char *mode, bool kept_after_errors) {
+FILE *open_output_file(const char *name, const char *mode, bool kept_after_errors,
+                       bool own_buffer) {
   set_signal_handlers();
   // A slot is free again once its file is closed and in place or dropped.
   output_slot *s = nullptr;
@@ -205,7 +217,14 @@ FILE *open_output_file(const char *name, const char *mode, bool kept_after_error
     free(resolved);
     f = open_temp(s, mode, exists ? &st : nullptr);
   }
-  if (!f) report_general(GMSG_CANNOT_OPEN_OUTPUT, name);
+  if (!f) {
+    report_general(GMSG_CANNOT_OPEN_OUTPUT, name);
+  } else if (own_buffer) {
+    setvbuf(f, nullptr, _IONBF, 0);
+  } else {
+    s->buffer = static_cast<char *>(alloc_mem(output_buffer_size));
+    setvbuf(f, s->buffer, _IOFBF, output_buffer_size);
+  }
   s->f = f;
   return f;
 }
@@ -215,7 +234,7 @@ void close_output_file(FILE *f) {
   if (!s) internal_error(__LINE__, "outfile");
   s->f = nullptr;
   bool bad = ferror(f) != 0;
-  if (fclose(f) != 0) bad = true;
+  close_slot_stream(s, f, &bad);
   if (bad) {
     report_output(OMSG_WRITE_ERROR);
     // Reached only when the repeat filter swallowed the fatal message.
@@ -233,7 +252,7 @@ void settle_output_files() {
     output_slot *s = &slots[i];
     if (FILE *f = s->f) {
       s->f = nullptr;
-      fclose(f);
+      close_slot_stream(s, f, nullptr);
     }
     if (!s->temp_live) continue;
     if (!s->complete || (error_count && !s->kept_after_errors)) {

@@ -15,7 +15,10 @@ void refuse_output_over_input(const char *name);
 // Opens an output; failure is general message 14 (fatal). A file kept after
 // errors (the listing) is put in place as soon as it is complete, whatever
 // the run counted; every other one at the end, when no error was counted.
-FILE *open_output_file(const char *name, const char *mode, bool kept_after_errors);
+// A writer that formats into a large buffer of its own and writes it whole
+// asks for an unbuffered stream (its bytes are then not copied twice).
+FILE *open_output_file(const char *name, const char *mode, bool kept_after_errors,
+                       bool own_buffer = false);
 // Closes a file from open_output_file: any failed write or a failed close is
 // the fatal write error; otherwise the file is complete.
 void close_output_file(FILE *f);
