@@ -19,6 +19,8 @@ import os
 import subprocess
 import sys
 
+# The build runs this from the source tree, which it leaves as it was.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import gen_bench  # noqa: E402
 import gen_bench8  # noqa: E402
