@@ -2,8 +2,15 @@
 #include "listing.h"
 
 #include <bit>
+#include <condition_variable>
+#include <csignal>
 #include <cstddef>
 #include <cstring>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include <pthread.h>
 
 #include "ruvo.h"
 #include "outfile.h"
@@ -239,21 +246,113 @@ struct hex_pair_table {
 };
 constexpr hex_pair_table hex_pairs{};
 
-// The listing's lines, formatted by hand into a buffer that goes out in
-// large writes: the printf family would cost more than the assembly itself,
-// and a listing of a large source is many megabytes (a system call for
-// every few kilobytes would be felt too).
-char list_buffer[size_t(1) << 16];
-struct list_writer {
-  FILE *f;
-  size_t n = 0;
-  char *const buf = list_buffer;
-  static constexpr size_t cap = sizeof list_buffer;
+// The listing's lines, formatted by hand into buffers that go out in large
+// writes: the printf family would cost more than the assembly itself, and a
+// listing of a large source is many megabytes. Writing them costs the system
+// about a tenth of a plain run (the page cache takes every byte), so a full
+// buffer is written by a thread of its own while the next one is filled. A
+// listing shorter than one buffer starts no thread.
+class list_sink {
+ public:
+  static constexpr size_t buffers = 3;
+  static constexpr size_t size = size_t(1) << 18;
 
-  explicit list_writer(FILE *out) : f(out) {}
-  ~list_writer() { flush(); }
+  explicit list_sink(FILE *out) : f(out) {}
+  ~list_sink() { finish(); }
+  char *first() { return data[0]; }
+
+  // Hands over the buffer being filled, of len bytes, and gives the next
+  // one once it is free.
+  char *submit(size_t len) {
+    if (!started) start();
+    if (!threaded) {
+      fwrite(data[0], 1, len, f);
+      return data[0];
+    }
+    std::unique_lock<std::mutex> lock(m);
+    filled[submitted % buffers] = len;
+    submitted++;
+    wake_writer.notify_one();
+    buffer_free.wait(lock, [this] { return submitted - written < buffers; });
+    return data[submitted % buffers];
+  }
+
+  // Writes what is left (len bytes of the buffer being filled) and waits
+  // for every write to end: the stream is the caller's again.
+  void finish(size_t len = 0) {
+    if (!threaded) {
+      if (len) fwrite(data[0], 1, len, f);
+      return;
+    }
+    if (len) submit(len);
+    {
+      std::lock_guard<std::mutex> lock(m);
+      done = true;
+    }
+    wake_writer.notify_one();
+    writer.join();
+    threaded = false;
+  }
+
+ private:
+  void start() {
+    started = true;
+    // The run's signal handlers (which remove unfinished outputs) are left
+    // to the main thread.
+    sigset_t all, old;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &old);
+    try {
+      writer = std::thread([this] { write_all(); });
+      threaded = true;
+    } catch (const std::system_error &) {
+      // No thread to be had: the buffers are written where they are filled.
+    }
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  }
+
+  void write_all() {
+    std::unique_lock<std::mutex> lock(m);
+    for (;;) {
+      wake_writer.wait(lock, [this] { return written < submitted || done; });
+      if (written == submitted) return;
+      const char *buf = data[written % buffers];
+      size_t len = filled[written % buffers];
+      lock.unlock();
+      // A failed write leaves its mark on the stream, which closing it reports.
+      fwrite(buf, 1, len, f);
+      lock.lock();
+      written++;
+      buffer_free.notify_one();
+    }
+  }
+
+  FILE *f;
+  bool started = false, threaded = false, done = false;
+  uint64_t submitted = 0, written = 0;  // buffers handed over, and written out
+  size_t filled[buffers] = {};
+  std::mutex m;
+  std::condition_variable wake_writer, buffer_free;
+  std::thread writer;
+  static char data[buffers][size];
+};
+char list_sink::data[list_sink::buffers][list_sink::size];
+
+struct list_writer {
+  list_sink sink;
+  size_t n = 0;
+  char *buf;
+  static constexpr size_t cap = list_sink::size;
+
+  explicit list_writer(FILE *out) : sink(out), buf(sink.first()) {}
+  ~list_writer() { finish(); }
   void flush() {
-    if (n) fwrite(buf, 1, n, f);
+    if (n) buf = sink.submit(n);
+    n = 0;
+  }
+  // Writes what is left and waits for it: the stream may be written again.
+  void finish() {
+    sink.finish(n);
     n = 0;
   }
   // Room for at least k more characters.
@@ -265,12 +364,14 @@ struct list_writer {
     buf[n++] = c;
   }
   void put(const char *text, size_t len) {
-    if (len > cap) {
+    while (len > cap - n) {
+      size_t part = cap - n;
+      memcpy(buf + n, text, part);
+      n = cap;
       flush();
-      fwrite(text, 1, len, f);
-      return;
+      text += part;
+      len -= part;
     }
-    room(len);
     memcpy(buf + n, text, len);
     n += len;
   }
