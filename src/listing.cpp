@@ -250,12 +250,13 @@ constexpr hex_pair_table hex_pairs{};
 // writes: the printf family would cost more than the assembly itself, and a
 // listing of a large source is many megabytes. Writing them costs the system
 // about a tenth of a plain run (the page cache takes every byte), so a full
-// buffer is written by a thread of its own while the next one is filled. A
-// listing shorter than one buffer starts no thread.
+// buffer is written by a thread of its own while the next one is filled,
+// once the listing is a few megabytes long.
 class list_sink {
  public:
   static constexpr size_t buffers = 3;
   static constexpr size_t size = size_t(1) << 18;
+  static constexpr size_t thread_after = size_t(4) << 20;
 
   explicit list_sink(FILE *out) : f(out) {}
   ~list_sink() { finish(); }
@@ -264,9 +265,12 @@ class list_sink {
   // Hands over the buffer being filled, of len bytes, and gives the next
   // one once it is free.
   char *submit(size_t len) {
-    if (!started) start();
     if (!threaded) {
       fwrite(data[0], 1, len, f);
+      // A listing of a few megabytes is written before a thread would pay
+      // for its start (a millisecond here, with the cost a second thread
+      // adds to every later change of the run's mappings).
+      if (!started && (written_inline += len) >= thread_after) start();
       return data[0];
     }
     std::unique_lock<std::mutex> lock(m);
@@ -330,6 +334,7 @@ class list_sink {
   FILE *f;
   bool started = false, threaded = false, done = false;
   uint64_t submitted = 0, written = 0;  // buffers handed over, and written out
+  size_t written_inline = 0;            // bytes written before the thread
   size_t filled[buffers] = {};
   std::mutex m;
   std::condition_variable wake_writer, buffer_free;
