@@ -257,10 +257,14 @@ class list_sink {
   static constexpr size_t buffers = 3;
   static constexpr size_t size = size_t(1) << 18;
   static constexpr size_t thread_after = size_t(4) << 20;
+  // Before the thread, a smaller part of the first buffer is filled: most
+  // listings are short, and each page of the buffer is a fresh one.
+  static constexpr size_t inline_size = size_t(1) << 16;
 
   explicit list_sink(FILE *out) : f(out) {}
   ~list_sink() { finish(); }
   char *first() { return data[0]; }
+  size_t capacity() const { return threaded ? size : inline_size; }
 
   // Hands over the buffer being filled, of len bytes, and gives the next
   // one once it is free.
@@ -347,17 +351,20 @@ struct list_writer {
   list_sink sink;
   size_t n = 0;
   char *buf;
-  static constexpr size_t cap = list_sink::size;
+  size_t cap;
 
-  explicit list_writer(FILE *out) : sink(out), buf(sink.first()) {}
+  explicit list_writer(FILE *out) : sink(out), buf(sink.first()), cap(sink.capacity()) {}
   ~list_writer() { finish(); }
   void flush() {
     if (n) buf = sink.submit(n);
+    cap = sink.capacity();
     n = 0;
   }
   // Writes what is left and waits for it: the stream may be written again.
   void finish() {
     sink.finish(n);
+    buf = sink.first();
+    cap = sink.capacity();
     n = 0;
   }
   // Room for at least k more characters.
