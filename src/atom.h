@@ -40,12 +40,9 @@ struct section {
   atom *run;     // the data atom settled instructions are being added to
   // Under a listing, while lines are read: the listed line whose unmarked
   // piece is the last in run, and the run whose last piece is a marked
-  // listed one; the next piece ends either. While the listing is written:
-  // the run whose lines are being listed, and its address.
+  // listed one; the next piece ends either.
   struct listing *open_piece;
   atom *marked_piece_run;
-  atom *listed_run;
-  taddr listed_run_start;
   taddr rorg_shift;  // in a relocated org: its address minus the pc where it began
   struct pending_stream *pending;  // its runs' pending instructions, where not marked
 };

@@ -5,12 +5,15 @@
 #include <condition_variable>
 #include <csignal>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <system_error>
+#include <exception>
 #include <thread>
+#include <vector>
 
 #include <pthread.h>
+#include <sched.h>
 
 #include "ruvo.h"
 #include "outfile.h"
@@ -246,125 +249,58 @@ struct hex_pair_table {
 };
 constexpr hex_pair_table hex_pairs{};
 
-// The listing's lines, formatted by hand into buffers that go out in large
-// writes: the printf family would cost more than the assembly itself, and a
-// listing of a large source is many megabytes. Writing them costs the system
-// about a tenth of a plain run (the page cache takes every byte), so a full
-// buffer is written by a thread of its own while the next one is filled,
-// once the listing is a few megabytes long.
+// Where a list_writer's full buffers go.
 class list_sink {
  public:
-  static constexpr size_t buffers = 3;
-  static constexpr size_t size = size_t(1) << 18;
-  static constexpr size_t thread_after = size_t(4) << 20;
-  // Before the thread, a smaller part of the first buffer is filled: most
-  // listings are short, and each page of the buffer is a fresh one.
-  static constexpr size_t inline_size = size_t(1) << 16;
+  // Takes the len bytes at buf; gives the buffer to fill next (after the
+  // last one, none is needed).
+  virtual char *submit(char *buf, size_t len, bool last) = 0;
+  size_t capacity() const { return cap; }
 
-  explicit list_sink(FILE *out) : f(out) {}
-  ~list_sink() { finish(); }
-  char *first() { return data[0]; }
-  size_t capacity() const { return threaded ? size : inline_size; }
+ protected:
+  explicit list_sink(size_t room) : cap(room) {}
+  ~list_sink() = default;
 
-  // Hands over the buffer being filled, of len bytes, and gives the next
-  // one once it is free.
-  char *submit(size_t len) {
-    if (!threaded) {
-      fwrite(data[0], 1, len, f);
-      // A listing of a few megabytes is written before a thread would pay
-      // for its start (a millisecond here, with the cost a second thread
-      // adds to every later change of the run's mappings).
-      if (!started && (written_inline += len) >= thread_after) start();
-      return data[0];
-    }
-    std::unique_lock<std::mutex> lock(m);
-    filled[submitted % buffers] = len;
-    submitted++;
-    wake_writer.notify_one();
-    buffer_free.wait(lock, [this] { return submitted - written < buffers; });
-    return data[submitted % buffers];
-  }
+ private:
+  size_t cap;
+};
 
-  // Writes what is left (len bytes of the buffer being filled) and waits
-  // for every write to end: the stream is the caller's again.
-  void finish(size_t len = 0) {
-    if (!threaded) {
-      if (len) fwrite(data[0], 1, len, f);
-      return;
-    }
-    if (len) submit(len);
-    {
-      std::lock_guard<std::mutex> lock(m);
-      done = true;
-    }
-    wake_writer.notify_one();
-    writer.join();
-    threaded = false;
+// Straight to the file, from one small buffer: most listings are short,
+// and each page of a buffer is a fresh one.
+class file_sink final : public list_sink {
+ public:
+  explicit file_sink(FILE *out) : list_sink(size), f(out) {}
+  char *first() { return data; }
+  // A failed write leaves its mark on the stream, which closing it reports.
+  char *submit(char *buf, size_t len, bool) override {
+    fwrite(buf, 1, len, f);
+    return data;
   }
 
  private:
-  void start() {
-    started = true;
-    // The run's signal handlers (which remove unfinished outputs) are left
-    // to the main thread.
-    sigset_t all, old;
-    sigfillset(&all);
-    pthread_sigmask(SIG_SETMASK, &all, &old);
-    try {
-      writer = std::thread([this] { write_all(); });
-      threaded = true;
-    } catch (const std::system_error &) {
-      // No thread to be had: the buffers are written where they are filled.
-    }
-    pthread_sigmask(SIG_SETMASK, &old, nullptr);
-  }
-
-  void write_all() {
-    std::unique_lock<std::mutex> lock(m);
-    for (;;) {
-      wake_writer.wait(lock, [this] { return written < submitted || done; });
-      if (written == submitted) return;
-      const char *buf = data[written % buffers];
-      size_t len = filled[written % buffers];
-      lock.unlock();
-      // A failed write leaves its mark on the stream, which closing it reports.
-      fwrite(buf, 1, len, f);
-      lock.lock();
-      written++;
-      buffer_free.notify_one();
-    }
-  }
-
+  static constexpr size_t size = size_t(1) << 16;
   FILE *f;
-  bool started = false, threaded = false, done = false;
-  uint64_t submitted = 0, written = 0;  // buffers handed over, and written out
-  size_t written_inline = 0;            // bytes written before the thread
-  size_t filled[buffers] = {};
-  std::mutex m;
-  std::condition_variable wake_writer, buffer_free;
-  std::thread writer;
-  static char data[buffers][size];
+  static char data[size];
 };
-char list_sink::data[list_sink::buffers][list_sink::size];
+char file_sink::data[file_sink::size];
 
+// The listing's lines, formatted by hand into buffers that go out in large
+// writes: the printf family would cost more than the assembly itself, and a
+// listing of a large source is many megabytes.
 struct list_writer {
-  list_sink sink;
-  size_t n = 0;
+  list_sink &sink;
   char *buf;
+  size_t n = 0;
   size_t cap;
 
-  explicit list_writer(FILE *out) : sink(out), buf(sink.first()), cap(sink.capacity()) {}
-  ~list_writer() { finish(); }
+  list_writer(list_sink &to, char *first) : sink(to), buf(first), cap(to.capacity()) {}
   void flush() {
-    if (n) buf = sink.submit(n);
-    cap = sink.capacity();
+    if (n) buf = sink.submit(buf, n, false);
     n = 0;
   }
-  // Writes what is left and waits for it: the stream may be written again.
+  // Hands over what is left; nothing may be written after it.
   void finish() {
-    sink.finish(n);
-    buf = sink.first();
-    cap = sink.capacity();
+    sink.submit(buf, n, true);
     n = 0;
   }
   // Room for at least k more characters.
@@ -579,6 +515,16 @@ void list_run(list_writer &w, const listing *rec, unsigned sec_idx, taddr addr,
   }
 }
 
+// Where a line made several atoms, each one's address follows from the size
+// of the one before. Other than data's, an atom's size is worked out again,
+// which may report a message: one thread at a time.
+std::mutex sizes_worked_out;
+size_t listed_size(atom *a, section *sec, taddr pc) {
+  if (a->type == ATOM_DATA) return a->content.data->size;
+  std::lock_guard<std::mutex> lock(sizes_worked_out);
+  return size_of_atom(a, sec, pc);
+}
+
 // Bytes of one line's atoms, the first of them at pc in sec (null: not
 // known): at most 32 per data atom.
 void list_atoms(list_writer &w, const listing *rec, atom *line_atom, section *sec, taddr pc) {
@@ -588,7 +534,7 @@ void list_atoms(list_writer &w, const listing *rec, atom *line_atom, section *se
   atom *prev = nullptr;
   for (atom *a = line_atom; a && (a == line_atom || a->listing == rec); a = a->next) {
     if (!first) {
-      size_t size = sec ? size_of_atom(prev, sec, addr) : prev->last_size;
+      size_t size = sec ? listed_size(prev, sec, addr) : prev->last_size;
       addr = atom_aligned_pc(a, taddr(taddr_unsigned(taddr_unsigned(addr) + size)));
     }
     first = false;
@@ -630,6 +576,282 @@ bool list_piece(list_writer &w, const listing *rec, unsigned id, const atom *run
   return true;
 }
 
+// Writes the line of rec; 0, or (where its records do not fit together)
+// the line of this file that found it.
+int list_record(list_writer &w, const listing *rec) {
+  unsigned id = rec->source_id == listing_sourceless ? 0 : rec->source_id;
+  atom *line_atom = listing_atom(rec);
+  section *sec = nullptr;
+  taddr pc = 0;
+  if (line_atom) {
+    // A run's later lines take their addresses from the run's, known from
+    // its first line: the one they name, or for an unmarked piece of a new
+    // run, the one that made the run's atom.
+    const listing *head = nullptr;
+    if (rec->via_head) {
+      head = rec->run_head;
+      if (head->no_place || !head->sec) return __LINE__;
+    } else if (rec->piece_unmarked && line_atom->listing != rec) {
+      head = line_atom->listing;
+      if (rec->no_place || !head || head->no_place || head->via_head || !head->sec ||
+          head->sec != rec->sec || listing_atom(head) != line_atom)
+        return __LINE__;
+    }
+    if (head) {
+      sec = head->sec;
+      pc = taddr(taddr_unsigned(taddr_unsigned(head->pc) - head->run_offset + rec->run_offset));
+    } else if (rec->no_place) {
+      return __LINE__;
+    } else {
+      sec = rec->sec;
+      pc = rec->pc;
+    }
+  }
+  bool common_head = id < 100 && rec->line >= 0 && !rec->error;
+  // Most lines: a later piece of a run, one row of bytes, and the common
+  // head. Written in one piece.
+  if (rec->via_head && common_head && list_piece(w, rec, id, line_atom, sec, pc)) return 0;
+  if (common_head) {
+    w.room(list_head_room);
+    w.n = size_t(put_common_head(w.buf + w.n, id, rec->line) - w.buf);
+  } else {
+    w.put('F');
+    w.dec(id, 2);
+    w.put(':');
+    // "%04d": a negative number keeps its sign.
+    if (rec->line < 0) w.put('-');
+    w.dec(rec->line < 0 ? 0u - uint32_t(rec->line) : uint32_t(rec->line), rec->line < 0 ? 3 : 4);
+    w.put(' ');
+    if (rec->error) {
+      w.put('E');
+      if (rec->error < 0) w.put('-');
+      w.dec(rec->error < 0 ? 0u - uint32_t(rec->error) : uint32_t(rec->error),
+            rec->error < 0 ? 3 : 4);
+    } else {
+      w.put("     ", 5);
+    }
+    w.put(' ');
+  }
+  w.room(listing_text_max);
+  w.n = size_t(list_writer::put_text(w.buf + w.n, listing_text(rec), rec->txt_len) - w.buf);
+  list_atoms(w, rec, line_atom, sec, pc);
+  w.put('\n');
+  return 0;
+}
+
+char *block_records(record_block *b) { return reinterpret_cast<char *>(b) + block_head; }
+char *block_end(record_block *b) { return b == last_record_block ? record_next : b->end; }
+
+// The lines of a large listing, formatted on several processors: the
+// formatting waits on memory more than it computes, and at a million lines
+// it alone takes about a sixth of the time of a run without a listing.
+// Each worker lists one block of records at a time (a chunk) into pieces of
+// its own; the main thread writes the pieces out in the records' order,
+// those of the oldest chunk as they come.
+class list_farm {
+ public:
+  static constexpr size_t piece_size = size_t(1) << 18;
+
+  list_farm(FILE *out, record_block *const *records, size_t count, unsigned workers)
+      : f(out), blocks(records), block_count(count), window(workers + 1), chunks(window) {}
+  ~list_farm() {
+    for (char *p : free_pieces) std::free(p);
+  }
+
+  // Lists every block with the workers; false where none could be started
+  // (nothing is written then).
+  bool run(unsigned workers);
+
+  int fault_line = 0;      // a record that could not be listed: list_record's
+  bool no_memory = false;  // a piece could not be had
+
+ private:
+  struct piece {
+    char *data;
+    size_t len;
+  };
+  struct chunk {
+    std::vector<piece> pieces;  // handed over, in order
+    size_t block;
+    bool done = false;
+  };
+  class chunk_sink final : public list_sink {
+   public:
+    chunk_sink(list_farm &to, chunk &c) : list_sink(piece_size), farm(to), into(c) {}
+    char *submit(char *buf, size_t len, bool last) override {
+      return farm.hand_over(into, buf, len, last);
+    }
+
+   private:
+    list_farm &farm;
+    chunk &into;
+  };
+
+  // Under the lock.
+  char *take_piece() {
+    if (!free_pieces.empty()) {
+      char *p = free_pieces.back();
+      free_pieces.pop_back();
+      return p;
+    }
+    char *p = static_cast<char *>(std::malloc(piece_size));
+    if (!p) {
+      no_memory = stop = true;
+      piece_ready.notify_one();
+      work_ready.notify_all();
+    }
+    return p;
+  }
+
+  char *hand_over(chunk &c, char *buf, size_t len, bool last) {
+    std::lock_guard<std::mutex> lock(m);
+    char *next_piece = last ? nullptr : take_piece();
+    // Without a new piece, the run is over: the worker goes on in its old
+    // one, whose text goes nowhere.
+    if (!last && !next_piece) return buf;
+    c.pieces.push_back(piece{buf, len});
+    if (last) c.done = true;
+    piece_ready.notify_one();
+    return next_piece;
+  }
+
+  void work() {
+    for (;;) {
+      chunk *c;
+      char *first;
+      {
+        std::unique_lock<std::mutex> lock(m);
+        work_ready.wait(lock, [this] {
+          return stop || next_block >= block_count || next_block < oldest + window;
+        });
+        if (stop || next_block >= block_count) return;
+        c = &chunks[next_block % window];
+        c->block = next_block++;
+        first = take_piece();
+        if (!first) return;
+      }
+      record_block *b = blocks[c->block];
+      chunk_sink sink(*this, *c);
+      list_writer w(sink, first);
+      int fault = 0;
+      char *end = block_end(b);
+      const listing *first_rec = nullptr, *last_rec = nullptr;
+      for (char *at = block_records(b); at < end && !fault;) {
+        const auto *rec = reinterpret_cast<const listing *>(at);
+        fault = list_record(w, rec);
+        if (!first_rec) first_rec = rec;
+        last_rec = rec;
+        at += record_size(rec);
+      }
+      if (fault) {
+        std::lock_guard<std::mutex> lock(m);
+        if (!fault_line) fault_line = fault;
+        stop = true;
+        work_ready.notify_all();
+      }
+      w.finish();
+      // As while reading, only the pages of the lines in hand are kept in:
+      // the chunk's lines of its first source are done with.
+      if (first_rec && !first_rec->text_copied && !last_rec->text_copied &&
+          first_rec->source_id == last_rec->source_id)
+        release_source_range(listing_text(first_rec), listing_text(last_rec));
+    }
+  }
+
+  FILE *f;
+  record_block *const *blocks;
+  size_t block_count;
+  size_t window;  // chunks listed ahead of the one being written, and it
+  std::vector<chunk> chunks;
+  std::vector<char *> free_pieces;
+  std::mutex m;
+  std::condition_variable work_ready, piece_ready;
+  size_t next_block = 0;  // the next chunk a worker takes
+  size_t oldest = 0;      // the chunk being written
+  bool stop = false;
+};
+
+bool list_farm::run(unsigned workers) {
+  std::vector<std::thread> threads;
+  // The run's signal handlers (which remove unfinished outputs) are left
+  // to the main thread.
+  sigset_t all, old;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &old);
+  try {
+    threads.reserve(workers);
+    for (unsigned i = 0; i < workers; i++) threads.emplace_back([this] { work(); });
+  } catch (const std::exception &) {
+    // Fewer workers, or none: then the records are listed where they are
+    // read.
+  }
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  if (threads.empty()) return false;
+
+  std::unique_lock<std::mutex> lock(m);
+  for (size_t k = 0; k < block_count && !stop; k++) {
+    chunk &c = chunks[k % window];
+    size_t taken = 0;
+    for (;;) {
+      piece_ready.wait(lock, [&] {
+        return stop || (next_block > k && (taken < c.pieces.size() || c.done));
+      });
+      if (stop) break;
+      if (taken == c.pieces.size()) break;
+      piece p = c.pieces[taken++];
+      lock.unlock();
+      // A failed write leaves its mark on the stream, which closing it
+      // reports.
+      fwrite(p.data, 1, p.len, f);
+      lock.lock();
+      free_pieces.push_back(p.data);
+    }
+    c.pieces.clear();
+    c.done = false;
+    oldest = k + 1;
+    work_ready.notify_all();
+  }
+  stop = true;
+  work_ready.notify_all();
+  lock.unlock();
+  for (std::thread &t : threads) t.join();
+  return true;
+}
+
+// Workers for a listing of count blocks of records: none for a short one,
+// which is written before threads would pay for their start (a millisecond
+// here, with what a second thread adds to every later change of the run's
+// mappings), nor where the run has one processor.
+unsigned list_workers(size_t count) {
+  if (count < 4) return 0;
+  unsigned cpus = 0;
+#ifdef __linux__
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) cpus = unsigned(CPU_COUNT(&set));
+#endif
+  if (!cpus) cpus = std::thread::hardware_concurrency();
+  if (cpus < 2) return 0;
+  // Beyond three, the writes and the memory are the limit.
+  return cpus - 1 < 3 ? cpus - 1 : 3;
+}
+
+// Lists every record on several processors where that pays; false where
+// none of it was done.
+bool list_in_parallel(FILE *f) {
+  size_t count = 0;
+  for (record_block *b = first_record_block; b; b = b->next) count++;
+  unsigned workers = list_workers(count);
+  if (!workers) return false;
+  std::vector<record_block *> blocks;
+  blocks.reserve(count);
+  for (record_block *b = first_record_block; b; b = b->next) blocks.push_back(b);
+  list_farm farm(f, blocks.data(), count, workers);
+  if (!farm.run(workers)) return false;
+  if (farm.no_memory) report_general(GMSG_OUT_OF_MEMORY);
+  if (farm.fault_line) internal_error(farm.fault_line, "listing");
+  return true;
+}
+
 }  // namespace
 
 void listing_switch(int on) { listing_on = on && listing_wanted ? 1 : 0; }
@@ -657,8 +879,11 @@ void emit_listing(const char *name) {
   unsigned n = 0;
   for (section *s = section_list; s; s = s->next) s->idx = ++n;
 
-  {
-    list_writer w(f);
+  // The stream is unbuffered: the tables go out through the writer too
+  // (a program may have thousands of sections).
+  file_sink out(f);
+  list_writer w(out, out.first());
+  if (!list_in_parallel(f)) {
     listing_walk walk;
     unsigned since_release = 0;
     for (listing *rec = first_listing_record(&walk); rec; rec = next_listing_record(&walk)) {
@@ -668,88 +893,29 @@ void emit_listing(const char *name) {
         since_release = 0;
         release_source_pages();
       }
-      unsigned id = rec->source_id == listing_sourceless ? 0 : rec->source_id;
-      atom *line_atom = listing_atom(rec);
-      section *sec = nullptr;
-      taddr pc = 0;
-      if (line_atom) {
-        // A run's later lines without marks take their addresses from the
-        // run's, known from its first line.
-        if (rec->via_head) {
-          const listing *head = rec->run_head;
-          if (head->no_place || !head->sec) internal_error(__LINE__, "listing");
-          sec = head->sec;
-          pc = taddr(taddr_unsigned(taddr_unsigned(head->pc) - head->run_offset + rec->run_offset));
-        } else if (rec->no_place) {
-          internal_error(__LINE__, "listing");
-        } else if (rec->piece_unmarked && line_atom->listing != rec) {
-          sec = rec->sec;
-          if (sec->listed_run != line_atom) internal_error(__LINE__, "listing");
-          pc = taddr(taddr_unsigned(taddr_unsigned(sec->listed_run_start) + rec->run_offset));
-        } else {
-          sec = rec->sec;
-          pc = rec->pc;
-          if (sec && line_atom->listing == rec) {
-            sec->listed_run = line_atom;
-            sec->listed_run_start = taddr(taddr_unsigned(taddr_unsigned(pc) - rec->run_offset));
-          }
-        }
-      }
-      bool common_head = id < 100 && rec->line >= 0 && !rec->error;
-      // Most lines: a later piece of a run, one row of bytes, and the common
-      // head. Written in one piece.
-      if (rec->via_head && common_head && list_piece(w, rec, id, line_atom, sec, pc)) continue;
-      if (common_head) {
-        w.room(list_head_room);
-        w.n = size_t(put_common_head(w.buf + w.n, id, rec->line) - w.buf);
-      } else {
-        w.put('F');
-        w.dec(id, 2);
-        w.put(':');
-        // "%04d": a negative number keeps its sign.
-        if (rec->line < 0) w.put('-');
-        w.dec(rec->line < 0 ? 0u - uint32_t(rec->line) : uint32_t(rec->line), rec->line < 0 ? 3 : 4);
-        w.put(' ');
-        if (rec->error) {
-          w.put('E');
-          if (rec->error < 0) w.put('-');
-          w.dec(rec->error < 0 ? 0u - uint32_t(rec->error) : uint32_t(rec->error),
-                rec->error < 0 ? 3 : 4);
-        } else {
-          w.put("     ", 5);
-        }
-        w.put(' ');
-      }
-      w.room(listing_text_max);
-      w.n = size_t(list_writer::put_text(w.buf + w.n, listing_text(rec), rec->txt_len) - w.buf);
-      list_atoms(w, rec, line_atom, sec, pc);
-      w.put('\n');
-      // The records are freed below: no atom may keep pointing at one.
-      for (atom *a = line_atom; a && (a == line_atom || a->listing == rec); a = a->next)
-        if (a->listing == rec) a->listing = nullptr;
+      if (int line = list_record(w, rec)) internal_error(line, "listing");
     }
-
-    // The stream is unbuffered: the tables go out through the writer too
-    // (a program may have thousands of sections).
-    auto put_entry = [&w](char tag, unsigned idx, const char *entry_name) {
-      w.put(tag);
-      w.dec(idx, 2);
-      w.put("  ", 2);
-      w.put(entry_name, strlen(entry_name));
-      w.put('\n');
-    };
-    static const char sections_head[] = "\n\nSections:\n";
-    w.put(sections_head, sizeof sections_head - 1);
-    for (section *s = section_list; s; s = s->next) put_entry('S', unsigned(s->idx), s->name);
-
-    static const char sources_head[] = "\n\nSources:\n";
-    w.put(sources_head, sizeof sources_head - 1);
-    for (uint32_t id = 0; id < listed_source_room; id++)
-      if (listed_sources[id]) put_entry('F', unsigned(id), listed_sources[id]->name);
-
-    static const char symbols_head[] = "\n\nSymbols:\n";
-    w.put(symbols_head, sizeof symbols_head - 1);
   }
+
+  auto put_entry = [&w](char tag, unsigned idx, const char *entry_name) {
+    w.put(tag);
+    w.dec(idx, 2);
+    w.put("  ", 2);
+    w.put(entry_name, strlen(entry_name));
+    w.put('\n');
+  };
+  static const char sections_head[] = "\n\nSections:\n";
+  w.put(sections_head, sizeof sections_head - 1);
+  for (section *s = section_list; s; s = s->next) put_entry('S', unsigned(s->idx), s->name);
+
+  static const char sources_head[] = "\n\nSources:\n";
+  w.put(sources_head, sizeof sources_head - 1);
+  for (uint32_t id = 0; id < listed_source_room; id++)
+    if (listed_sources[id]) put_entry('F', unsigned(id), listed_sources[id]->name);
+
+  static const char symbols_head[] = "\n\nSymbols:\n";
+  w.put(symbols_head, sizeof symbols_head - 1);
+  w.finish();
   dump_symbols(f, symbol_list);
 
   if (error_count)
@@ -757,6 +923,9 @@ void emit_listing(const char *name) {
   else
     fputs("\nThere have been no errors.\n", f);
   close_output_file(f);
+  // The records are freed: no atom may keep pointing at one.
+  for (section *s = section_list; s; s = s->next)
+    for (atom *a = s->first; a; a = a->next) a->listing = nullptr;
   free_listing_records();
 }
 

@@ -157,6 +157,22 @@ void release_source_pages() {
 #endif
 }
 
+void release_source_range([[maybe_unused]] const char *from, [[maybe_unused]] const char *to) {
+#if RUVO_MAP_SOURCES
+  size_t page = size_t(sysconf(_SC_PAGESIZE));
+  for (size_t i = 0; i < mapped_text_count; i++) {
+    const mapped_text &t = mapped_texts[i];
+    if (from < t.text || from >= t.text + t.clean || to < from) continue;
+    size_t start = (size_t(from - t.text) + page - 1) / page * page;
+    size_t end = size_t(to - t.text);
+    if (end > t.clean) end = t.clean;
+    end = end / page * page;
+    if (end > start) madvise(t.text + start, end - start, MADV_DONTNEED);
+    return;
+  }
+#endif
+}
+
 namespace {
 
 source_text *add_source_text(const char *name, char *text, size_t size, bool plain);

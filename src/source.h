@@ -82,3 +82,6 @@ extern unsigned source_count;
 // Gives the pages of mapped source texts back to the system; they come back
 // from their files when read again. Called now and then while reading.
 void release_source_pages();
+// The same for the whole pages of a mapped text from from up to to, both in
+// its text: the lines there are done with. Safe beside readers of the text.
+void release_source_range(const char *from, const char *to);
