@@ -5,8 +5,11 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <thread>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -99,6 +102,36 @@ void drop_temp(output_slot *s) {
   s->temp_live = 0;
 }
 
+// Freeing a removed file's pages takes the run tens of milliseconds for a
+// listing of tens of megabytes (which a run that is repeated replaces every
+// time). A large file is held open while its name goes, and a thread of its
+// own closes it, which frees the pages, while the run goes on.
+bool remove_replaced(const char *name) {
+  int fd = open(name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  struct stat st;
+  if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < (off_t(4) << 20))) {
+    close(fd);
+    fd = -1;
+  }
+  if (unlink(name) != 0) {
+    if (fd >= 0) close(fd);
+    return false;
+  }
+  if (fd < 0) return true;
+  sigset_t all, old;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &old);
+  try {
+    std::thread([fd] { close(fd); }).detach();
+    fd = -1;
+  } catch (const std::exception &) {
+    // No thread: closed here.
+  }
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  if (fd >= 0) close(fd);
+  return true;
+}
+
 // Over an existing file, the two names swap and the old file is then
 // removed: the target is complete at every moment, as with a rename, but
 // ext4 does not make the run wait for the new file's blocks, as it does when
@@ -108,7 +141,7 @@ void drop_temp(output_slot *s) {
 bool swap_into_place(output_slot *s) {
 #ifdef RENAME_EXCHANGE
   if (renameat2(AT_FDCWD, s->temp, AT_FDCWD, s->target, RENAME_EXCHANGE) != 0) return false;
-  if (unlink(s->temp) == 0) return true;
+  if (remove_replaced(s->temp)) return true;
   (void)renameat2(AT_FDCWD, s->temp, AT_FDCWD, s->target, RENAME_EXCHANGE);
 #else
   (void)s;

@@ -5,6 +5,11 @@
 # RUN: %ruvo_x86 -quiet -Felf -o %t/big.o -L %t/big.lst %t/big.s
 # RUN: sed -n '1,400000p' %t/big.lst | cmp - %t/want.lst
 # RUN: sed -n '400001,$p' %t/big.lst | FileCheck %s --strict-whitespace --match-full-lines
+# Run again, over the listing it wrote: the new one takes its place, and no
+# temporary file is left beside it.
+# RUN: %ruvo_x86 -quiet -Felf -o %t/big.o -L %t/big.lst %t/big.s
+# RUN: sed -n '1,400000p' %t/big.lst | cmp - %t/want.lst
+# RUN: ls -a %t | not grep -F .ruvo-
 # RUN: not %ruvo_x86 -quiet -Felf -o %t/full.o -L /dev/full %t/big.s 2>&1 | FileCheck %s --check-prefix=FULL
 # The size cap (6 or 12 MB, as the shell counts its blocks) falls in the
 # later part of the 16 MB listing: the failure is reported, and the listing
