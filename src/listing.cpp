@@ -42,7 +42,7 @@ namespace {
 
 int listing_title_room;
 
-constexpr size_t record_block_size = size_t(1) << 20;
+constexpr size_t record_block_size = size_t(1) << 18;
 constexpr size_t block_head = (sizeof(record_block) + 7) & ~size_t(7);
 record_block *first_record_block, *last_record_block;
 char *record_next, *record_end;
@@ -823,7 +823,7 @@ bool list_farm::run(unsigned workers) {
 // here, with what a second thread adds to every later change of the run's
 // mappings), nor where the run has one processor.
 unsigned list_workers(size_t count) {
-  if (count < 4) return 0;
+  if (count < 16) return 0;
   unsigned cpus = 0;
 #ifdef __linux__
   cpu_set_t set;
