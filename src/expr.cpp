@@ -1520,25 +1520,33 @@ int compute_expr_huge(expr *p, hugeint *out) {
   return huge_of_tree(p, out);
 }
 
-void dump_expr(FILE *f, expr *tree) {
+size_t format_expr(char *out, expr *tree) {
   if (!tree) internal_error(1279, module_name);
   fold_constants(tree);
+  int len;
   switch (tree->type) {
     case EXPR_NUM:
-      fprintf(f, "%lld=0x%llx", static_cast<long long>(tree->value),
-              static_cast<unsigned long long>(static_cast<uint64_t>(int64_t{tree->value}) & addr_mask));
+      len = snprintf(out, expr_text_max, "%lld=0x%llx", static_cast<long long>(tree->value),
+                     static_cast<unsigned long long>(static_cast<uint64_t>(int64_t{tree->value}) & addr_mask));
       break;
     case EXPR_HUGE:
-      fprintf(f, "0x%016llx%016llx", static_cast<unsigned long long>(tree->huge_value.hi),
-              static_cast<unsigned long long>(tree->huge_value.lo));
+      len = snprintf(out, expr_text_max, "0x%016llx%016llx",
+                     static_cast<unsigned long long>(tree->huge_value.hi),
+                     static_cast<unsigned long long>(tree->huge_value.lo));
       break;
     case EXPR_FLOAT:
-      fprintf(f, "%.8g", static_cast<double>(expr_float(tree)));
+      len = snprintf(out, expr_text_max, "%.8g", static_cast<double>(expr_float(tree)));
       break;
     default:
-      fputs("complex expression", f);
+      len = snprintf(out, expr_text_max, "complex expression");
       break;
   }
+  return len < 0 ? 0 : size_t(len) < expr_text_max ? size_t(len) : expr_text_max - 1;
+}
+
+void dump_expr(FILE *f, expr *tree) {
+  char text[expr_text_max];
+  fwrite(text, 1, format_expr(text, tree), f);
 }
 
 taddr read_const_expr(char **s) {

@@ -134,6 +134,9 @@ expr_type widest_leaf_type(expr *tree);
 int compute_expr_float(expr *tree, floatval *out);
 int compute_expr_huge(expr *tree, hugeint *out);
 void dump_expr(FILE *f, expr *tree);
+// The same text at out, which has room for expr_text_max bytes; its length.
+constexpr size_t expr_text_max = 48;
+size_t format_expr(char *out, expr *tree);
 taddr read_const_expr(char **s);
 // A plain number (no sign) that a delimiter ends: its value, and *s moved
 // as read_expr would move it; false, *s unmoved, for anything else.

@@ -264,9 +264,11 @@ struct symbol_line {
   char *const buf;
   const size_t cap;
   size_t n = 0;
-  // The fixed parts of a description take at most 160 bytes; a name joins
-  // them in the buffer where it leaves that room.
-  static constexpr size_t fixed_room = 160;
+  // The fixed parts of a description, with the texts of its value and size
+  // expressions, take at most 256 bytes; a name joins them in the buffer
+  // where it leaves that room. (The listing's stream is unbuffered: each
+  // piece written past the buffer would be a system call.)
+  static constexpr size_t fixed_room = 256;
   symbol_line(char *b, size_t c) : buf(b), cap(c) {}
   // A text of unbounded length, with room kept for `after` bytes behind it.
   void put_long(FILE *f, const char *text, size_t after) {
@@ -346,10 +348,9 @@ void describe_symbol(FILE *f, symbol_line &w, symbol *sym) {
       break;
     case SYM_EXPR:
       w.put("EXPR(");
-      w.flush(f);
       {
         expr held;
-        dump_expr(f, symbol_tree(sym, &held));
+        w.n += format_expr(w.buf + w.n, symbol_tree(sym, &held));
       }
       w.put(") ");
       break;
@@ -377,8 +378,7 @@ void describe_symbol(FILE *f, symbol_line &w, symbol *sym) {
   }
   if (expr *size = symbol_size(sym)) {
     w.put("size=");
-    w.flush(f);
-    dump_expr(f, size);
+    w.n += format_expr(w.buf + w.n, size);
     w.put(" ");
   }
   if (taddr align = symbol_align(sym)) {
