@@ -3,16 +3,14 @@
 
 #include <bit>
 #include <condition_variable>
-#include <csignal>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <exception>
+#include <mutex>
 #include <thread>
 #include <vector>
 
-#include <pthread.h>
 #include <sched.h>
 
 #include "ruvo.h"
@@ -672,7 +670,6 @@ class list_farm {
   };
   struct chunk {
     std::vector<piece> pieces;  // handed over, in order
-    size_t block;
     bool done = false;
   };
   class chunk_sink final : public list_sink {
@@ -719,18 +716,19 @@ class list_farm {
     for (;;) {
       chunk *c;
       char *first;
+      size_t k;
       {
         std::unique_lock<std::mutex> lock(m);
         work_ready.wait(lock, [this] {
           return stop || next_block >= block_count || next_block < oldest + window;
         });
         if (stop || next_block >= block_count) return;
-        c = &chunks[next_block % window];
-        c->block = next_block++;
+        k = next_block++;
+        c = &chunks[k % window];
         first = take_piece();
         if (!first) return;
       }
-      record_block *b = blocks[c->block];
+      record_block *b = blocks[k];
       chunk_sink sink(*this, *c);
       list_writer w(sink, first);
       int fault = 0;
@@ -773,19 +771,14 @@ class list_farm {
 
 bool list_farm::run(unsigned workers) {
   std::vector<std::thread> threads;
-  // The run's signal handlers (which remove unfinished outputs) are left
-  // to the main thread.
-  sigset_t all, old;
-  sigfillset(&all);
-  pthread_sigmask(SIG_SETMASK, &all, &old);
   try {
+    signals_held held;
     threads.reserve(workers);
     for (unsigned i = 0; i < workers; i++) threads.emplace_back([this] { work(); });
   } catch (const std::exception &) {
     // Fewer workers, or none: then the records are listed where they are
     // read.
   }
-  pthread_sigmask(SIG_SETMASK, &old, nullptr);
   if (threads.empty()) return false;
 
   std::unique_lock<std::mutex> lock(m);

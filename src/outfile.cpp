@@ -9,7 +9,6 @@
 #include <thread>
 
 #include <fcntl.h>
-#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -118,17 +117,13 @@ bool remove_replaced(const char *name) {
     return false;
   }
   if (fd < 0) return true;
-  sigset_t all, old;
-  sigfillset(&all);
-  pthread_sigmask(SIG_SETMASK, &all, &old);
   try {
+    signals_held held;
     std::thread([fd] { close(fd); }).detach();
-    fd = -1;
   } catch (const std::exception &) {
     // No thread: closed here.
+    close(fd);
   }
-  pthread_sigmask(SIG_SETMASK, &old, nullptr);
-  if (fd >= 0) close(fd);
   return true;
 }
 

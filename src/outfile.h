@@ -3,6 +3,7 @@
 // so that a failed run leaves every existing file as it was. A target that
 // exists and is no plain file (a device, a pipe) is written directly.
 #pragma once
+#include <csignal>
 #include <cstdio>
 
 // Every file opened for reading (the input, includes, incbin files), so that
@@ -25,3 +26,21 @@ void close_output_file(FILE *f);
 // For the one exit path: files still open were cut short and are dropped;
 // complete ones are renamed into place as their rule says, the rest removed.
 void settle_output_files();
+
+// While one lives, every signal is blocked in the thread that made it: a
+// thread started meanwhile leaves the run's signals (whose handlers remove
+// unfinished outputs) to the main thread.
+class signals_held {
+ public:
+  signals_held() {
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &old);
+  }
+  ~signals_held() { pthread_sigmask(SIG_SETMASK, &old, nullptr); }
+  signals_held(const signals_held &) = delete;
+  signals_held &operator=(const signals_held &) = delete;
+
+ private:
+  sigset_t old;
+};
