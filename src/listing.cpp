@@ -247,12 +247,57 @@ struct hex_pair_table {
 };
 constexpr hex_pair_table hex_pairs{};
 
-// Where a list_writer's full buffers go.
+// Every byte of the listing goes out through this, in writes that start and
+// end on multiples of `block` (but for the last): the page cache then takes
+// them in large pages, where writes of other lengths cost the kernel about
+// twice as much, and as much again to free the file when a later run
+// replaces it. Only bytes that miss those bounds are copied.
+class block_out {
+ public:
+  static constexpr size_t block = size_t(1) << 16;
+  explicit block_out(FILE *to) : f(to) {}
+  // A failed write leaves its mark on the stream, which closing it reports.
+  void put(const char *p, size_t len, bool last) {
+    if (held) {
+      size_t k = block - held < len ? block - held : len;
+      memcpy(carry + held, p, k);
+      held += k;
+      p += k;
+      len -= k;
+      if (held < block) {
+        if (last) end();
+        return;
+      }
+      fwrite(carry, 1, block, f);
+      held = 0;
+    }
+    size_t whole = last ? len : len & ~(block - 1);
+    if (whole) fwrite(p, 1, whole, f);
+    if (len > whole) memcpy(carry, p + whole, len - whole);
+    held = len - whole;
+  }
+
+ private:
+  void end() {
+    fwrite(carry, 1, held, f);
+    held = 0;
+  }
+  FILE *f;
+  size_t held = 0;  // bytes in carry
+  static char carry[block];
+};
+char block_out::carry[block_out::block];
+
+// Where a list_writer's full buffers go. A buffer holds `slack` bytes behind
+// its capacity: the parts of a line are written unchecked behind one room()
+// for them all, so a full buffer may run past its capacity.
 class list_sink {
  public:
+  static constexpr size_t slack = 256;
   // Takes the len bytes at buf; gives the buffer to fill next (after the
-  // last one, none is needed).
-  virtual char *submit(char *buf, size_t len, bool last) = 0;
+  // last one, none is needed), which starts with the carry bytes that
+  // followed them.
+  virtual char *submit(char *buf, size_t len, size_t carry, bool last) = 0;
   size_t capacity() const { return cap; }
 
  protected:
@@ -267,24 +312,25 @@ class list_sink {
 // and each page of a buffer is a fresh one.
 class file_sink final : public list_sink {
  public:
-  explicit file_sink(FILE *out) : list_sink(size), f(out) {}
+  explicit file_sink(block_out &to) : list_sink(size), out(to) {}
   char *first() { return data; }
-  // A failed write leaves its mark on the stream, which closing it reports.
-  char *submit(char *buf, size_t len, bool) override {
-    fwrite(buf, 1, len, f);
+  char *submit(char *buf, size_t len, size_t carry, bool last) override {
+    out.put(buf, len, last);
+    memmove(data, buf + len, carry);
     return data;
   }
 
  private:
-  static constexpr size_t size = size_t(1) << 16;
-  FILE *f;
-  static char data[size];
+  static constexpr size_t size = block_out::block;
+  block_out &out;
+  static char data[size + slack];
 };
-char file_sink::data[file_sink::size];
+char file_sink::data[file_sink::size + file_sink::slack];
 
 // The listing's lines, formatted by hand into buffers that go out in large
 // writes: the printf family would cost more than the assembly itself, and a
-// listing of a large source is many megabytes.
+// listing of a large source is many megabytes. Every buffer but the last
+// goes out exactly its capacity long.
 struct list_writer {
   list_sink &sink;
   char *buf;
@@ -292,38 +338,42 @@ struct list_writer {
   size_t cap;
 
   list_writer(list_sink &to, char *first) : sink(to), buf(first), cap(to.capacity()) {}
+  // A full buffer goes out; the bytes past its capacity start the next.
   void flush() {
-    if (n) buf = sink.submit(buf, n, false);
-    n = 0;
+    size_t over = n - cap;
+    buf = sink.submit(buf, cap, over, false);
+    n = over;
   }
   // Hands over what is left; nothing may be written after it.
   void finish() {
-    sink.submit(buf, n, true);
+    if (n > cap) flush();
+    sink.submit(buf, n, 0, true);
     n = 0;
   }
-  // Room for at least k more characters.
-  void room(size_t k) {
-    if (n + k > cap) flush();
+  // Room for K more characters, written unchecked.
+  template <size_t K>
+  void room() {
+    static_assert(K <= list_sink::slack, "a buffer's slack holds what one room() asks");
+    if (n >= cap) flush();
   }
   void put(char c) {
-    room(1);
+    room<1>();
     buf[n++] = c;
   }
   void put(const char *text, size_t len) {
-    while (len > cap - n) {
-      size_t part = cap - n;
+    while (len) {
+      if (n >= cap) flush();
+      size_t part = cap + list_sink::slack - n;
+      if (part > len) part = len;
       memcpy(buf + n, text, part);
-      n = cap;
-      flush();
+      n += part;
       text += part;
       len -= part;
     }
-    memcpy(buf + n, text, len);
-    n += len;
   }
-  // Decimal, zero-padded to width digits, as "%0<width>u".
+  // Decimal, zero-padded to width digits (at most 10), as "%0<width>u".
   void dec(uint32_t v, int width) {
-    room(size_t(width > 10 ? width : 10));
+    room<10>();
     n = size_t(put_dec(buf + n, v, width) - buf);
   }
 
@@ -459,7 +509,7 @@ constexpr size_t list_head_room = 4 + 10 + 7;
 void list_bytes(list_writer &w, unsigned sec_idx, taddr addr, const uint8_t *data, size_t size) {
   size_t shown = size < 32 ? size : 32;
   for (size_t row = 0; row < shown; row += 16) {
-    w.room(list_row_room);
+    w.room<list_row_room>();
     size_t n = shown - row < 16 ? shown - row : 16;
     char *out = put_row(w.buf + w.n, sec_idx, taddr(taddr_unsigned(taddr_unsigned(addr) + row)),
                         data + row, n);
@@ -565,7 +615,7 @@ bool list_piece(list_writer &w, const listing *rec, unsigned id, const atom *run
   size_t size = end - rec->run_offset;
   if (run->type != ATOM_DATA || size > 16 || sec->idx >= 100 || (run->next && run->next->listing == rec))
     return false;
-  w.room(list_head_room + listing_text_max + list_row_room + 1);
+  w.room<list_head_room + listing_text_max + list_row_room + 1>();
   char *out = put_common_head(w.buf + w.n, id, rec->line);
   out = list_writer::put_text(out, listing_text(rec), rec->txt_len);
   if (size) out = put_row(out, sec->idx, pc, db->data + rec->run_offset, size);
@@ -610,7 +660,7 @@ int list_record(list_writer &w, const listing *rec) {
   // head. Written in one piece.
   if (rec->via_head && common_head && list_piece(w, rec, id, line_atom, sec, pc)) return 0;
   if (common_head) {
-    w.room(list_head_room);
+    w.room<list_head_room>();
     w.n = size_t(put_common_head(w.buf + w.n, id, rec->line) - w.buf);
   } else {
     w.put('F');
@@ -630,7 +680,7 @@ int list_record(list_writer &w, const listing *rec) {
     }
     w.put(' ');
   }
-  w.room(listing_text_max);
+  w.room<listing_text_max>();
   w.n = size_t(list_writer::put_text(w.buf + w.n, listing_text(rec), rec->txt_len) - w.buf);
   list_atoms(w, rec, line_atom, sec, pc);
   w.put('\n');
@@ -650,8 +700,8 @@ class list_farm {
  public:
   static constexpr size_t piece_size = size_t(1) << 18;
 
-  list_farm(FILE *out, record_block *const *records, size_t count, unsigned workers)
-      : f(out), blocks(records), block_count(count), window(workers + 1), chunks(window) {}
+  list_farm(block_out &to, record_block *const *records, size_t count, unsigned workers)
+      : out(to), blocks(records), block_count(count), window(workers + 1), chunks(window) {}
   ~list_farm() {
     for (char *p : free_pieces) std::free(p);
   }
@@ -675,8 +725,8 @@ class list_farm {
   class chunk_sink final : public list_sink {
    public:
     chunk_sink(list_farm &to, chunk &c) : list_sink(piece_size), farm(to), into(c) {}
-    char *submit(char *buf, size_t len, bool last) override {
-      return farm.hand_over(into, buf, len, last);
+    char *submit(char *buf, size_t len, size_t carry, bool last) override {
+      return farm.hand_over(into, buf, len, carry, last);
     }
 
    private:
@@ -691,7 +741,7 @@ class list_farm {
       free_pieces.pop_back();
       return p;
     }
-    char *p = static_cast<char *>(std::malloc(piece_size));
+    char *p = static_cast<char *>(std::malloc(piece_size + list_sink::slack));
     if (!p) {
       no_memory = stop = true;
       piece_ready.notify_one();
@@ -700,12 +750,15 @@ class list_farm {
     return p;
   }
 
-  char *hand_over(chunk &c, char *buf, size_t len, bool last) {
+  char *hand_over(chunk &c, char *buf, size_t len, size_t carry, bool last) {
     std::lock_guard<std::mutex> lock(m);
     char *next_piece = last ? nullptr : take_piece();
     // Without a new piece, the run is over: the worker goes on in its old
     // one, whose text goes nowhere.
     if (!last && !next_piece) return buf;
+    // Before the piece is handed over: once written, it may be another
+    // worker's.
+    if (carry) memcpy(next_piece, buf + len, carry);
     c.pieces.push_back(piece{buf, len});
     if (last) c.done = true;
     piece_ready.notify_one();
@@ -756,7 +809,7 @@ class list_farm {
     }
   }
 
-  FILE *f;
+  block_out &out;
   record_block *const *blocks;
   size_t block_count;
   size_t window;  // chunks listed ahead of the one being written, and it
@@ -793,9 +846,7 @@ bool list_farm::run(unsigned workers) {
       if (taken == c.pieces.size()) break;
       piece p = c.pieces[taken++];
       lock.unlock();
-      // A failed write leaves its mark on the stream, which closing it
-      // reports.
-      fwrite(p.data, 1, p.len, f);
+      out.put(p.data, p.len, false);
       lock.lock();
       free_pieces.push_back(p.data);
     }
@@ -830,7 +881,7 @@ unsigned list_workers(size_t count) {
 
 // Lists every record on several processors where that pays; false where
 // none of it was done.
-bool list_in_parallel(FILE *f) {
+bool list_in_parallel(block_out &out) {
   size_t count = 0;
   for (record_block *b = first_record_block; b; b = b->next) count++;
   unsigned workers = list_workers(count);
@@ -838,7 +889,7 @@ bool list_in_parallel(FILE *f) {
   std::vector<record_block *> blocks;
   blocks.reserve(count);
   for (record_block *b = first_record_block; b; b = b->next) blocks.push_back(b);
-  list_farm farm(f, blocks.data(), count, workers);
+  list_farm farm(out, blocks.data(), count, workers);
   if (!farm.run(workers)) return false;
   if (farm.no_memory) report_general(GMSG_OUT_OF_MEMORY);
   if (farm.fault_line) internal_error(farm.fault_line, "listing");
@@ -872,11 +923,13 @@ void emit_listing(const char *name) {
   unsigned n = 0;
   for (section *s = section_list; s; s = s->next) s->idx = ++n;
 
-  // The stream is unbuffered: the tables go out through the writer too
-  // (a program may have thousands of sections).
-  file_sink out(f);
-  list_writer w(out, out.first());
-  if (!list_in_parallel(f)) {
+  // The stream is unbuffered: the tables and the symbols go out through the
+  // writer too (a program may have thousands of sections, and a listing of
+  // a large one as many symbols as lines).
+  block_out out(f);
+  file_sink sink(out);
+  list_writer w(sink, sink.first());
+  if (!list_in_parallel(out)) {
     listing_walk walk;
     unsigned since_release = 0;
     for (listing *rec = first_listing_record(&walk); rec; rec = next_listing_record(&walk)) {
@@ -908,13 +961,23 @@ void emit_listing(const char *name) {
 
   static const char symbols_head[] = "\n\nSymbols:\n";
   w.put(symbols_head, sizeof symbols_head - 1);
-  w.finish();
-  dump_symbols(f, symbol_list);
+  dump_symbols(text_out{[](void *to, const char *text, size_t len) {
+                          static_cast<list_writer *>(to)->put(text, len);
+                        },
+                        &w},
+               symbol_list);
 
-  if (error_count)
-    fprintf(f, "\nThere have been %d errors!\n", error_count);
-  else
-    fputs("\nThere have been no errors.\n", f);
+  if (error_count) {
+    static const char errors_head[] = "\nThere have been ";
+    w.put(errors_head, sizeof errors_head - 1);
+    char count[16];
+    w.put(count, size_t(snprintf(count, sizeof count, "%d", error_count)));
+    w.put(" errors!\n", 9);
+  } else {
+    static const char no_errors[] = "\nThere have been no errors.\n";
+    w.put(no_errors, sizeof no_errors - 1);
+  }
+  w.finish();
   close_output_file(f);
   // The records are freed: no atom may keep pointing at one.
   for (section *s = section_list; s; s = s->next)

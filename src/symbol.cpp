@@ -259,27 +259,26 @@ namespace {
 // A symbol's description is put together here and written in one piece
 // between the parts of unbounded length: a listing describes every symbol,
 // and fprintf per field would cost more than the rest of the listing. A
-// list of symbols goes out through one large buffer, a write per many lines.
+// list of symbols goes out a buffer of many lines at a time.
 struct symbol_line {
   char *const buf;
   const size_t cap;
   size_t n = 0;
   // The fixed parts of a description, with the texts of its value and size
   // expressions, take at most 256 bytes; a name joins them in the buffer
-  // where it leaves that room. (The listing's stream is unbuffered: each
-  // piece written past the buffer would be a system call.)
+  // where it leaves that room.
   static constexpr size_t fixed_room = 256;
   symbol_line(char *b, size_t c) : buf(b), cap(c) {}
   // A text of unbounded length, with room kept for `after` bytes behind it.
-  void put_long(FILE *f, const char *text, size_t after) {
+  void put_long(text_out out, const char *text, size_t after) {
     size_t len = strlen(text);
     if (len <= cap - after - n) {
       memcpy(buf + n, text, len);
       n += len;
       return;
     }
-    flush(f);
-    fputs(text, f);
+    flush(out);
+    out.put(out.to, text, len);
   }
   void put(const char *text) {
     size_t len = strlen(text);
@@ -302,40 +301,47 @@ struct symbol_line {
     } while (v);
     while (k) buf[n++] = digits[--k];
   }
-  void flush(FILE *f) {
-    if (n) fwrite(buf, 1, n, f);
+  void flush(text_out out) {
+    if (n) out.put(out.to, buf, n);
     n = 0;
   }
 };
 
-void describe_symbol(FILE *f, symbol_line &w, symbol *sym);
+void describe_symbol(text_out out, symbol_line &w, symbol *sym);
+
+void put_in_stream(void *to, const char *text, size_t len) {
+  fwrite(text, 1, len, static_cast<FILE *>(to));
+}
 
 }  // namespace
+
+text_out stream_out(FILE *f) { return text_out{put_in_stream, f}; }
 
 void dump_symbol(FILE *f, symbol *sym) {
   char buf[256];
   symbol_line w(buf, sizeof buf);
-  describe_symbol(f, w, sym);
-  w.flush(f);
+  describe_symbol(stream_out(f), w, sym);
+  w.flush(stream_out(f));
 }
 
-void dump_symbols(FILE *f, symbol *first) {
-  static char buf[size_t(1) << 16];
+void dump_symbols(text_out out, symbol *first) {
+  // Where the text goes is buffered (a listing's writer, or a stream).
+  char buf[4096];
   symbol_line w(buf, sizeof buf);
   for (symbol *sym = first; sym; sym = sym->next) {
     // Room for the fixed parts, the newline and a short name.
-    if (w.cap - w.n < 2 * symbol_line::fixed_room) w.flush(f);
-    describe_symbol(f, w, sym);
+    if (w.cap - w.n < 2 * symbol_line::fixed_room) w.flush(out);
+    describe_symbol(out, w, sym);
     w.buf[w.n++] = '\n';
   }
-  w.flush(f);
+  w.flush(out);
 }
 
 namespace {
 
-void describe_symbol(FILE *f, symbol_line &w, symbol *sym) {
+void describe_symbol(text_out out, symbol_line &w, symbol *sym) {
   if (!sym) internal_error(34, "symbol");
-  w.put_long(f, sym->name, symbol_line::fixed_room);
+  w.put_long(out, sym->name, symbol_line::fixed_room);
   w.put(" ");
   switch (sym->type) {
     case SYM_LAB:
@@ -388,7 +394,7 @@ void describe_symbol(FILE *f, symbol_line &w, symbol *sym) {
   }
   if (sym->section) {
     w.put("sec=");
-    w.put_long(f, sym->section->name, 2);
+    w.put_long(out, sym->section->name, 2);
     w.put(" ");
   }
 }

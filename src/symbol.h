@@ -155,8 +155,16 @@ inline size_t short_name_slot(uint64_t key, unsigned bits) {
 }
 
 void dump_symbol(FILE *f, symbol *sym);
+// Where a description of symbols goes: a stream, or a writer of the
+// caller's that takes the text in pieces.
+struct text_out {
+  void (*put)(void *to, const char *text, size_t len);
+  void *to;
+};
+text_out stream_out(FILE *f);
 // Every symbol from first on along next, a line each.
-void dump_symbols(FILE *f, symbol *first);
+void dump_symbols(text_out out, symbol *first);
+inline void dump_symbols(FILE *f, symbol *first) { dump_symbols(stream_out(f), first); }
 const char *binding_name(symbol *sym);
 // Gives the symbol the binding (EXPORT, WEAK or LOCAL). One it has already,
 // or a common made local, is general warning 63 and the binding stays.
