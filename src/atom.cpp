@@ -579,20 +579,32 @@ enum class piece_start : uint8_t { later, new_run, pending };
   rec->piece_unmarked = 0;
 }
 
-// Where lines are read one by one, the run notes that its bytes from the
-// offset on are the current line's instruction.
-void mark_line(section *sec, atom *run, int line, size_t offset, run_mark_kind kind,
-               piece_start how = piece_start::later) {
-  if (!mark_run_lines) return;
+// The listed piece before the one at offset in the run ends there: an
+// unmarked one is told its length.
+inline void end_open_piece(section *sec, const atom *run, size_t offset) {
+  if (listing *open = sec->open_piece; open && listing_atom(open) == run)
+    open->run_len = uint32_t(offset) - open->run_offset;
+  sec->open_piece = nullptr;
+}
+
+// rec, which names its run, is an unmarked piece of it from offset on.
+inline void open_unmarked_piece(section *sec, listing *rec, size_t offset) {
+  rec->run_offset = uint32_t(offset);
+  rec->piece_unmarked = 1;
+  rec->run_len = listing_open_piece;
+  sec->open_piece = rec;
+}
+
+// mark_line for every line but the common one of a listing.
+[[gnu::noinline]] void mark_any_line(section *sec, atom *run, int line, size_t offset,
+                                     run_mark_kind kind, piece_start how) {
   data_block *rb = run->content.data;
   bool listed = listing_on && current_listing;
-  // The listed piece before this one in the run ends here: an unmarked one
-  // is told its length, a marked one needs this piece's mark.
+  // The piece before this one ends here; a marked one needs this piece's
+  // mark.
   bool ends_marked = false;
   if (listing_wanted) {
-    if (listing *open = sec->open_piece; open && listing_atom(open) == run)
-      open->run_len = uint32_t(offset) - open->run_offset;
-    sec->open_piece = nullptr;
+    end_open_piece(sec, run, offset);
     ends_marked = sec->marked_piece_run == run;
     sec->marked_piece_run = nullptr;
   }
@@ -623,10 +635,7 @@ void mark_line(section *sec, atom *run, int line, size_t offset, run_mark_kind k
       set_listing_atom(rec, run);
       rec->sec = sec;
     }
-    rec->run_offset = uint32_t(offset);
-    rec->piece_unmarked = 1;
-    rec->run_len = listing_open_piece;
-    sec->open_piece = rec;
+    open_unmarked_piece(sec, rec, offset);
     return;
   }
   if (first) {
@@ -636,6 +645,28 @@ void mark_line(section *sec, atom *run, int line, size_t offset, run_mark_kind k
   add_mark(rb, MARK_LISTING, rec, line, offset);
   if (first) rec->run_mark = rb->marks->count - 1;
   sec->marked_piece_run = run;
+}
+
+// Where lines are read one by one, the run notes that its bytes from the
+// offset on are the current line's instruction.
+inline void mark_line(section *sec, atom *run, int line, size_t offset, run_mark_kind kind,
+                      piece_start how = piece_start::later) {
+  if (!mark_run_lines) return;
+  // Most lines of a listing: a line that made nothing else joins a run whose
+  // first line's record has the run's place, after an unmarked piece. It is
+  // an unmarked piece too, as mark_any_line would make it.
+  if (listing_on && how == piece_start::later && !mark_run_sources && !mark_run_rows) {
+    listing *rec = current_listing, *head = run->listing;
+    if (rec && head && sec->marked_piece_run != run && !listing_atom(rec) &&
+        listing_atom(head) == run) {
+      end_open_piece(sec, run, offset);
+      sec->marked_piece_run = nullptr;
+      set_listing_head(rec, head);
+      open_unmarked_piece(sec, rec, offset);
+      return;
+    }
+  }
+  mark_any_line(sec, run, line, offset, kind, how);
 }
 
 // The section's run takes nothing more: the room its blocks kept for growth
