@@ -114,6 +114,19 @@ void list_source(source *src) {
   last_listed_source = src;
 }
 
+// A block's pages are asked for a stretch at a time ahead of its records
+// (which have one fault each otherwise): up to here.
+constexpr size_t record_pages_ahead = size_t(64) << 10;
+char *records_populated;
+[[gnu::noinline]] void populate_records() {
+  if (records_populated >= record_end) return;
+  char *to = size_t(record_end - records_populated) > record_pages_ahead
+                 ? records_populated + record_pages_ahead
+                 : record_end;
+  populate_pages(records_populated, to);
+  records_populated = to;
+}
+
 // A record of size bytes, in a block with room for it to grow whole.
 listing *new_listing_record(size_t size) {
   if (size_t(record_end - record_next) < size + listing_whole - listing_line_part) {
@@ -128,9 +141,12 @@ listing *new_listing_record(size_t size) {
     last_record_block = b;
     record_next = reinterpret_cast<char *>(b) + block_head;
     record_end = reinterpret_cast<char *>(b) + record_block_size;
+    records_populated = reinterpret_cast<char *>(b);
   }
   auto *rec = reinterpret_cast<listing *>(record_next);
   record_next += size;
+  // Room for the record to grow whole is in the pages asked for.
+  if (record_next + listing_whole > records_populated) populate_records();
   return rec;
 }
 
@@ -218,7 +234,7 @@ void free_listing_records() {
     first_record_block = next;
   }
   last_record_block = nullptr;
-  record_next = record_end = nullptr;
+  record_next = record_end = records_populated = nullptr;
   listing_tail = current_listing = nullptr;
   free_mem(listed_sources);
   listed_sources = nullptr;

@@ -1,6 +1,7 @@
 #include "supp.h"
 
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <sys/mman.h>
+#include <unistd.h>
 #define RUVO_HAVE_MMAP 1
 #else
 #define RUVO_HAVE_MMAP 0
@@ -101,11 +103,18 @@ constexpr size_t pool_chunk_size = size_t(1) << 20;
 constexpr size_t pool_max_block = 32 * host_word;
 constexpr size_t pool_classes = pool_max_block / host_word + 1;
 
+// A class's chunk is used from its start, a stretch at a time: the pages of
+// its first quarter come a fault at a time (most classes take less in most
+// runs), those of each later stretch are asked for at once as it starts (a
+// request costs about as much as a few faults; a stretch holds sixteen).
 struct pool_class {
   unsigned char *next;  // bump pointer into the newest chunk
-  unsigned char *end;
+  unsigned char *end;   // the end of the stretch in use, at most last
+  unsigned char *last;  // the end of the chunk's last whole block
   void *free_list;      // released blocks, linked through their first word
 };
+constexpr size_t pool_stretch = size_t(64) << 10;
+constexpr size_t pool_faulted = pool_chunk_size / 4;
 pool_class pools[pool_classes];
 
 // Open-addressed set of chunk numbers (address / chunk size) with each
@@ -214,21 +223,55 @@ inline size_t pool_block_size(const void *block) {
 
 // n: a multiple of the host word, at most pool_max_block. Blocks whose size
 // is a multiple of 16 stay 16-byte aligned, as the chunk is.
-// A new chunk for the class: kept out of line so that the common paths of
-// alloc_mem stay short (it runs several times per source line).
+// The class's next stretch, in a new chunk where its own is used up: kept
+// out of line so that the common paths of alloc_mem stay short (it runs
+// several times per source line).
 [[gnu::noinline]] void *pool_refill(pool_class &pc, size_t n) {
-  void *chunk = arena_chunk(n / host_word);
-  if (!chunk) {
-    chunk = aligned_alloc(pool_chunk_size, pool_chunk_size);
-    if (!chunk) out_of_memory();
-    remember_chunk(reinterpret_cast<uintptr_t>(chunk) / pool_chunk_size, n / host_word);
+  if (size_t(pc.last - pc.next) < n) {
+    void *chunk = arena_chunk(n / host_word);
+    if (!chunk) {
+      chunk = aligned_alloc(pool_chunk_size, pool_chunk_size);
+      if (!chunk) out_of_memory();
+      remember_chunk(reinterpret_cast<uintptr_t>(chunk) / pool_chunk_size, n / host_word);
+    }
+    pc.next = pc.end = static_cast<unsigned char *>(chunk);
+    pc.last = pc.next + pool_chunk_size / n * n;
   }
-  pc.next = static_cast<unsigned char *>(chunk);
-  pc.end = pc.next + pool_chunk_size / n * n;
+  unsigned char *first = pc.last - pool_chunk_size / n * n;
+  unsigned char *to = size_t(pc.last - pc.end) > pool_stretch ? pc.end + pool_stretch : pc.last;
+  if (size_t(pc.end - first) >= pool_faulted) populate_pages(pc.end, to);
+  pc.end = to;
   void *p = pc.next;
   pc.next += n;
   return p;
 }
+
+}  // namespace
+
+void populate_pages(void *from, void *to) {
+#if RUVO_HAVE_MMAP && defined(__linux__)
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23
+#endif
+  // Refused by a system older than the request (Linux 5.14): not asked again.
+  static bool refused;
+  static uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+  if (refused || !page || (page & (page - 1)) != 0) return;
+  uintptr_t a = reinterpret_cast<uintptr_t>(from) & ~(page - 1);
+  uintptr_t b = (reinterpret_cast<uintptr_t>(to) + page - 1) & ~(page - 1);
+  if (b <= a) return;
+  // A caller's errno is not this hint's business.
+  int saved = errno;
+  if (madvise(reinterpret_cast<void *>(a), b - a, MADV_POPULATE_WRITE) != 0 && errno == EINVAL)
+    refused = true;
+  errno = saved;
+#else
+  (void)from;
+  (void)to;
+#endif
+}
+
+namespace {
 
 inline void *pool_alloc(size_t n) {
   pool_class &pc = pools[n / host_word];

@@ -21,6 +21,11 @@ void free_mem(void *block);
 // pages where the host has them), not to the heap; free_pages takes the same n.
 void *alloc_pages(size_t n);
 void free_pages(void *block, size_t n);
+// Asks the system for the writable pages of [from, to), all of one mapping,
+// now: a page first written costs a fault, and many pages supplied at once
+// cost about half as much each. Only a hint; where the system has no such
+// request, the pages come one fault at a time as before.
+void populate_pages(void *from, void *to);
 
 // The list header doubles as two sentinel nodes (head = {first, null_word},
 // tail = {null_word, last}); nodes and headers are accessed through each
