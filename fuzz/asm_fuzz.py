@@ -475,6 +475,10 @@ MAX_PASSES = 256
 MAX_LINE_WORK = 8 << 20
 MAX_MACRO_LINE = 8 << 10
 MACRO_LINE = re.compile(rb"^\s*(?:[^\s:]+:?\s+)?\.?(macro|endm)\b", re.I)
+# A case that includes itself is read again at every level up to the
+# assemblers' include depth.
+INCLUDE_DEPTH = 100
+SELF_INCLUDE = re.compile(rb"^\s*(?:[^\s:]+:?\s+)?\.?include\s+[\"']?in\.s[\"']?\s*$", re.I | re.M)
 
 
 def clamp_repeats(data):
@@ -482,10 +486,16 @@ def clamp_repeats(data):
     tell from a hang: counts are cut so that no line is read more than
     MAX_PASSES times (a huge count is checked by the lit tests instead), and
     long lines so that repeats and recursion read no more than a few
-    megabytes of them."""
+    megabytes of them. A case that includes itself counts as repeated to
+    the include depth."""
+    product = 1
+    if SELF_INCLUDE.search(data):
+        # All of it is read up to INCLUDE_DEPTH times: so much of it as
+        # stays below MAX_LINE_WORK then.
+        product = INCLUDE_DEPTH
+        data = data[:MAX_LINE_WORK // INCLUDE_DEPTH]
     lines = data.split(b"\n")
     stack = []
-    product = 1
     in_macro = 0
     for i, line in enumerate(lines):
         m = REPEAT_LINE.match(line)
