@@ -146,7 +146,9 @@ listing *new_listing_record(size_t size) {
   auto *rec = reinterpret_cast<listing *>(record_next);
   record_next += size;
   // Room for the record to grow whole is in the pages asked for.
-  if (record_next + listing_whole > records_populated) populate_records();
+  if (reinterpret_cast<uintptr_t>(record_next) + listing_whole >
+      reinterpret_cast<uintptr_t>(records_populated))
+    populate_records();
   return rec;
 }
 
