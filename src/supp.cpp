@@ -257,8 +257,10 @@ void populate_pages(void *from, void *to) {
   static bool refused;
   static uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
   if (refused || !page || (page & (page - 1)) != 0) return;
+  // Whole pages only, none past to: the page that to falls in may end the
+  // mapping; it comes by a fault, or with the next stretch.
   uintptr_t a = reinterpret_cast<uintptr_t>(from) & ~(page - 1);
-  uintptr_t b = (reinterpret_cast<uintptr_t>(to) + page - 1) & ~(page - 1);
+  uintptr_t b = reinterpret_cast<uintptr_t>(to) & ~(page - 1);
   if (b <= a) return;
   // A caller's errno is not this hint's business.
   int saved = errno;

@@ -22,7 +22,7 @@ void free_mem(void *block);
 void *alloc_pages(size_t n);
 void free_pages(void *block, size_t n);
 // Asks the system for the writable pages of [from, to), all of one mapping,
-// now: a page first written costs a fault, and many pages supplied at once
+// now (the pages that from falls in up to the one to falls in): a page first written costs a fault, and many pages supplied at once
 // cost about half as much each. Only a hint; where the system has no such
 // request, the pages come one fault at a time as before.
 void populate_pages(void *from, void *to);
